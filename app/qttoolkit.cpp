@@ -1,0 +1,95 @@
+#include "qttoolkit.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::Icon boxIcon(MessageDialogSpec::Icon icon)
+{
+    switch (icon) {
+    case MessageDialogSpec::Icon::Note: return QMessageBox::Information;
+    case MessageDialogSpec::Icon::Caution: return QMessageBox::Warning;
+    case MessageDialogSpec::Icon::Stop: return QMessageBox::Critical;
+    case MessageDialogSpec::Icon::Question: return QMessageBox::Question;
+    case MessageDialogSpec::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}
+
+void QtToolkit::messageBox(const QString &text)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    // Texts may come from outside (the update feed): never guess rich text.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+DialogButton QtToolkit::messageDialog(const MessageDialogSpec &spec)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowTitle(spec.title);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(spec.message);
+    box.setInformativeText(spec.explanation);
+    box.setIcon(boxIcon(spec.icon));
+
+    QPushButton *action = box.addButton(QMessageBox::Ok);
+    if (!spec.actionCaption.isEmpty())
+        action->setText(spec.actionCaption);
+    QPushButton *alternate = nullptr;
+    if (spec.alternateVisible)
+        alternate = box.addButton(spec.alternateCaption, QMessageBox::ActionRole);
+    QPushButton *cancel = nullptr;
+    if (spec.cancelVisible) {
+        cancel = box.addButton(QMessageBox::Cancel);
+        if (!spec.cancelCaption.isEmpty())
+            cancel->setText(spec.cancelCaption);
+    }
+    box.setDefaultButton(action);
+    if (cancel)
+        box.setEscapeButton(cancel);
+    box.exec();
+
+    const QAbstractButton *pressed = box.clickedButton();
+    if (alternate && pressed == alternate)
+        return DialogButton::Alternate;
+    if (pressed == action)
+        return DialogButton::Action;
+    return DialogButton::Cancel;
+}
+
+bool QtToolkit::printDialog(QPrinter &printer, QWidget *parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void QtToolkit::openUrl(const QUrl &url)
+{
+    QDesktopServices::openUrl(url);
+}
+
+void QtToolkit::beep()
+{
+    QApplication::beep();
+}
+
+QDateTime QtToolkit::now()
+{
+    return QDateTime::currentDateTime();
+}
+
+void QtToolkit::quit(int exitCode)
+{
+    QCoreApplication::exit(exitCode);
+}

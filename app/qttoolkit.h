@@ -1,0 +1,16 @@
+#pragma once
+
+#include "toolkit.h"
+
+// The toolkit operations as the running program performs them, with Qt's
+// own message boxes, print dialog and desktop services.
+class QtToolkit final : public Toolkit {
+public:
+    void messageBox(const QString &text) override;
+    DialogButton messageDialog(const MessageDialogSpec &spec) override;
+    bool printDialog(QPrinter &printer, QWidget *parent) override;
+    void openUrl(const QUrl &url) override;
+    void beep() override;
+    QDateTime now() override;
+    void quit(int exitCode) override;
+};

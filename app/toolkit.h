@@ -1,0 +1,50 @@
+// Every operation that waits for a person or leaves the program goes through
+// Toolkit: the program installs QtToolkit, the tests install a recording
+// double, so nothing under test ever blocks on a modal window.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QUrl>
+
+class QPrinter;
+class QWidget;
+
+// The three-button message dialog: the action button is the default one.
+struct MessageDialogSpec {
+    QString title;
+    QString message;
+    QString explanation;
+    enum class Icon { None = 0, Note = 1, Caution = 2, Stop = 3, Question = 4 };
+    Icon icon = Icon::None;
+    QString actionCaption;        // empty: the toolkit's "OK"
+    QString alternateCaption;
+    bool alternateVisible = false;
+    QString cancelCaption;        // empty: the toolkit's "Cancel"
+    bool cancelVisible = false;
+};
+
+enum class DialogButton { Action, Alternate, Cancel };
+
+class Toolkit {
+public:
+    virtual ~Toolkit() = default;
+
+    // Modal message box with one button; returns once it is dismissed.
+    virtual void messageBox(const QString &text) = 0;
+    // Modal three-button dialog; returns the button pressed.
+    virtual DialogButton messageDialog(const MessageDialogSpec &spec) = 0;
+    // The system print dialog; false when the user cancels.
+    virtual bool printDialog(QPrinter &printer, QWidget *parent) = 0;
+    // Hands the address to the user's browser or mail program.
+    virtual void openUrl(const QUrl &url) = 0;
+    virtual void beep() = 0;
+    virtual QDateTime now() = 0;
+    // Ends the event loop with the given exit code.
+    virtual void quit(int exitCode) = 0;
+};
+
+// The toolkit in force. There is always one: the program installs its own at
+// start-up and the tests install theirs before creating any window.
+Toolkit &toolkit();
+void setToolkit(Toolkit *kit);

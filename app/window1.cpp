@@ -1,0 +1,342 @@
+#include "window1.h"
+
+#include "cards.h"
+#include "engine.h"
+#include "module1.h"
+#include "toolkit.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+QPointer<Window1> Window1::s_instance;
+
+namespace {
+
+struct SeatPlace {
+    const char *heading;        // label name
+    int headingLeft, headingTop;
+    const char *suitLabels[4];  // spades, hearts, diamonds, clubs
+    int suitLeft;
+    int suitTops[4];
+    int fieldLeft;              // table-top only
+    int fieldTops[4];
+};
+
+// Card grid: one block of four rows per entered seat.
+const SeatPlace GridPlaces[3] = {
+    {"StaticText1", 20, 20, {"StaticText2", "StaticText3", "StaticText4", "StaticText5"}, 33, {40, 60, 80, 100}, 0, {}},
+    {"StaticText6", 20, 135, {"StaticText8", "StaticText9", "StaticText10", "StaticText11"}, 33, {155, 175, 195, 215}, 0, {}},
+    {"StaticText7", 20, 250, {"StaticText12", "StaticText13", "StaticText14", "StaticText15"}, 33, {270, 290, 310, 330}, 0, {}},
+};
+
+// Table-top view, North West East South. The one-point offsets between some
+// labels and their fields are part of the drawn layout and kept as they are.
+const SeatPlace TablePlaces[4] = {
+    {"StaticText16", 208, 360, {"StaticText17", "StaticText18", "StaticText19", "StaticText20"}, 207, {380, 402, 422, 443}, 230, {380, 401, 422, 443}},
+    {"StaticText26", 78, 475, {"StaticText27", "StaticText28", "StaticText29", "StaticText30"}, 76, {496, 517, 538, 559}, 100, {496, 517, 538, 559}},
+    {"StaticText35", 304, 475, {"StaticText36", "StaticText37", "StaticText38", "StaticText39"}, 303, {496, 517, 538, 559}, 326, {496, 517, 538, 559}},
+    {"StaticText52", 208, 590, {"StaticText41", "StaticText43", "StaticText45", "StaticText47"}, 207, {612, 633, 654, 675}, 231, {611, 632, 653, 674}},
+};
+
+QFont plainFont(const QWidget *w)
+{
+    QFont f = w->font();
+    f.setBold(false);
+    return f;
+}
+
+}
+
+Window1::Window1(QWidget *parent)
+    : QMainWindow(parent,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                      | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Window1"));
+    setWindowTitle(QStringLiteral("Tetrahand for Mac"));
+
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("Window1Content"));
+    m_content->setFixedSize(ContentWidth, ContentHeight);
+    QFont bold = m_content->font();
+    bold.setBold(true);
+    m_content->setFont(bold);
+    setCentralWidget(m_content);
+    // The window keeps exactly the size of its content (plus any menu bar):
+    // no resizing, no maximising.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    buildCardGrid();
+    buildMiddleBand();
+    buildTableTop();
+
+    m_myFocus = new QLineEdit(m_content);
+    m_myFocus->setObjectName(QStringLiteral("MyFocus"));
+    m_myFocus->setGeometry(624, 43, 80, 22);
+    m_myFocus->setFont(plainFont(m_myFocus));
+    m_myFocus->setAccessibleName(tr("Focus holder"));
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(500);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &Window1::Timer1_Action);
+
+    setTabOrder();
+    Module1::attachBoard(this);
+}
+
+Window1::~Window1()
+{
+    if (Module1::board() == this)
+        Module1::attachBoard(nullptr);
+}
+
+Window1 *Window1::instance()
+{
+    if (!s_instance)
+        s_instance = new Window1;
+    return s_instance;
+}
+
+QLabel *Window1::addLabel(const char *name, int left, int top, int width, const QString &text)
+{
+    auto *label = new QLabel(text, m_content);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(left, top, width, 20);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setAutoFillBackground(true);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(pal);
+    return label;
+}
+
+QLabel *Window1::addSuitLabel(const char *name, int left, int top, int suit)
+{
+    QLabel *label = addLabel(name, left, top, 15, Deck::suitSymbol(suit));
+    label->setAlignment(Qt::AlignCenter);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Deck::isRedSuit(suit) ? QColor(0xFF, 0, 0) : QColor(0, 0, 0));
+    label->setPalette(pal);
+    label->setAccessibleName(Deck::suitName(suit));
+    return label;
+}
+
+void Window1::buildCardGrid()
+{
+    const QString headings[3] = {QStringLiteral("North (13 cards):"), QStringLiteral("West (13 cards):"),
+                                 QStringLiteral("East (13 cards):")};
+    for (int seat = Deck::North; seat <= Deck::East; ++seat) {
+        const SeatPlace &place = GridPlaces[seat - 1];
+        addLabel(place.heading, place.headingLeft, place.headingTop, 120, headings[seat - 1]);
+        for (int suit = 0; suit < Deck::SuitCount; ++suit)
+            addSuitLabel(place.suitLabels[suit], place.suitLeft, place.suitTops[suit], suit);
+    }
+
+    for (int index = 1; index <= Deck::BoxCount; ++index) {
+        const int seat = Deck::seatOfBox(index);
+        const int card = Deck::cardOfBox(index);
+        const int suit = Deck::suitOfCard(card);
+        const int rank = Deck::rankOfCard(card);
+        auto *box = new QCheckBox(Deck::rankCaption(rank), m_content);
+        box->setObjectName(QStringLiteral("CheckBox1"));
+        box->setProperty("index", index);
+        box->setGeometry(50 + 40 * (rank - 1), 40 + 115 * (seat - 1) + 20 * suit, 40, 20);
+        box->setAccessibleName(QStringLiteral("%1, %2, %3")
+                                   .arg(Deck::seatName(seat), Deck::suitName(suit), Deck::rankName(rank)));
+        // toggled rather than clicked: a screen reader's Toggle action changes
+        // the box without a click, and the rules must run for it too. Ticks
+        // set by the program block the signal (setTicked).
+        connect(box, &QCheckBox::toggled, this, [this, box] { CheckBox1_Action(box); });
+        m_boxes[index] = box;
+    }
+}
+
+void Window1::buildMiddleBand()
+{
+    m_countLabel = addLabel("StaticText25", 36, 360, 102, QStringLiteral("Cards Checked"));
+
+    m_count = new QLineEdit(QStringLiteral("0"), m_content);
+    m_count->setObjectName(QStringLiteral("TextField1"));
+    m_count->setGeometry(35, 381, 103, 77);
+    m_count->setReadOnly(true);
+    m_count->setAlignment(Qt::AlignCenter);
+    m_count->setFont(plainFont(m_count));
+    m_count->setAccessibleName(tr("Cards checked"));
+
+    auto button = [this](const char *name, int top, const QString &caption) {
+        auto *b = new QPushButton(caption, m_content);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(450, top, 100, 20);
+        b->setAutoDefault(false);
+        return b;
+    };
+    m_generateHand = button("GenerateHand", 380, QStringLiteral("Show Hands"));
+    m_resetAll = button("ResetAll", 443, QStringLiteral("Reset All"));
+    m_screenshot = button("Screenshot", 633, QStringLiteral("Screenshot"));
+    m_generateHand->setEnabled(false);
+    m_screenshot->setEnabled(false);
+    connect(m_generateHand, &QPushButton::clicked, this, &Window1::GenerateHand_Action);
+    connect(m_resetAll, &QPushButton::clicked, this, &Window1::ResetAll_Action);
+    connect(m_screenshot, &QPushButton::clicked, this, &Window1::Screenshot_Action);
+}
+
+QLineEdit *Window1::addHandField(int seat, int suit, int left, int top)
+{
+    auto *field = new QLineEdit(m_content);
+    field->setObjectName(QStringLiteral("Hand%1%2").arg(seat).arg(Deck::suitLetter(suit)));
+    field->setGeometry(left, top, 182, 20);
+    field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Only the program writes the hands: a typed text would read as a holding
+    // the seat never had, and would be saved in a screenshot.
+    field->setReadOnly(true);
+    field->setAccessibleName(QStringLiteral("%1 %2").arg(Deck::seatName(seat), Deck::suitName(suit)));
+    return field;
+}
+
+void Window1::buildTableTop()
+{
+    for (int seat = Deck::North; seat <= Deck::South; ++seat) {
+        const SeatPlace &place = TablePlaces[seat - 1];
+        addLabel(place.heading, place.headingLeft, place.headingTop, 100, Deck::seatName(seat));
+        for (int suit = 0; suit < Deck::SuitCount; ++suit) {
+            addSuitLabel(place.suitLabels[suit], place.suitLeft, place.suitTops[suit], suit);
+            m_hands[(seat - 1) * 4 + suit] = addHandField(seat, suit, place.fieldLeft, place.fieldTops[suit]);
+        }
+    }
+}
+
+void Window1::setTabOrder()
+{
+    QList<QWidget *> order;
+    for (int index = 1; index <= Deck::BoxCount; ++index)
+        order << m_boxes[index];
+    order << m_generateHand << m_resetAll;
+    for (int suit = 0; suit < Deck::SuitCount; ++suit)
+        order << handField(Deck::North, suit);
+    order << m_count;
+    for (int seat = Deck::West; seat <= Deck::South; ++seat) {
+        for (int suit = 0; suit < Deck::SuitCount; ++suit)
+            order << handField(seat, suit);
+    }
+    order << m_myFocus << m_screenshot;
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+bool Window1::isTicked(int box) const
+{
+    return m_boxes.at(box)->isChecked();
+}
+
+void Window1::setTicked(int box, bool ticked)
+{
+    const QSignalBlocker blocker(m_boxes.at(box));
+    m_boxes.at(box)->setChecked(ticked);
+}
+
+bool Window1::isBoxEnabled(int box) const
+{
+    return m_boxes.at(box)->isEnabled();
+}
+
+void Window1::setBoxEnabled(int box, bool enabled)
+{
+    m_boxes.at(box)->setEnabled(enabled);
+}
+
+void Window1::setHandText(int seat, int suit, const QString &text)
+{
+    handField(seat, suit)->setText(text);
+}
+
+void Window1::setCountText(const QString &text)
+{
+    m_count->setText(text);
+}
+
+void Window1::setShowHandsEnabled(bool enabled)
+{
+    m_generateHand->setEnabled(enabled);
+}
+
+void Window1::setScreenshotEnabled(bool enabled)
+{
+    m_screenshot->setEnabled(enabled);
+}
+
+void Window1::focusParking()
+{
+    m_myFocus->setFocus(Qt::OtherFocusReason);
+}
+
+void Window1::repaintNow()
+{
+    repaint();
+}
+
+void Window1::ShowHand1()
+{
+    DealEngine::writeEnteredHand(Deck::North);
+}
+
+void Window1::ShowHand2()
+{
+    DealEngine::writeEnteredHand(Deck::West);
+}
+
+void Window1::ShowHand3()
+{
+    DealEngine::writeEnteredHand(Deck::East);
+}
+
+void Window1::CheckBox1_Action(QCheckBox *box)
+{
+    DealEngine::cardClicked(box->property("index").toInt());
+}
+
+void Window1::GenerateHand_Action()
+{
+    DealEngine::showHands();
+}
+
+void Window1::ResetAll_Action()
+{
+    Module1::Initialize();
+}
+
+void Window1::Screenshot_Action()
+{
+}
+
+void Window1::Timer1_Action()
+{
+}
+
+void Window1::Event_Open()
+{
+    Module1::Initialize();
+    focusParking();
+}
+
+void Window1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_opened) {
+        m_opened = true;
+        Event_Open();
+    }
+}
+
+void Window1::closeEvent(QCloseEvent *event)
+{
+    // Closing the main window ends the program, whatever else is open.
+    event->accept();
+    toolkit().quit(0);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "board.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+// The main window: the card grid of North, West and East, the count and the
+// buttons, and the table-top view of the four hands. Controls are placed at
+// fixed positions and carry their names as object names; the 156 card boxes
+// share the name "CheckBox1" and are told apart by their "index" property.
+// The window only wires: the rules of the deal live in the deal engine, which
+// reaches the controls through the Board interface.
+class Window1 : public QMainWindow, public Board {
+    Q_OBJECT
+public:
+    static constexpr int ContentWidth = 590;
+    static constexpr int ContentHeight = 714;
+
+    explicit Window1(QWidget *parent = nullptr);
+    ~Window1() override;
+
+    // The one main window of the program, created on first use.
+    static Window1 *instance();
+
+    QCheckBox *checkBox(int index) const { return m_boxes.at(index); }
+    QLineEdit *handField(int seat, int suit) const { return m_hands.at((seat - 1) * 4 + suit); }
+    QWidget *content() const { return m_content; }
+
+    // Board
+    bool isTicked(int box) const override;
+    void setTicked(int box, bool ticked) override;
+    bool isBoxEnabled(int box) const override;
+    void setBoxEnabled(int box, bool enabled) override;
+    void setHandText(int seat, int suit, const QString &text) override;
+    void setCountText(const QString &text) override;
+    void setShowHandsEnabled(bool enabled) override;
+    void setScreenshotEnabled(bool enabled) override;
+    void focusParking() override;
+    void repaintNow() override;
+
+    void ShowHand1();
+    void ShowHand2();
+    void ShowHand3();
+
+public slots:
+    void CheckBox1_Action(QCheckBox *box);
+    void GenerateHand_Action();
+    void ResetAll_Action();
+    void Screenshot_Action();
+    void Timer1_Action();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Event_Open();
+    void buildCardGrid();
+    void buildMiddleBand();
+    void buildTableTop();
+    void setTabOrder();
+    QLabel *addLabel(const char *name, int left, int top, int width, const QString &text);
+    QLabel *addSuitLabel(const char *name, int left, int top, int suit);
+    QLineEdit *addHandField(int seat, int suit, int left, int top);
+
+    QWidget *m_content = nullptr;
+    std::array<QCheckBox *, 157> m_boxes{};
+    std::array<QLineEdit *, 16> m_hands{};
+    QLabel *m_countLabel = nullptr;
+    QLineEdit *m_count = nullptr;
+    QPushButton *m_generateHand = nullptr;
+    QPushButton *m_resetAll = nullptr;
+    QPushButton *m_screenshot = nullptr;
+    QLineEdit *m_myFocus = nullptr;
+    QTimer *m_timer = nullptr;
+    bool m_opened = false;
+
+    static QPointer<Window1> s_instance;
+};

@@ -1,0 +1,75 @@
+#include "cards.h"
+
+namespace Deck {
+
+namespace {
+const char *const Captions[RankCount] = {"A", "K", "Q", "J", "10", "9", "8",
+                                         "7", "6", "5", "4", "3", "2"};
+const char *const RankNames[RankCount] = {"ace", "king", "queen", "jack", "ten",
+                                          "nine", "eight", "seven", "six", "five",
+                                          "four", "three", "two"};
+const char *const SeatNames[4] = {"North", "West", "East", "South"};
+const char *const SuitNames[SuitCount] = {"spades", "hearts", "diamonds", "clubs"};
+}
+
+std::array<int, 2> otherBoxes(int box)
+{
+    switch (seatOfBox(box)) {
+    case North: return {box + CardCount, box + 2 * CardCount};
+    case West: return {box - CardCount, box + CardCount};
+    default: return {box - CardCount, box - 2 * CardCount};
+    }
+}
+
+QString rankCaption(int rank)
+{
+    return QString::fromLatin1(Captions[rank - 1]);
+}
+
+QString rankToken(int rank)
+{
+    return rankCaption(rank) + u' ';
+}
+
+QString holdingText(RankSet ranks)
+{
+    QString text;
+    for (int rank = 1; rank <= RankCount; ++rank) {
+        if (hasRank(ranks, rank))
+            text += rankToken(rank);
+    }
+    return text;
+}
+
+QChar suitLetter(int suit)
+{
+    return QLatin1Char("SHDC"[suit]);
+}
+
+QString suitSymbol(int suit)
+{
+    static const char16_t Symbols[SuitCount] = {u'\u2660', u'\u2665', u'\u2666', u'\u2663'};
+    return QString(QChar(Symbols[suit]));
+}
+
+bool isRedSuit(int suit)
+{
+    return suit == 1 || suit == 2;
+}
+
+QString seatName(int seat)
+{
+    return QString::fromLatin1(SeatNames[seat - 1]);
+}
+
+QString suitName(int suit)
+{
+    return QString::fromLatin1(SuitNames[suit]);
+}
+
+QString rankName(int rank)
+{
+    return QString::fromLatin1(RankNames[rank - 1]);
+}
+
+}

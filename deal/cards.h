@@ -1,0 +1,62 @@
+// The numbering the whole program shares.
+//   seat   1 North, 2 West, 3 East (entered with boxes), 4 South (computed)
+//   suit   0 spades, 1 hearts, 2 diamonds, 3 clubs
+//   rank   1..13 for A K Q J 10 9 8 7 6 5 4 3 2 (highest first)
+//   card   1..52 = 13 * suit + rank
+//   box    1..156 = 52 * (seat - 1) + card, for seats 1 to 3
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace Deck {
+
+inline constexpr int North = 1;
+inline constexpr int West = 2;
+inline constexpr int East = 3;
+inline constexpr int South = 4;
+
+inline constexpr int SuitCount = 4;
+inline constexpr int RankCount = 13;
+inline constexpr int CardCount = 52;
+inline constexpr int EnteredSeats = 3;
+inline constexpr int BoxCount = CardCount * EnteredSeats;
+inline constexpr int HandSize = 13;
+// Ticks needed before South can be completed.
+inline constexpr int FullEntry = HandSize * EnteredSeats;
+
+constexpr int cardNumber(int suit, int rank) { return RankCount * suit + rank; }
+constexpr int suitOfCard(int card) { return (card - 1) / RankCount; }
+constexpr int rankOfCard(int card) { return (card - 1) % RankCount + 1; }
+constexpr int boxIndex(int seat, int card) { return CardCount * (seat - 1) + card; }
+constexpr int seatOfBox(int box) { return (box - 1) / CardCount + 1; }
+constexpr int cardOfBox(int box) { return (box - 1) % CardCount + 1; }
+
+// The boxes of the same card in the other two entered seats, in the order
+// the board updates them: West then East for a North box, North then East
+// for a West box, West then North for an East box.
+std::array<int, 2> otherBoxes(int box);
+
+// "A", "K", "Q", "J", "10", "9" ... "2": the caption of a card box.
+QString rankCaption(int rank);
+// The caption followed by one blank: the piece a holding text is made of.
+QString rankToken(int rank);
+
+// One hand's ranks in one suit as bits: bit r set when rank r is held.
+using RankSet = std::uint16_t;
+constexpr RankSet withRank(RankSet set, int rank) { return RankSet(set | (1u << rank)); }
+constexpr bool hasRank(RankSet set, int rank) { return (set >> rank) & 1u; }
+
+// The holding text: the rank tokens of the held ranks, highest first
+// ("A 10 2 "); a void is the empty text.
+QString holdingText(RankSet ranks);
+
+QChar suitLetter(int suit);         // S H D C
+QString suitSymbol(int suit);       // the four suit symbols
+bool isRedSuit(int suit);
+QString seatName(int seat);         // "North" ...
+QString suitName(int suit);         // "spades" ...
+QString rankName(int rank);         // "ace" ... "two"
+
+}

@@ -1,0 +1,126 @@
+#include "app.h"
+#include "boardcheck.h"
+#include "folders.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+using TestSupport::kit;
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void ensureFolder_data();
+    void ensureFolder();
+    void scaleFactor_data();
+    void scaleFactor();
+    void openEventShowsClearedBoard();
+    void closingMainWindowQuits();
+};
+
+void TestStartup::ensureFolder_data()
+{
+    QTest::addColumn<QString>("before");   // what lies at parent/Tetrahand
+    QTest::addColumn<bool>("parentExists");
+    QTest::newRow("first start") << "nothing" << true;
+    QTest::newRow("no Documents folder yet") << "nothing" << false;
+    QTest::newRow("later start") << "folder" << true;
+    QTest::newRow("plain file") << "file" << true;
+}
+
+void TestStartup::ensureFolder()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, parentExists);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString parent = root.filePath(QStringLiteral("account/Documents"));
+    const QString item = parent + QStringLiteral("/Tetrahand");
+    if (parentExists)
+        QVERIFY(QDir().mkpath(parent));
+    if (before == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(item));
+        QFile keep(item + QStringLiteral("/keep.txt"));
+        QVERIFY(keep.open(QIODevice::WriteOnly));
+    } else if (before == QLatin1String("file")) {
+        QFile file(item);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a folder");
+    }
+
+    QCOMPARE(Folders::ensureFolder(parent, QStringLiteral("Tetrahand")), item);
+
+    const QFileInfo info(item);
+    if (before == QLatin1String("file")) {
+        QVERIFY(info.isFile());
+        QFile file(item);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("not a folder"));
+    } else {
+        QVERIFY(info.isDir());
+        const QStringList entries = QDir(item).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+        QCOMPARE(entries, before == QLatin1String("folder") ? QStringList{QStringLiteral("keep.txt")} : QStringList{});
+    }
+    QCOMPARE(QDir(parent).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{QStringLiteral("Tetrahand")});
+}
+
+void TestStartup::scaleFactor_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("factor");
+    QTest::newRow("1.0") << 1.0 << 1;
+    QTest::newRow("2.0") << 2.0 << 2;
+    QTest::newRow("3.0") << 3.0 << 3;
+    QTest::newRow("1.25") << 1.25 << 2;
+    QTest::newRow("1.5") << 1.5 << 2;
+    QTest::newRow("unknown") << 0.0 << 1;
+}
+
+void TestStartup::scaleFactor()
+{
+    QFETCH(double, ratio);
+    QFETCH(int, factor);
+    QCOMPARE(App::scaleFactorFrom(ratio), factor);
+}
+
+void TestStartup::openEventShowsClearedBoard()
+{
+    // The isolated home starts without a Documents folder.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(documents.startsWith(TestSupport::home()));
+    QVERIFY(!QFileInfo::exists(documents));
+    kit().clear();
+
+    App app;
+    QVERIFY(QTest::qWaitFor([] { return Window1::instance()->isVisible(); }));
+
+    QVERIFY(QFileInfo(documents + QStringLiteral("/Tetrahand")).isDir());
+    QCOMPARE(Module1::ScaleFactor, 1);
+    QCOMPARE(Module1::MainScreen, QGuiApplication::primaryScreen());
+
+    Window1 *w = Window1::instance();
+    TestSupport::verifyClearedBoard(w);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(w->focusWidget(), TestSupport::control(w, "MyFocus"));
+    QVERIFY(kit().messages.isEmpty());
+    // One main window: asking again gives the same one.
+    QCOMPARE(Window1::instance(), w);
+}
+
+void TestStartup::closingMainWindowQuits()
+{
+    Window1 *w = Window1::instance();
+    w->show();
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Help"));
+    other.show();
+    kit().clear();
+    w->close();
+    QCOMPARE(kit().quitCodes, QList<int>{0});
+}
+
+TETRAHAND_TEST_MAIN(TestStartup)
+#include "tst_startup.moc"

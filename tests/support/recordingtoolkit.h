@@ -1,0 +1,67 @@
+#pragma once
+
+#include "toolkit.h"
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+// Stands in for the person at the screen: records every toolkit call in
+// order and answers dialogs as the test scripted. Nothing here blocks.
+class RecordingToolkit final : public Toolkit {
+public:
+    QStringList calls;           // one line per call, in order
+    QStringList messages;        // texts of the message boxes, in order
+    QList<MessageDialogSpec> dialogs;
+    QList<int> quitCodes;
+
+    // Runs while a message box "is on screen", to look at the program then.
+    std::function<void(const QString &)> onMessage;
+    // Answers for the next message dialogs and print dialogs, first first;
+    // when they run out a dialog is cancelled.
+    QList<DialogButton> dialogAnswers;
+    QList<bool> printAnswers;
+    QDateTime fixedNow = QDateTime(QDate(2026, 12, 12), QTime(14, 5));
+
+    void clear()
+    {
+        calls.clear();
+        messages.clear();
+        dialogs.clear();
+        quitCodes.clear();
+        onMessage = nullptr;
+        dialogAnswers.clear();
+        printAnswers.clear();
+    }
+
+    void messageBox(const QString &text) override
+    {
+        calls << QStringLiteral("messageBox: ") + text;
+        messages << text;
+        if (onMessage)
+            onMessage(text);
+    }
+    DialogButton messageDialog(const MessageDialogSpec &spec) override
+    {
+        calls << QStringLiteral("messageDialog: ") + spec.message;
+        dialogs << spec;
+        return dialogAnswers.isEmpty() ? DialogButton::Cancel : dialogAnswers.takeFirst();
+    }
+    bool printDialog(QPrinter &, QWidget *) override
+    {
+        calls << QStringLiteral("printDialog");
+        return printAnswers.isEmpty() ? false : printAnswers.takeFirst();
+    }
+    void openUrl(const QUrl &url) override { calls << QStringLiteral("openUrl: ") + url.toString(); }
+    void beep() override { calls << QStringLiteral("beep"); }
+    QDateTime now() override
+    {
+        calls << QStringLiteral("now");
+        return fixedNow;
+    }
+    void quit(int exitCode) override
+    {
+        calls << QStringLiteral("quit: %1").arg(exitCode);
+        quitCodes << exitCode;
+    }
+};
