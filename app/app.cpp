@@ -1,6 +1,8 @@
 #include "app.h"
 
 #include "folders.h"
+#include "menuhandlers.h"
+#include "menus.h"
 #include "module1.h"
 #include "window1.h"
 
@@ -13,6 +15,11 @@ App::App(QObject *parent)
     : QObject(parent)
 {
     setObjectName(QStringLiteral("App"));
+    Menus::setApplicationObject(this);
+#ifdef Q_OS_MACOS
+    m_menuBar.reset(Menus::buildMenuBar1(nullptr));
+#endif
+    MenuHandlers::add(this, QStringLiteral("FilePrintHelp"), [this] { return _FilePrintHelp_Action(); });
     QTimer::singleShot(0, this, &App::Event_Open);
 }
 
@@ -31,4 +38,9 @@ void App::Event_Open()
     Module1::ScaleFactor = scaleFactorFrom(Module1::MainScreen ? Module1::MainScreen->devicePixelRatio() : 1.0);
 
     Window1::instance()->show();
+}
+
+bool App::_FilePrintHelp_Action()
+{
+    return true;
 }

@@ -12,7 +12,9 @@
 // a person or leave the program go through Toolkit (toolkit.h).
 #pragma once
 
+#include <QMenuBar>
 #include <QObject>
+#include <memory>
 
 class App : public QObject {
     Q_OBJECT
@@ -27,4 +29,10 @@ public:
     // some laptops) is rounded up, so a screenshot never has fewer pixels than
     // the screen shows.
     static qint32 scaleFactorFrom(double devicePixelRatio);
+
+private:
+    // Print Help serves whichever window is in front.
+    bool _FilePrintHelp_Action();
+
+    std::unique_ptr<QMenuBar> m_menuBar;   // macOS only: the global menu bar
 };

@@ -2,11 +2,17 @@
 
 #include "cards.h"
 #include "engine.h"
+#include "folders.h"
+#include "menuhandlers.h"
+#include "menus.h"
 #include "module1.h"
+#include "screenshot.h"
 #include "toolkit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -87,8 +93,38 @@ Window1::Window1(QWidget *parent)
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &Window1::Timer1_Action);
 
+    m_hiddenDuringCapture = {m_countLabel, m_count, m_generateHand, m_resetAll, m_screenshot};
+
     setTabOrder();
+#ifndef Q_OS_MACOS
+    // On macOS the application object owns the one global menu bar.
+    setMenuBar(Menus::buildMenuBar1(this));
+#endif
+    AddMenuHandlers();
     Module1::attachBoard(this);
+}
+
+void Window1::AddMenuHandlers()
+{
+    MenuHandlers::add(this, QStringLiteral("HelpShowHelp"), [this] { return _HelpShowHelp_Action(); });
+    MenuHandlers::add(this, QStringLiteral("HelpAbout"), [this] { return _HelpAbout_Action(); });
+    MenuHandlers::add(this, QStringLiteral("CheckforUpdateCheckNow"),
+                      [this] { return _CheckforUpdateCheckNow_Action(); });
+}
+
+bool Window1::_HelpShowHelp_Action()
+{
+    return true;
+}
+
+bool Window1::_HelpAbout_Action()
+{
+    return true;
+}
+
+bool Window1::_CheckforUpdateCheckNow_Action()
+{
+    return true;
 }
 
 Window1::~Window1()
@@ -313,10 +349,30 @@ void Window1::ResetAll_Action()
 
 void Window1::Screenshot_Action()
 {
+    Folders::ensureFolder(Folders::desktopFolder(), QString::fromLatin1(Folders::ProductFolder));
+    if (!Module1::HandsDisplayed)
+        return;
+    for (QWidget *w : m_hiddenDuringCapture)
+        w->setVisible(false);
+    // The picture is taken once the window has redrawn without them.
+    m_timer->start();
 }
 
 void Window1::Timer1_Action()
 {
+    const QString folder =
+        QDir(Folders::desktopFolder()).filePath(QString::fromLatin1(Folders::ProductFolder));
+    const QImage picture = Screenshot::captureTableView(m_content, Module1::ScaleFactor);
+    const Screenshot::SaveResult saved =
+        Screenshot::saveNumbered(picture, folder, Screenshot::firstFreeNumber(folder));
+    if (saved.ok) {
+        toolkit().messageBox(QStringLiteral("Screenshot has been saved to the Tetrahand folder on the Desktop!"));
+    } else {
+        toolkit().messageBox(tr("The screenshot could not be saved in the folder \"%1\": %2")
+                                 .arg(QDir::toNativeSeparators(folder), saved.error));
+    }
+    for (QWidget *w : m_hiddenDuringCapture)
+        w->setVisible(true);
 }
 
 void Window1::Event_Open()

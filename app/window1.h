@@ -63,6 +63,10 @@ protected:
 
 private:
     void Event_Open();
+    void AddMenuHandlers();
+    bool _HelpShowHelp_Action();
+    bool _HelpAbout_Action();
+    bool _CheckforUpdateCheckNow_Action();
     void buildCardGrid();
     void buildMiddleBand();
     void buildTableTop();
@@ -81,6 +85,8 @@ private:
     QPushButton *m_screenshot = nullptr;
     QLineEdit *m_myFocus = nullptr;
     QTimer *m_timer = nullptr;
+    // Hidden while a screenshot is taken, in this order.
+    std::array<QWidget *, 5> m_hiddenDuringCapture{};
     bool m_opened = false;
 
     static QPointer<Window1> s_instance;

@@ -1,0 +1,163 @@
+#include "app.h"
+#include "boardcheck.h"
+#include "menuhandlers.h"
+#include "menus.h"
+#include "testmain.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+using TestSupport::kit;
+
+class TestMenus : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void definition_data();
+    void definition();
+    void dispatchOrder();
+    void enablingWithMainWindowInFront();
+    void enablingWithAnotherWindowInFront();
+    void quitQuits();
+    void quitShortcutFromAnotherWindow();
+
+private:
+    QAction *item(const char *name) { return MenuHandlers::item(QString::fromLatin1(name)); }
+
+    App *app = nullptr;
+    Window1 *w = nullptr;
+};
+
+void TestMenus::initTestCase()
+{
+    app = new App(this);
+    QVERIFY(QTest::qWaitFor([] { return Window1::instance()->isVisible(); }));
+    w = Window1::instance();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+}
+
+void TestMenus::init()
+{
+    kit().clear();
+}
+
+void TestMenus::definition_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<int>("role");
+
+    const int none = QAction::NoRole;
+    auto row = [](const char *menu, const char *name, const char *caption, const char *shortcut, int role) {
+        QTest::newRow(name) << QString::fromLatin1(menu) << QString::fromLatin1(name) << QString::fromLatin1(caption)
+                            << QString::fromLatin1(shortcut) << role;
+    };
+    row("&File", "FilePrintHelp", "Print Help", "Ctrl+P", none);
+    row("&File", "UntitledSeparator", "-", "", none);
+    row("&File", "FileQuit", "&Quit", "Ctrl+Q", QAction::QuitRole);
+    row("&Edit", "EditUndo", "&Undo", "Ctrl+Z", none);
+    row("&Edit", "UntitledMenu1", "-", "", none);
+    row("&Edit", "EditCut", "Cu&t", "Ctrl+X", none);
+    row("&Edit", "EditCopy", "&Copy", "Ctrl+C", none);
+    row("&Edit", "EditPaste", "&Paste", "Ctrl+V", none);
+    row("&Edit", "EditClear", "&Delete", "", none);
+    row("&Edit", "UntitledMenu0", "-", "", none);
+    row("&Edit", "EditSelectAll", "Select &All", "Ctrl+A", none);
+    row("Check for Update", "CheckforUpdateCheckNow", "Check Now", "", none);
+    row("Help ", "HelpShowHelp", "Show Help", "", none);
+    row("Help ", "HelpAbout", "About...", "", QAction::AboutRole);
+}
+
+// The menu bar as built, walked in order, against the table above.
+void TestMenus::definition()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, shortcut);
+    QFETCH(int, role);
+
+    QMenuBar *bar = w->menuBar();
+    QCOMPARE(bar->objectName(), QStringLiteral("MenuBar1"));
+    QCOMPARE(MenuHandlers::menuBar(), bar);
+    QStringList menuNames;
+    for (QAction *m : bar->actions())
+        menuNames << m->objectName();
+    QCOMPARE(menuNames, (QStringList{"FileMenu", "EditMenu", "CheckforUpdateMenu", "HelpMenu"}));
+
+    QAction *action = item(qPrintable(name));
+    QVERIFY(action);
+    auto *parentMenu = qobject_cast<QMenu *>(action->parent());
+    QVERIFY(parentMenu);
+    QCOMPARE(parentMenu->title(), menu);
+    if (caption == QLatin1String("-")) {
+        QVERIFY(action->isSeparator());
+    } else {
+        QCOMPARE(action->text(), caption);
+        QCOMPARE(action->shortcut().toString(QKeySequence::PortableText), shortcut);
+        QCOMPARE(int(action->menuRole()), role);
+    }
+}
+
+void TestMenus::dispatchOrder()
+{
+    QObject front, application;
+    QStringList ran;
+    MenuHandlers::add(&front, QStringLiteral("Both"), [&] { ran << "front"; return true; });
+    MenuHandlers::add(&application, QStringLiteral("Both"), [&] { ran << "application"; return true; });
+    MenuHandlers::add(&front, QStringLiteral("Declined"), [&] { ran << "front declined"; return false; });
+    MenuHandlers::add(&application, QStringLiteral("Declined"), [&] { ran << "application"; return true; });
+    MenuHandlers::add(&application, QStringLiteral("AppOnly"), [&] { ran << "application only"; return true; });
+
+    QVERIFY(MenuHandlers::dispatch(QStringLiteral("Both"), &front, &application));
+    QVERIFY(MenuHandlers::dispatch(QStringLiteral("Declined"), &front, &application));
+    QVERIFY(MenuHandlers::dispatch(QStringLiteral("AppOnly"), nullptr, &application));
+    QVERIFY(!MenuHandlers::dispatch(QStringLiteral("Nobody"), &front, &application));
+    QCOMPARE(ran, (QStringList{"front", "front declined", "application", "application only"}));
+}
+
+void TestMenus::enablingWithMainWindowInFront()
+{
+    w->findChild<QWidget *>(QStringLiteral("MyFocus"))->setFocus();
+    Menus::enableItems(w);
+    for (const char *name : {"FilePrintHelp", "FileQuit", "HelpShowHelp", "HelpAbout", "CheckforUpdateCheckNow"})
+        QVERIFY2(item(name)->isEnabled(), name);
+}
+
+void TestMenus::enablingWithAnotherWindowInFront()
+{
+    QWidget other;
+    MenuHandlers::add(&other, QStringLiteral("EditCopy"), [] { return true; });
+    other.show();
+    other.setFocus();
+    Menus::enableItems(&other);
+    for (const char *name : {"FilePrintHelp", "FileQuit", "EditCopy"})
+        QVERIFY2(item(name)->isEnabled(), name);
+    for (const char *name : {"HelpShowHelp", "HelpAbout", "CheckforUpdateCheckNow", "EditUndo", "EditCut", "EditPaste"})
+        QVERIFY2(!item(name)->isEnabled(), name);
+}
+
+void TestMenus::quitQuits()
+{
+    item("FileQuit")->trigger();
+    QCOMPARE(kit().quitCodes, QList<int>{0});
+    QVERIFY(kit().messages.isEmpty());
+}
+
+void TestMenus::quitShortcutFromAnotherWindow()
+{
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QTest::keyClick(&other, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(kit().quitCodes, QList<int>{0});
+}
+
+TETRAHAND_TEST_MAIN(TestMenus)
+#include "tst_menus.moc"

@@ -1,0 +1,255 @@
+#include "boardcheck.h"
+#include "folders.h"
+#include "screenshot.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QTimer>
+
+using TestSupport::control;
+using TestSupport::kit;
+
+namespace {
+
+const QString Saved = QStringLiteral("Screenshot has been saved to the Tetrahand folder on the Desktop!");
+const char *const HiddenSet[] = {"StaticText25", "TextField1", "GenerateHand", "ResetAll", "Screenshot"};
+
+QString desktopProductFolder()
+{
+    return QDir(Folders::desktopFolder()).filePath(QStringLiteral("Tetrahand"));
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries, QDir::Name);
+}
+
+// Mean brightness of a rectangle given in content points.
+double brightness(const QImage &image, const QRect &points, int scale)
+{
+    const QRect area(points.topLeft() * scale, points.size() * scale);
+    double sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            sum += qGray(image.pixel(x, y));
+    }
+    return sum / (area.width() * area.height());
+}
+
+}
+
+class TestScreenshot : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void naming_data();
+    void naming();
+    void nameTakenMeanwhile();
+    void failedWriteLeavesNothing();
+    void capture_data();
+    void capture();
+    void handsNotShownOnlyMakesTheFolder();
+    void folderIsAPlainFile();
+
+private:
+    void dealAndShow();
+    bool allHiddenSetVisible(bool visible) const;
+
+    Window1 *w = nullptr;
+};
+
+void TestScreenshot::initTestCase()
+{
+    w = Window1::instance();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    // A fresh account: there is no Desktop folder at all yet.
+    QVERIFY(Folders::desktopFolder().startsWith(TestSupport::home()));
+    QVERIFY(!QFileInfo::exists(Folders::desktopFolder()));
+}
+
+void TestScreenshot::init()
+{
+    Module1::Initialize();
+    Module1::ScaleFactor = 1;
+    kit().clear();
+}
+
+void TestScreenshot::cleanup()
+{
+    QFileInfo product(desktopProductFolder());
+    if (product.isDir())
+        QDir(product.filePath()).removeRecursively();
+    else if (product.exists())
+        QFile::remove(product.filePath());
+}
+
+void TestScreenshot::dealAndShow()
+{
+    for (int seat = 1; seat <= 3; ++seat) {
+        for (int card = 13 * (seat - 1) + 1; card <= 13 * seat; ++card)
+            w->checkBox(Deck::boxIndex(seat, card))->click();
+    }
+    control<QPushButton>(w, "GenerateHand")->click();
+    QVERIFY(Module1::HandsDisplayed);
+}
+
+bool TestScreenshot::allHiddenSetVisible(bool visible) const
+{
+    for (const char *name : HiddenSet) {
+        if (control(w, name)->isVisible() != visible)
+            return false;
+    }
+    return true;
+}
+
+void TestScreenshot::naming_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<int>("next");
+    QTest::newRow("no files") << QStringList{} << QStringList{} << 1;
+    QTest::newRow("1 and 2 present") << QStringList{"Tetrahand 1.jpg", "Tetrahand 2.jpg"} << QStringList{} << 3;
+    QTest::newRow("only 2 present") << QStringList{"Tetrahand 2.jpg"} << QStringList{} << 1;
+    QTest::newRow("a folder takes the name") << QStringList{} << QStringList{"Tetrahand 1.jpg"} << 2;
+    QTest::newRow("other names do not count") << QStringList{"Tetrahand 01.jpg", "tetrahand 1.jpg", "Tetrahand 1.jpeg"}
+                                              << QStringList{} << 1;
+}
+
+void TestScreenshot::naming()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, folders);
+    QFETCH(int, next);
+    QTemporaryDir dir;
+    for (const QString &f : files) {
+        QFile file(dir.filePath(f));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    for (const QString &f : folders)
+        QVERIFY(QDir(dir.path()).mkdir(f));
+    QCOMPARE(Screenshot::firstFreeNumber(dir.path()), next);
+    QCOMPARE(Screenshot::fileName(next), QStringLiteral("Tetrahand %1.jpg").arg(next));
+}
+
+void TestScreenshot::nameTakenMeanwhile()
+{
+    QTemporaryDir dir;
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    // The search said 1 was free; another program took it before the write.
+    QFile other(dir.filePath(QStringLiteral("Tetrahand 1.jpg")));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("someone else's");
+    other.close();
+
+    const Screenshot::SaveResult result = Screenshot::saveNumbered(image, dir.path(), 1);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(QFileInfo(result.path).fileName(), QStringLiteral("Tetrahand 2.jpg"));
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    QCOMPARE(other.readAll(), QByteArray("someone else's"));
+}
+
+void TestScreenshot::failedWriteLeavesNothing()
+{
+    QTemporaryDir dir;
+    const Screenshot::SaveResult result = Screenshot::saveNumbered(QImage(), dir.path(), 1);
+    QVERIFY(!result.ok);
+    QVERIFY(!result.error.isEmpty());
+    QCOMPARE(entries(dir.path()), QStringList{});
+}
+
+void TestScreenshot::capture_data()
+{
+    QTest::addColumn<int>("scale");
+    QTest::newRow("scale 1") << 1;
+    QTest::newRow("scale 2") << 2;
+}
+
+void TestScreenshot::capture()
+{
+    QFETCH(int, scale);
+    const QImage empty = Screenshot::captureTableView(w->content(), scale);
+    dealAndShow();
+    if (QTest::currentTestFailed())
+        return;
+    Module1::ScaleFactor = scale;
+
+    bool hiddenDuringMessage = false;
+    kit().onMessage = [&](const QString &) { hiddenDuringMessage = allHiddenSetVisible(false); };
+    control<QPushButton>(w, "Screenshot")->click();
+    QVERIFY(QFileInfo(desktopProductFolder()).isDir());
+    QVERIFY(allHiddenSetVisible(false));
+    auto *timer = w->findChild<QTimer *>(QStringLiteral("Timer1"));
+    QVERIFY(timer->isActive());
+    QCOMPARE(entries(desktopProductFolder()), QStringList{});
+
+    QTRY_COMPARE_WITH_TIMEOUT(kit().messages, QStringList{Saved}, 3000);
+    QVERIFY(hiddenDuringMessage);
+    QVERIFY(allHiddenSetVisible(true));
+    QVERIFY(!timer->isActive());
+
+    QCOMPARE(entries(desktopProductFolder()), QStringList{"Tetrahand 1.jpg"});
+    QImage shot;
+    QVERIFY(shot.load(desktopProductFolder() + QStringLiteral("/Tetrahand 1.jpg"), "JPEG"));
+    QCOMPARE(shot.size(), QSize(470 * scale, 364 * scale));
+
+    // The hands are in the picture: North's spades field, at (230, 380) in the
+    // window, is darker with "A K Q ..." in it than empty.
+    const QRect northSpades(230 - 58, 380 - 350, 182, 20);
+    QVERIFY(brightness(shot, northSpades, scale) < brightness(empty, northSpades, scale) - 5);
+    // ... and it is not one flat colour.
+    const QRgb first = shot.pixel(0, 0);
+    bool varied = false;
+    for (int y = 0; y < shot.height() && !varied; y += 7) {
+        for (int x = 0; x < shot.width() && !varied; x += 7)
+            varied = qGray(shot.pixel(x, y)) < qGray(first) - 64;
+    }
+    QVERIFY(varied);
+
+    // A second capture takes the next number.
+    kit().clear();
+    control<QPushButton>(w, "Screenshot")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(kit().messages, QStringList{Saved}, 3000);
+    QCOMPARE(entries(desktopProductFolder()), (QStringList{"Tetrahand 1.jpg", "Tetrahand 2.jpg"}));
+}
+
+void TestScreenshot::handsNotShownOnlyMakesTheFolder()
+{
+    QVERIFY(!Module1::HandsDisplayed);
+    w->Screenshot_Action();
+    QVERIFY(QFileInfo(desktopProductFolder()).isDir());
+    QVERIFY(allHiddenSetVisible(true));
+    QVERIFY(!w->findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
+    QTest::qWait(700);
+    QCOMPARE(entries(desktopProductFolder()), QStringList{});
+    QVERIFY(kit().messages.isEmpty());
+}
+
+void TestScreenshot::folderIsAPlainFile()
+{
+    QVERIFY(QDir().mkpath(Folders::desktopFolder()));
+    QFile blocker(desktopProductFolder());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.write("not a folder");
+    blocker.close();
+    dealAndShow();
+    if (QTest::currentTestFailed())
+        return;
+
+    control<QPushButton>(w, "Screenshot")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(kit().messages.size(), 1, 3000);
+    const QString message = kit().messages.first();
+    QVERIFY2(message.contains(QDir::toNativeSeparators(desktopProductFolder())), qPrintable(message));
+    QVERIFY(message != Saved);
+    QVERIFY(allHiddenSetVisible(true));
+    QVERIFY(QFileInfo(desktopProductFolder()).isFile());
+    QCOMPARE(QFileInfo(desktopProductFolder()).size(), qint64(12));
+}
+
+TETRAHAND_TEST_MAIN(TestScreenshot)
+#include "tst_screenshot.moc"
