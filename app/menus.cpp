@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <type_traits>
 
 namespace Menus {
 
@@ -48,19 +49,12 @@ void perform(Edit *edit, EditOp op)
     case EditOp::Cut: edit->cut(); break;
     case EditOp::Copy: edit->copy(); break;
     case EditOp::Paste: edit->paste(); break;
-    case EditOp::Delete: edit->textCursor().removeSelectedText(); break;
-    case EditOp::SelectAll: edit->selectAll(); break;
-    }
-}
-
-void performOnLineEdit(QLineEdit *edit, EditOp op)
-{
-    switch (op) {
-    case EditOp::Undo: edit->undo(); break;
-    case EditOp::Cut: edit->cut(); break;
-    case EditOp::Copy: edit->copy(); break;
-    case EditOp::Paste: edit->paste(); break;
-    case EditOp::Delete: edit->del(); break;
+    case EditOp::Delete:
+        if constexpr (std::is_same_v<Edit, QLineEdit>)
+            edit->del();
+        else
+            edit->textCursor().removeSelectedText();
+        break;
     case EditOp::SelectAll: edit->selectAll(); break;
     }
 }
@@ -73,7 +67,7 @@ bool editFocusedField(const QString &name)
         if (name != QLatin1String(item.name))
             continue;
         if (auto *line = qobject_cast<QLineEdit *>(focus))
-            performOnLineEdit(line, item.op);
+            perform(line, item.op);
         else if (auto *text = qobject_cast<QTextEdit *>(focus))
             perform(text, item.op);
         else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus))
