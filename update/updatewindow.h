@@ -1,0 +1,86 @@
+#pragma once
+
+#include "sharedwindow.h"
+
+#include <QUrl>
+#include <QWidget>
+
+class QLabel;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QProgressBar;
+class QPushButton;
+
+// Runs one update check from the moment it opens: fetches the update feed,
+// compares the version it names with the running one and either confirms
+// the running version, hands over to the upgrade offer or reports the
+// failure. At most one is open; closing it abandons a request under way.
+class updateWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int ContentWidth = 300;
+    static constexpr int ContentHeight = 120;
+    // A feed is a few hundred bytes; anything near this is not a feed.
+    static constexpr qint64 MaxFeedBytes = 1024 * 1024;
+    static constexpr int DefaultTimeoutMs = 30000;
+
+    // The open Update window brought to the front, or a new one, shown, which
+    // starts a check.
+    static updateWindow *sharedInstance();
+    ~updateWindow() override;
+    // The open Update window, or null; never creates one.
+    static updateWindow *openInstance();
+    // Closes the open Update window; nothing happens when none is open.
+    static void closeShared();
+
+    // Where the feed is fetched from and how long a silent server is waited
+    // for. The program keeps the built-in values; tests point the check at a
+    // server of their own. Both apply to windows opened afterwards.
+    static void setFeedUrl(const QUrl &url);
+    static QUrl feedUrl();
+    static void setTimeoutMs(int ms);
+
+    static QString startTag(const QString &name);
+    static QString endTag(const QString &name);
+    // The text between the first start tag of the element and the end tag
+    // that follows it, both found ignoring letter case; taken as it stands,
+    // entities and blanks included. Empty when either tag is missing.
+    static QString returnValue(const QString &source, const QString &name);
+    // True when the first three "."-separated fields of the version text,
+    // each read as its leading decimal number (0 when none), equal the
+    // running major, minor and bug-fix numbers. Later fields are ignored.
+    static bool isCurrentVersion(const QString &versionText, int major, int minor, int bugFix);
+    // The upgrade offer's main text.
+    static QString upgradeMessage(const QString &versionText, const QString &runningVersion, bool isFree);
+    static QString communicationErrorMessage(int code);
+
+    void askUpgrade(const QString &versionText, const QString &descriptionText, const QString &downloadAddress,
+                    bool isFree);
+
+public slots:
+    void PushButton1_Action();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    updateWindow();
+    void Event_Open();
+    void hp_PageReceived(const QString &content);
+    void hp_Error(int code);
+    void replyFinished();
+    void watchSize(qint64 received, qint64 total);
+    void failCheck(const QString &message);
+    void abandonRequest();
+
+    QLabel *m_status = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QNetworkAccessManager *hp = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QNetworkReply *m_reply = nullptr;
+    bool m_tooLarge = false;
+    bool m_opened = false;
+
+    friend class SharedWindow<updateWindow>;
+};
