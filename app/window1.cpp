@@ -314,7 +314,10 @@ void Window1::focusParking()
 
 void Window1::repaintNow()
 {
-    repaint();
+    // Only the table view changes while the hands are written out seat by
+    // seat; repainting the whole grid each time would triple the cost of
+    // Show Hands.
+    m_content->repaint(Screenshot::TableView);
 }
 
 void Window1::ShowHand1()

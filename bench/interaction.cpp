@@ -1,0 +1,126 @@
+// How long the main window takes to answer: a card click and Show Hands,
+// each from the event to the window painted again, and a screenshot from the
+// timer firing to the JPEG written, at scale 1 and 2.
+#include "folders.h"
+#include "module1.h"
+#include "toolkit.h"
+#include "window1.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Answers every message at once: the figures are the program's, not a
+// person's.
+class SilentToolkit final : public Toolkit {
+public:
+    void messageBox(const QString &) override {}
+    DialogButton messageDialog(const MessageDialogSpec &) override { return DialogButton::Cancel; }
+    bool printDialog(QPrinter &, QWidget *) override { return false; }
+    void openUrl(const QUrl &) override {}
+    void beep() override {}
+    QDateTime now() override { return QDateTime::currentDateTime(); }
+    void quit(int) override {}
+};
+
+// Lets Qt paint what the event made dirty, as it does before the next event.
+void paintPending()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QCoreApplication::processEvents();
+}
+
+}
+
+class BenchInteraction : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cardClick();
+    void showHands();
+    void screenshot_data();
+    void screenshot();
+
+private:
+    void tickDeal();
+    Window1 *w = nullptr;
+    SilentToolkit kit;
+};
+
+void BenchInteraction::initTestCase()
+{
+    setToolkit(&kit);
+    w = Window1::instance();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+}
+
+void BenchInteraction::tickDeal()
+{
+    Module1::Initialize();
+    for (int seat = 1; seat <= 3; ++seat) {
+        for (int card = 13 * (seat - 1) + 1; card <= 13 * seat; ++card)
+            w->checkBox(52 * (seat - 1) + card)->click();
+    }
+}
+
+void BenchInteraction::cardClick()
+{
+    Module1::Initialize();
+    QCheckBox *box = w->checkBox(1);
+    const QPoint indicator(8, box->height() / 2);
+    QBENCHMARK {
+        QTest::mouseClick(box, Qt::LeftButton, {}, indicator);
+        paintPending();
+    }
+}
+
+void BenchInteraction::showHands()
+{
+    tickDeal();
+    auto *button = w->findChild<QPushButton *>(QStringLiteral("GenerateHand"));
+    QBENCHMARK {
+        QTest::mouseClick(button, Qt::LeftButton);
+        paintPending();
+    }
+    QVERIFY(Module1::HandsDisplayed);
+}
+
+void BenchInteraction::screenshot_data()
+{
+    QTest::addColumn<int>("scale");
+    QTest::newRow("scale 1") << 1;
+    QTest::newRow("scale 2") << 2;
+}
+
+void BenchInteraction::screenshot()
+{
+    QFETCH(int, scale);
+    tickDeal();
+    w->GenerateHand_Action();
+    Module1::ScaleFactor = scale;
+    const QString folder = Folders::ensureFolder(Folders::desktopFolder(), QStringLiteral("Tetrahand"));
+    QBENCHMARK {
+        w->Timer1_Action();
+        // Keep the name search the same for every round.
+        QFile::remove(QDir(folder).filePath(QStringLiteral("Tetrahand 1.jpg")));
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    // Screenshots go to a throw-away Desktop, never the user's.
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    BenchInteraction bench;
+    return QTest::qExec(&bench, argc, argv);
+}
+
+#include "interaction.moc"
