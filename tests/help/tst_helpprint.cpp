@@ -30,6 +30,14 @@ QStringList bodyLines(const QList<PrintedPage> &pages)
     return lines;
 }
 
+// The printer as a PDF writer whose coordinates are the page points.
+void toPdf(QPrinter &printer, const QString &file)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
 QString numberedLines(int count)
 {
     QStringList lines;
@@ -87,10 +95,7 @@ void TestHelpPrint::cleanup()
 QList<PrintedPage> TestHelpPrint::print(QPrinter::PrinterMode mode)
 {
     QPrinter printer(mode);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdfFile());
-    // Page points then equal the PDF's own coordinates.
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    toPdf(printer, pdfFile());
     kit().printAnswers = {true};
     if (!HelpPrinter::_FilePrintHelp_Action(printer)) {
         qWarning("the command did not report itself handled");
@@ -245,8 +250,7 @@ void TestHelpPrint::sameLayoutAtAnyResolution()
 void TestHelpPrint::cancelPrintsNothing()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdfFile());
+    toPdf(printer, pdfFile());
     QVERIFY(HelpPrinter::_FilePrintHelp_Action(printer));
     QCOMPARE(kit().calls, QStringList({QStringLiteral("now"), QStringLiteral("printDialog")}));
     QVERIFY(!QFile::exists(pdfFile()));
@@ -257,10 +261,9 @@ void TestHelpPrint::cancelPrintsNothing()
 void TestHelpPrint::jobThatCannotStart()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(m_dir.filePath(QStringLiteral("no such folder/help.pdf")));
+    toPdf(printer, m_dir.filePath(QStringLiteral("no such folder/help.pdf")));
     kit().printAnswers = {true};
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*")));
+    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
     QVERIFY(HelpPrinter::_FilePrintHelp_Action(printer));
     QCOMPARE(kit().messages, QStringList{QStringLiteral("The help could not be printed.")});
 }
