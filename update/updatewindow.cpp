@@ -262,7 +262,10 @@ void updateWindow::replyFinished()
     }
     if (reply->error() != QNetworkReply::NoError) {
         qCWarning(lcUpdate, "update feed: %s", qPrintable(reply->errorString()));
-        hp_Error(reply->error());
+        // Qt ends a transfer that outlives its time-out as cancelled; nothing
+        // else cancels a request that still reports here.
+        const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError;
+        hp_Error(timedOut ? QNetworkReply::TimeoutError : reply->error());
         return;
     }
     hp_PageReceived(QString::fromUtf8(reply->readAll()));

@@ -240,7 +240,7 @@ void TestUpdateCheck::outcomes_data()
         << respond << ok(feed(AppVersion::ShortText) + QByteArray(updateWindow::MaxFeedBytes - 200, ' ')) << none
         << timeout << true << QStringList{QStringLiteral("messageBox: ") + CurrentMessage} << false << false;
     QTest::newRow("never answers") << int(FeedServer::Mode::Silent) << QByteArray() << none << 300 << true
-                                   << QStringList{beep, failure(QNetworkReply::OperationCanceledError)} << false
+                                   << QStringList{beep, failure(QNetworkReply::TimeoutError)} << false
                                    << false;
     QTest::newRow("dropped before answering")
         << int(FeedServer::Mode::Drop) << QByteArray() << none << timeout << true
