@@ -1,0 +1,22 @@
+// Moving a whole deal between the board and a Pbn::Deal.
+#pragma once
+
+#include "pbn.h"
+
+#include <optional>
+
+namespace DealLoad {
+
+// Puts a complete deal on the attached board exactly as if the user had
+// reset it, ticked the 39 boxes of North, West and East one by one and
+// pressed Show Hands: the same rules run for every tick, so every invariant
+// of the board holds, and none of them can raise a message box. A deal that
+// is not complete is refused with an error text and the board is left alone.
+// Returns an empty text on success.
+QString loadDeal(const Pbn::Deal &deal);
+
+// The deal on show, read back from the board; nothing while the hands are
+// not shown.
+std::optional<Pbn::Deal> shownDeal();
+
+}

@@ -1,0 +1,341 @@
+#include "pbn.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringList>
+#include <optional>
+
+namespace Pbn {
+
+namespace {
+
+// The notation lists the hands clockwise: North, East, South, West.
+const int Clockwise[4] = {Deck::North, Deck::East, Deck::South, Deck::West};
+
+// Ranks in the notation's letters, highest first, as the program numbers them.
+const char RankLetters[Deck::RankCount + 1] = "AKQJT98765432";
+
+// A deal tag is short; a file whose first tags run longer than this without
+// one is not a file of deals.
+constexpr qint64 MaxBytesBeforeDeal = 64 * 1024 * 1024;
+constexpr qint64 MaxLineBytes = 64 * 1024;
+// A file without tags is taken as a bare deal value only when it is short.
+constexpr qint64 MaxBareDealBytes = 4096;
+
+const QRegularExpression &dealTagPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral(R"re(\[\s*Deal\s+"([^"]*)"\s*\])re"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+const QRegularExpression &anyTagPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(\[\s*[A-Za-z]\w*\s+")"));
+    return pattern;
+}
+
+QString possessive(int seat)
+{
+    return Deck::seatName(seat) + QStringLiteral("'s");
+}
+
+QString cardName(int card)
+{
+    return QStringLiteral("%1 of %2").arg(Deck::rankName(Deck::rankOfCard(card)),
+                                          Deck::suitName(Deck::suitOfCard(card)));
+}
+
+// The rank a letter stands for, 0 when it is none.
+int rankOfLetter(QChar letter)
+{
+    const char c = letter.toUpper().toLatin1();
+    for (int rank = 1; rank <= Deck::RankCount; ++rank) {
+        if (RankLetters[rank - 1] == c && c != 0)
+            return rank;
+    }
+    return 0;
+}
+
+int seatOfLetter(QChar letter)
+{
+    switch (letter.toUpper().toLatin1()) {
+    case 'N': return Deck::North;
+    case 'E': return Deck::East;
+    case 'S': return Deck::South;
+    case 'W': return Deck::West;
+    default: return 0;
+    }
+}
+
+// One hand as given: its cards in the order written.
+struct GivenHand {
+    int seat = 0;
+    bool missing = false;
+    QList<int> cards;
+};
+
+// Reads one hand's four holdings; returns an error text or nothing.
+std::optional<QString> readHand(const QString &text, GivenHand &hand)
+{
+    if (text == QLatin1String("-")) {
+        hand.missing = true;
+        return std::nullopt;
+    }
+    const QStringList suits = text.split(u'.');
+    if (suits.size() != Deck::SuitCount) {
+        return QStringLiteral("%1 hand \"%2\" has %3 suits; a hand needs four, separated by \".\" "
+                              "(nothing between two dots for a void).")
+            .arg(possessive(hand.seat), text)
+            .arg(suits.size());
+    }
+    for (int suit = 0; suit < Deck::SuitCount; ++suit) {
+        const QString &ranks = suits.at(suit);
+        for (qsizetype i = 0; i < ranks.size(); ++i) {
+            int rank = rankOfLetter(ranks.at(i));
+            if (ranks.at(i) == u'1' && i + 1 < ranks.size() && ranks.at(i + 1) == u'0') {
+                rank = 5;
+                ++i;
+            }
+            if (rank == 0) {
+                return QStringLiteral("%1 %2 contain \"%3\", which is not a card rank "
+                                      "(A K Q J T 9 8 7 6 5 4 3 2).")
+                    .arg(possessive(hand.seat), Deck::suitName(suit), ranks.at(i));
+            }
+            hand.cards << Deck::cardNumber(suit, rank);
+        }
+    }
+    return std::nullopt;
+}
+
+ParseResult failure(const QString &error)
+{
+    ParseResult result;
+    result.error = error;
+    return result;
+}
+
+ParseResult parseDealValue(const QString &value)
+{
+    static const QRegularExpression firstSeat(QStringLiteral(R"(^\s*(\S)\s*:\s*(.*)$)"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = firstSeat.match(value);
+    if (!match.hasMatch()) {
+        return failure(QStringLiteral("The deal does not begin with its first seat and a colon, "
+                                      "such as \"N:\"."));
+    }
+    const int first = seatOfLetter(match.captured(1).at(0));
+    if (first == 0) {
+        return failure(QStringLiteral("The deal begins with \"%1:\"; the first seat must be "
+                                      "N, E, S or W.")
+                           .arg(match.captured(1)));
+    }
+
+    static const QRegularExpression blanks(QStringLiteral(R"(\s+)"));
+    const QStringList texts = match.captured(2).split(blanks, Qt::SkipEmptyParts);
+    if (texts.size() != 4) {
+        return failure(QStringLiteral("The deal gives %1 hands; it needs four, separated by "
+                                      "blanks (\"-\" for a hand left out).")
+                           .arg(texts.size()));
+    }
+
+    int start = 0;
+    while (Clockwise[start] != first)
+        ++start;
+    std::array<GivenHand, 4> hands;
+    int missing = 0;
+    for (int i = 0; i < 4; ++i) {
+        GivenHand &hand = hands[i];
+        hand.seat = Clockwise[(start + i) % 4];
+        if (const auto error = readHand(texts.at(i), hand))
+            return failure(*error);
+        missing += hand.missing ? 1 : 0;
+    }
+    if (missing > 1) {
+        return failure(QStringLiteral("The deal leaves out %1 hands; only one hand may be left "
+                                      "out, to be completed from the cards left.")
+                           .arg(missing));
+    }
+
+    ParseResult result;
+    Deal &deal = result.deal;
+    for (const GivenHand &hand : hands) {
+        for (int card : hand.cards) {
+            const int holder = deal.seatOfCard[card];
+            if (holder == hand.seat) {
+                return failure(QStringLiteral("The %1 is given twice in %2 hand.")
+                                   .arg(cardName(card), possessive(hand.seat)));
+            }
+            if (holder != 0) {
+                return failure(QStringLiteral("The %1 is given twice, to %2 and to %3.")
+                                   .arg(cardName(card), Deck::seatName(holder),
+                                        Deck::seatName(hand.seat)));
+            }
+            deal.seatOfCard[card] = hand.seat;
+        }
+    }
+    for (const GivenHand &hand : hands) {
+        if (!hand.missing && hand.cards.size() != Deck::HandSize) {
+            return failure(QStringLiteral("%1 hand has %2 cards; each hand needs 13.")
+                               .arg(possessive(hand.seat))
+                               .arg(hand.cards.size()));
+        }
+    }
+    for (const GivenHand &hand : hands) {
+        if (!hand.missing)
+            continue;
+        // Three hands of 13 distinct cards leave exactly 13 for the fourth.
+        for (int card = 1; card <= Deck::CardCount; ++card) {
+            if (deal.seatOfCard[card] == 0)
+                deal.seatOfCard[card] = hand.seat;
+        }
+    }
+    return result;
+}
+
+}
+
+Deck::RankSet Deal::holding(int seat, int suit) const
+{
+    Deck::RankSet set = 0;
+    for (int rank = 1; rank <= Deck::RankCount; ++rank) {
+        if (seatOfCard[Deck::cardNumber(suit, rank)] == seat)
+            set = Deck::withRank(set, rank);
+    }
+    return set;
+}
+
+int Deal::cardCount(int seat) const
+{
+    int count = 0;
+    for (int card = 1; card <= Deck::CardCount; ++card)
+        count += seatOfCard[card] == seat ? 1 : 0;
+    return count;
+}
+
+bool Deal::isComplete() const
+{
+    for (int seat = Deck::North; seat <= Deck::South; ++seat) {
+        if (cardCount(seat) != Deck::HandSize)
+            return false;
+    }
+    return true;
+}
+
+ParseResult parseDeal(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return failure(QStringLiteral("There is no deal to read: the text is empty."));
+
+    const QRegularExpressionMatch tag = dealTagPattern().match(trimmed);
+    if (tag.hasMatch())
+        return parseDealValue(tag.captured(1));
+    if (anyTagPattern().match(trimmed).hasMatch())
+        return failure(QStringLiteral("The text has PBN tags but no [Deal] tag."));
+
+    QString value = trimmed;
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+        value = value.mid(1, value.size() - 2);
+    return parseDealValue(value);
+}
+
+ParseResult readPbnFile(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return failure(QStringLiteral("The file \"%1\" could not be opened: %2")
+                           .arg(shown, file.errorString()));
+    }
+    QByteArray head;
+    qint64 total = 0;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine(MaxLineBytes);
+        if (line.isEmpty() && file.error() != QFileDevice::NoError) {
+            return failure(QStringLiteral("The file \"%1\" could not be read: %2")
+                               .arg(shown, file.errorString()));
+        }
+        const QRegularExpressionMatch tag = dealTagPattern().match(QString::fromUtf8(line));
+        if (tag.hasMatch())
+            return parseDealValue(tag.captured(1));
+        total += line.size();
+        if (total <= MaxBareDealBytes)
+            head += line;
+        if (total > MaxBytesBeforeDeal)
+            break;
+    }
+    if (total <= MaxBareDealBytes)
+        return parseDeal(QString::fromUtf8(head));
+    return failure(QStringLiteral("The file \"%1\" has no [Deal] tag.").arg(shown));
+}
+
+QString formatDealValue(const Deal &deal)
+{
+    QStringList hands;
+    for (int seat : Clockwise) {
+        QStringList suits;
+        for (int suit = 0; suit < Deck::SuitCount; ++suit) {
+            const Deck::RankSet held = deal.holding(seat, suit);
+            QString ranks;
+            for (int rank = 1; rank <= Deck::RankCount; ++rank) {
+                if (Deck::hasRank(held, rank))
+                    ranks += QLatin1Char(RankLetters[rank - 1]);
+            }
+            suits << ranks;
+        }
+        hands << suits.join(u'.');
+    }
+    return QStringLiteral("N:") + hands.join(u' ');
+}
+
+QString exportPbn(const Deal &deal)
+{
+    const QString unknown = QStringLiteral("?");
+    const std::pair<const char *, QString> tags[] = {
+        {"Event", unknown},
+        {"Site", unknown},
+        {"Date", QStringLiteral("????.??.??")},
+        {"Board", unknown},
+        {"West", unknown},
+        {"North", unknown},
+        {"East", unknown},
+        {"South", unknown},
+        {"Dealer", QStringLiteral("N")},
+        {"Vulnerable", unknown},
+        {"Deal", formatDealValue(deal)},
+        {"Scoring", unknown},
+        {"Declarer", unknown},
+        {"Contract", unknown},
+        {"Result", unknown},
+    };
+    const QString crlf = QStringLiteral("\r\n");
+    QString text = QStringLiteral("% PBN 2.1") + crlf + QStringLiteral("% EXPORT") + crlf + crlf;
+    for (const auto &[name, value] : tags)
+        text += QStringLiteral("[%1 \"%2\"]").arg(QLatin1String(name), value) + crlf;
+    return text + crlf;
+}
+
+QString savePbnFile(const QString &path, const QString &text)
+{
+    QSaveFile file(path);
+    const auto failed = [&](const QString &why) {
+        return QStringLiteral("The deal could not be saved to \"%1\": %2")
+            .arg(QDir::toNativeSeparators(path), why);
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(file.errorString());
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return failed(error);
+    }
+    if (!file.commit())
+        return failed(file.errorString());
+    return QString();
+}
+
+}

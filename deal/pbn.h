@@ -1,0 +1,61 @@
+// Portable Bridge Notation: reading a deal that other bridge programs wrote,
+// and writing the shown deal for them.
+//
+// Reading follows the notation's import format (any first seat, ranks in any
+// order and either case, "10" as well as "T", one hand left out as "-");
+// writing follows its export format (North first, ranks highest first, the
+// mandatory tags, CRLF line ends).
+#pragma once
+
+#include "cards.h"
+
+#include <QString>
+#include <array>
+
+namespace Pbn {
+
+// A full deal: who holds each of the 52 cards, in the program's numbering.
+struct Deal {
+    // seatOfCard[card] is the seat (Deck::North .. Deck::South) holding the
+    // card; entry 0 is unused, 0 elsewhere means the card is not dealt.
+    std::array<int, Deck::CardCount + 1> seatOfCard{};
+
+    bool operator==(const Deal &other) const { return seatOfCard == other.seatOfCard; }
+    bool operator!=(const Deal &other) const { return !(*this == other); }
+
+    Deck::RankSet holding(int seat, int suit) const;
+    int cardCount(int seat) const;
+    // Every card dealt and every hand of 13.
+    bool isComplete() const;
+};
+
+struct ParseResult {
+    Deal deal;
+    QString error;   // empty when the text was a valid deal
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads a deal from a bare deal value ("N:AKQJ.T98.765.432 ..."), a
+// [Deal "..."] tag, or the text of a whole PBN file (its first [Deal] tag).
+// On failure the error says in plain words what is wrong.
+ParseResult parseDeal(const QString &text);
+
+// Reads the first [Deal] tag of a PBN file. Only the file's beginning up to
+// that tag is read, so a large file of many boards costs little.
+ParseResult readPbnFile(const QString &path);
+
+// The deal value in export format: "N:" and the hands clockwise from North,
+// ranks highest first, the ten as "T". The deal must be complete.
+QString formatDealValue(const Deal &deal);
+
+// One game in export format: the two header lines, then the mandatory tags
+// in the standard's order with the unknown values written as "?", dealer
+// North, and the deal; lines end in CRLF.
+QString exportPbn(const Deal &deal);
+
+// Writes the text to the file through a temporary file that replaces it only
+// once complete, so a failed write never leaves a truncated file in place of
+// a good one. Returns an empty text on success, else what went wrong.
+QString savePbnFile(const QString &path, const QString &text);
+
+}
