@@ -1,12 +1,14 @@
 #include "app.h"
 
 #include "folders.h"
+#include "helpprinter.h"
 #include "menuhandlers.h"
 #include "menus.h"
 #include "module1.h"
 #include "window1.h"
 
 #include <QGuiApplication>
+#include <QPrinter>
 #include <QScreen>
 #include <QTimer>
 #include <cmath>
@@ -42,5 +44,6 @@ void App::Event_Open()
 
 bool App::_FilePrintHelp_Action()
 {
-    return true;
+    QPrinter printer(QPrinter::HighResolution);
+    return HelpPrinter::_FilePrintHelp_Action(printer);
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -41,6 +42,12 @@ DialogButton QtToolkit::messageDialog(const MessageDialogSpec &spec)
     box.setTextFormat(Qt::PlainText);
     box.setText(spec.message);
     box.setInformativeText(spec.explanation);
+    // The explanation can come from the update feed: setTextFormat above
+    // covers only the main text, so the smaller text's label is told too.
+    if (auto *info = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        info->setTextFormat(Qt::PlainText);
+        info->setOpenExternalLinks(false);
+    }
     box.setIcon(boxIcon(spec.icon));
 
     QPushButton *action = box.addButton(QMessageBox::Ok);
@@ -71,6 +78,8 @@ DialogButton QtToolkit::messageDialog(const MessageDialogSpec &spec)
 bool QtToolkit::printDialog(QPrinter &printer, QWidget *parent)
 {
     QPrintDialog dialog(&printer, parent);
+    // Print Help always prints the whole text; a page range would be ignored.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -1,12 +1,15 @@
 #include "window1.h"
 
+#include "aboutbox.h"
 #include "cards.h"
 #include "engine.h"
 #include "folders.h"
+#include "help.h"
 #include "menuhandlers.h"
 #include "menus.h"
 #include "module1.h"
 #include "screenshot.h"
+#include "selftest.h"
 #include "toolkit.h"
 
 #include <QCheckBox>
@@ -112,19 +115,32 @@ void Window1::AddMenuHandlers()
                       [this] { return _CheckforUpdateCheckNow_Action(); });
 }
 
+namespace {
+
+// Brings a shared window to the front, creating it when none is open.
+bool bringToFront(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
+
+}
+
 bool Window1::_HelpShowHelp_Action()
 {
-    return true;
+    return bringToFront(Help::sharedInstance());
 }
 
 bool Window1::_HelpAbout_Action()
 {
-    return true;
+    return bringToFront(AboutBox::sharedInstance());
 }
 
 bool Window1::_CheckforUpdateCheckNow_Action()
 {
-    return true;
+    return bringToFront(selfTest::sharedInstance());
 }
 
 Window1::~Window1()

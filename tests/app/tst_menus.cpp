@@ -4,6 +4,10 @@
 #include "menus.h"
 #include "testmain.h"
 
+#include "aboutbox.h"
+#include "help.h"
+#include "selftest.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,6 +26,9 @@ private slots:
     void enablingWithAnotherWindowInFront();
     void quitQuits();
     void quitShortcutFromAnotherWindow();
+    void mainWindowCommands_data();
+    void mainWindowCommands();
+    void printHelpFromAnotherWindow();
 
 private:
     QAction *item(const char *name) { return MenuHandlers::item(QString::fromLatin1(name)); }
@@ -157,6 +164,55 @@ void TestMenus::quitShortcutFromAnotherWindow()
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QTest::keyClick(&other, Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(kit().quitCodes, QList<int>{0});
+}
+
+void TestMenus::mainWindowCommands_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("Show Help") << "HelpShowHelp" << "Help";
+    QTest::newRow("About...") << "HelpAbout" << "AboutBox";
+    QTest::newRow("Check Now") << "CheckforUpdateCheckNow" << "selfTest";
+}
+
+// Chosen twice, each command leaves exactly one window of its kind, in front.
+void TestMenus::mainWindowCommands()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, window);
+    auto open = [&] {
+        QList<QWidget *> found;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == window && top->isVisible())
+                found << top;
+        }
+        return found;
+    };
+    QVERIFY(open().isEmpty());
+    for (int time = 1; time <= 2; ++time) {
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        MenuHandlers::item(item)->trigger();
+        QCOMPARE(open().size(), 1);
+    }
+    QVERIFY(QTest::qWaitForWindowActive(open().first()));
+    open().first()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(open().isEmpty());
+}
+
+void TestMenus::printHelpFromAnotherWindow()
+{
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    kit().printAnswers = {false};
+    QTest::keyClick(&other, Qt::Key_P, Qt::ControlModifier);
+    // The time stamp is taken first, then the print dialog; cancelled, so
+    // nothing else happens.
+    QCOMPARE(kit().calls, (QStringList{"now", "printDialog"}));
 }
 
 TETRAHAND_TEST_MAIN(TestMenus)

@@ -1,0 +1,61 @@
+#include "qttoolkit.h"
+#include "testmain.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+// The real toolkit's dialogs, answered by a timer so nothing waits for a
+// person.
+class TestQtToolkit : public QObject {
+    Q_OBJECT
+private slots:
+    void dialogShowsFeedTextsAsPlainText_data();
+    void dialogShowsFeedTextsAsPlainText();
+};
+
+void TestQtToolkit::dialogShowsFeedTextsAsPlainText_data()
+{
+    QTest::addColumn<QString>("press");   // caption of the button to press
+    QTest::addColumn<int>("result");
+    QTest::newRow("action") << "OK" << int(DialogButton::Action);
+    QTest::newRow("alternate") << "Go to Website" << int(DialogButton::Alternate);
+    QTest::newRow("cancel") << "Cancel" << int(DialogButton::Cancel);
+}
+
+void TestQtToolkit::dialogShowsFeedTextsAsPlainText()
+{
+    QFETCH(QString, press);
+    QFETCH(int, result);
+    MessageDialogSpec spec;
+    spec.title = QStringLiteral("New version available!");
+    spec.message = QStringLiteral("Version <b>9</b> is now available. ");
+    spec.explanation = QStringLiteral("Faster &amp; a <a href=\"http://x.example/\">new</a> look");
+    spec.icon = MessageDialogSpec::Icon::Question;
+    spec.alternateCaption = QStringLiteral("Go to Website");
+    spec.alternateVisible = true;
+    spec.cancelVisible = true;
+
+    QStringList formats;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (QLabel *label : box->findChildren<QLabel *>()) {
+            if (label->text() == spec.message || label->text() == spec.explanation)
+                formats << QStringLiteral("%1 %2").arg(label->text()).arg(int(label->textFormat()));
+        }
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text().remove(u'&') == press)
+                button->click();
+        }
+    });
+    QtToolkit kit;
+    QCOMPARE(int(kit.messageDialog(spec)), result);
+    QCOMPARE(formats.size(), 2);
+    for (const QString &f : formats)
+        QVERIFY2(f.endsWith(QStringLiteral(" %1").arg(int(Qt::PlainText))), qPrintable(f));
+}
+
+TETRAHAND_TEST_MAIN(TestQtToolkit)
+#include "tst_qttoolkit.moc"
