@@ -1,0 +1,318 @@
+#include "analysiswindow.h"
+
+#include "handfacts.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+using DoubleDummy::Vulnerability;
+
+QPointer<AnalysisWindow> AnalysisWindow::s_instance;
+
+namespace {
+
+// Rows of both tables, in the order bridge players read a hand record.
+const int RowSeats[4] = {Deck::North, Deck::South, Deck::East, Deck::West};
+// Columns of the trick table: notrump first, then the suits.
+const int ColumnStrains[DoubleDummy::StrainCount] = {DoubleDummy::NoTrump, 0, 1, 2, 3};
+
+AnalysisWindow::Solver &testSolver()
+{
+    static AnalysisWindow::Solver solver;
+    return solver;
+}
+
+QString seatLetter(int seat)
+{
+    return Deck::seatName(seat).left(1);
+}
+
+QString strainKey(int strain)
+{
+    return strain == DoubleDummy::NoTrump ? QStringLiteral("NT") : QString(Deck::suitLetter(strain));
+}
+
+QLabel *headerLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QLabel *suitHeader(int suit, QWidget *parent)
+{
+    QLabel *label = headerLabel(Deck::suitSymbol(suit), parent);
+    if (Deck::isRedSuit(suit))
+        label->setStyleSheet(QStringLiteral("color: #c00000;"));
+    label->setAccessibleName(Deck::suitName(suit));
+    return label;
+}
+
+QLabel *figureLabel(const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("000")));
+    return label;
+}
+
+}
+
+AnalysisWindow::AnalysisWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("AnalysisWindow"));
+    setWindowTitle(QStringLiteral("Double Dummy Analysis"));
+    // Closing this window never ends the program, and it never keeps it open.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    buildFacts();
+    buildTable();
+
+    m_parBox = new QGroupBox(QStringLiteral("Par"), this);
+    m_vulnerability = new QComboBox(m_parBox);
+    m_vulnerability->setObjectName(QStringLiteral("Vulnerability"));
+    m_vulnerability->addItems({QStringLiteral("None"), QStringLiteral("NS"), QStringLiteral("EW"),
+                               QStringLiteral("All")});
+    m_vulnerability->setAccessibleName(QStringLiteral("Vulnerability"));
+    m_parScore = new QLabel(m_parBox);
+    m_parScore->setObjectName(QStringLiteral("ParScore"));
+    m_parContracts = new QLabel(m_parBox);
+    m_parContracts->setObjectName(QStringLiteral("ParContracts"));
+    auto *parLayout = new QGridLayout(m_parBox);
+    auto *vulnerabilityLabel = new QLabel(QStringLiteral("&Vulnerable (dealer North):"), m_parBox);
+    vulnerabilityLabel->setBuddy(m_vulnerability);
+    parLayout->addWidget(vulnerabilityLabel, 0, 0);
+    parLayout->addWidget(m_vulnerability, 0, 1);
+    parLayout->addWidget(new QLabel(QStringLiteral("Score:"), m_parBox), 1, 0);
+    parLayout->addWidget(m_parScore, 1, 1);
+    parLayout->addWidget(new QLabel(QStringLiteral("Contract:"), m_parBox), 2, 0, Qt::AlignTop);
+    parLayout->addWidget(m_parContracts, 2, 1);
+    parLayout->setColumnStretch(1, 1);
+    connect(m_vulnerability, &QComboBox::currentIndexChanged, this, [this] { showPar(); });
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("Status"));
+    m_status->setWordWrap(true);
+    m_busy = new QProgressBar(this);
+    m_busy->setObjectName(QStringLiteral("Busy"));
+    m_busy->setRange(0, 0);
+    m_busy->setTextVisible(false);
+    m_busy->setMaximumHeight(m_busy->fontMetrics().height());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_factsBox);
+    layout->addWidget(m_tableBox);
+    layout->addWidget(m_parBox);
+    layout->addWidget(m_status);
+    layout->addWidget(m_busy);
+    layout->addStretch(1);
+
+    connect(&m_watcher, &QFutureWatcher<DoubleDummy::Analysis>::finished, this,
+            [this] { analysisDone(); });
+    showFacts();
+    showTable();
+    showPar();
+    showStatus();
+}
+
+AnalysisWindow::~AnalysisWindow()
+{
+    // A solve still running finishes on its own; nobody receives its result.
+    m_watcher.disconnect(this);
+}
+
+void AnalysisWindow::buildFacts()
+{
+    m_factsBox = new QGroupBox(QStringLiteral("Hands"), this);
+    auto *grid = new QGridLayout(m_factsBox);
+    grid->addWidget(headerLabel(QStringLiteral("HCP"), m_factsBox), 0, 1);
+    for (int suit = 0; suit < Deck::SuitCount; ++suit)
+        grid->addWidget(suitHeader(suit, m_factsBox), 0, 2 + suit);
+    for (int row = 0; row < 4; ++row) {
+        const int seat = RowSeats[row];
+        grid->addWidget(new QLabel(Deck::seatName(seat), m_factsBox), row + 1, 0);
+        m_points[row] = figureLabel(QStringLiteral("Points_") + seatLetter(seat), m_factsBox);
+        grid->addWidget(m_points[row], row + 1, 1);
+        for (int suit = 0; suit < Deck::SuitCount; ++suit) {
+            m_lengths[row][suit] = figureLabel(
+                QStringLiteral("Length_%1_%2").arg(seatLetter(seat), strainKey(suit)), m_factsBox);
+            grid->addWidget(m_lengths[row][suit], row + 1, 2 + suit);
+        }
+    }
+}
+
+void AnalysisWindow::buildTable()
+{
+    m_tableBox = new QGroupBox(QStringLiteral("Double-dummy tricks"), this);
+    auto *grid = new QGridLayout(m_tableBox);
+    for (int column = 0; column < DoubleDummy::StrainCount; ++column) {
+        const int strain = ColumnStrains[column];
+        QLabel *header = strain == DoubleDummy::NoTrump
+            ? headerLabel(QStringLiteral("NT"), m_tableBox)
+            : suitHeader(strain, m_tableBox);
+        grid->addWidget(header, 0, 1 + column);
+    }
+    for (int row = 0; row < 4; ++row) {
+        const int seat = RowSeats[row];
+        grid->addWidget(new QLabel(Deck::seatName(seat), m_tableBox), row + 1, 0);
+        for (int column = 0; column < DoubleDummy::StrainCount; ++column) {
+            const int strain = ColumnStrains[column];
+            m_tricks[row][strain] = figureLabel(
+                QStringLiteral("Tricks_%1_%2").arg(seatLetter(seat), strainKey(strain)), m_tableBox);
+            grid->addWidget(m_tricks[row][strain], row + 1, 1 + column);
+        }
+    }
+}
+
+AnalysisWindow *AnalysisWindow::sharedInstance()
+{
+    if (!s_instance)
+        s_instance = new AnalysisWindow;
+    return s_instance;
+}
+
+void AnalysisWindow::noteBoardChanged()
+{
+    if (s_instance)
+        s_instance->markStale();
+}
+
+void AnalysisWindow::noteHandsShown(const Pbn::Deal &deal)
+{
+    if (s_instance && s_instance->isVisible())
+        s_instance->showDeal(deal);
+}
+
+void AnalysisWindow::setSolverForTesting(Solver solver)
+{
+    testSolver() = std::move(solver);
+}
+
+void AnalysisWindow::showDeal(const Pbn::Deal &deal)
+{
+    m_stale = false;
+    const bool sameDeal = m_deal && *m_deal == deal;
+    if (isWorking()) {
+        // The solver cannot be stopped: the newest deal waits for it.
+        m_pending = sameDeal ? std::nullopt : std::optional<Pbn::Deal>(deal);
+    } else if (!sameDeal || !m_analysis) {
+        startAnalysis(deal);
+    }
+    showFacts();
+    showStatus();
+    show();
+    raise();
+    activateWindow();
+}
+
+void AnalysisWindow::markStale()
+{
+    if (!m_deal || m_stale)
+        return;
+    m_stale = true;
+    m_pending.reset();
+    showStatus();
+}
+
+bool AnalysisWindow::isWorking() const
+{
+    return m_watcher.isRunning() || m_pending.has_value();
+}
+
+Vulnerability AnalysisWindow::vulnerability() const
+{
+    return Vulnerability(m_vulnerability->currentIndex());
+}
+
+void AnalysisWindow::setVulnerability(Vulnerability vulnerability)
+{
+    m_vulnerability->setCurrentIndex(int(vulnerability));
+}
+
+void AnalysisWindow::startAnalysis(const Pbn::Deal &deal)
+{
+    m_deal = deal;
+    m_analysis.reset();
+    m_pending.reset();
+    const Solver solver = testSolver() ? testSolver() : Solver(&DoubleDummy::analyse);
+    m_watcher.setFuture(DoubleDummy::analyseInBackground(deal, solver));
+    showTable();
+    showPar();
+}
+
+void AnalysisWindow::analysisDone()
+{
+    if (m_pending) {
+        startAnalysis(*m_pending);
+        showFacts();
+        showStatus();
+        return;
+    }
+    m_analysis = m_watcher.result();
+    showTable();
+    showPar();
+    showStatus();
+    emit analysisFinished();
+}
+
+void AnalysisWindow::showFacts()
+{
+    for (int row = 0; row < 4; ++row) {
+        const int seat = RowSeats[row];
+        m_points[row]->setText(m_deal ? QString::number(HandFacts::highCardPoints(*m_deal, seat))
+                                      : QString());
+        const auto lengths = m_deal ? HandFacts::suitLengths(*m_deal, seat)
+                                    : std::array<int, Deck::SuitCount>{};
+        for (int suit = 0; suit < Deck::SuitCount; ++suit)
+            m_lengths[row][suit]->setText(m_deal ? QString::number(lengths[suit]) : QString());
+    }
+}
+
+void AnalysisWindow::showTable()
+{
+    const bool known = m_analysis && m_analysis->ok();
+    for (int row = 0; row < 4; ++row) {
+        for (int strain = 0; strain < DoubleDummy::StrainCount; ++strain) {
+            m_tricks[row][strain]->setText(
+                known ? QString::number(m_analysis->table.at(strain, RowSeats[row])) : QString());
+        }
+    }
+}
+
+void AnalysisWindow::showPar()
+{
+    if (m_analysis && m_analysis->ok()) {
+        const DoubleDummy::Par &par = m_analysis->parFor(vulnerability());
+        m_parScore->setText(par.scoreText());
+        m_parContracts->setText(par.contractsText());
+    } else {
+        m_parScore->clear();
+        m_parContracts->clear();
+    }
+}
+
+void AnalysisWindow::showStatus()
+{
+    QString text;
+    if (!m_deal)
+        text = QStringLiteral("Show the hands to analyse the deal.");
+    else if (m_stale)
+        text = QStringLiteral("These figures belong to the previous deal. Show the hands to analyse the new one.");
+    else if (isWorking())
+        text = QStringLiteral("Working: solving the deal double dummy\u2026");
+    else if (m_analysis && !m_analysis->ok())
+        text = m_analysis->error;
+    m_status->setText(text);
+    m_status->setVisible(!text.isEmpty());
+    m_busy->setVisible(isWorking() && !m_stale);
+    for (QGroupBox *box : {m_factsBox, m_tableBox, m_parBox})
+        box->setEnabled(!m_stale);
+}

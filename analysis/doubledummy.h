@@ -1,0 +1,91 @@
+// The double-dummy solver as the program sees it: our deal in, tricks and par
+// out, in our seat numbering. The solver numbers hands North 0, East 1,
+// South 2, West 3 and strains spades 0 to clubs 3 and notrump 4; the
+// conversion lives here and nowhere else.
+#pragma once
+
+#include "pbn.h"
+
+#include <QFuture>
+#include <QList>
+#include <QString>
+#include <array>
+#include <functional>
+
+namespace DoubleDummy {
+
+// Strains, numbered like our suits with notrump last.
+inline constexpr int NoTrump = 4;
+inline constexpr int StrainCount = 5;
+
+enum class Vulnerability { None = 0, NS = 1, EW = 2, All = 3 };
+inline constexpr int VulnerabilityCount = 4;
+
+// The solver's hand number for one of our seats, and back.
+int solverHand(int seat);
+int seatOfSolverHand(int hand);
+
+// The deal as the solver takes it: [hand][suit], a rank set with bit 2 for
+// the two up to bit 14 for the ace.
+using SolverHoldings = std::array<std::array<unsigned, Deck::SuitCount>, 4>;
+SolverHoldings toSolverHoldings(const Pbn::Deal &deal);
+// The solver's vulnerability number: None 0, All 1, NS 2, EW 3.
+int solverVulnerability(Vulnerability vulnerability);
+
+// Tricks a declarer takes in a strain.
+struct Table {
+    // [strain][seat]; seat 0 unused.
+    std::array<std::array<int, Deck::South + 1>, StrainCount> tricks{};
+    int at(int strain, int seat) const { return tricks[strain][seat]; }
+    bool operator==(const Table &other) const { return tricks == other.tricks; }
+};
+// A table in the solver's order, [strain][hand], into ours.
+Table fromSolverTable(const std::array<std::array<int, 4>, StrainCount> &solver);
+
+struct ParContract {
+    int level = 0;          // 1..7
+    int strain = NoTrump;
+    QString side;           // "N", "E", "S", "W", "NS" or "EW": who can declare it
+    int overTricks = 0;
+    int underTricks = 0;    // above 0: a doubled sacrifice going down
+
+    // "4♠ by East-West", "3NT+1 by North", "5♥x by North-South, 2 down".
+    QString text() const;
+};
+
+struct Par {
+    int score = 0;          // North-South's view: negative when East-West gain
+    QList<ParContract> contracts;
+
+    // "North-South +420", "East-West +300", "0".
+    QString scoreText() const;
+    // The contracts, one per line; "Passed out" when there is none.
+    QString contractsText() const;
+};
+
+struct Analysis {
+    QString error;          // empty on success
+    Table table;
+    std::array<Par, VulnerabilityCount> par;   // indexed by Vulnerability
+
+    bool ok() const { return error.isEmpty(); }
+    const Par &parFor(Vulnerability v) const { return par[int(v)]; }
+};
+
+// The whole table and par for the four vulnerabilities, dealer North. Takes
+// from milliseconds to seconds: never call it on the user-interface thread.
+// Calls from several threads are served one at a time.
+Analysis analyse(const Pbn::Deal &deal);
+
+using Solver = std::function<Analysis(const Pbn::Deal &)>;
+
+// Runs the solver (analyse unless told otherwise) on the solver's own thread,
+// which works below the user interface's priority so that the interface
+// keeps its share of the processor while the solver takes all it can get.
+// Jobs run one after another. Quitting waits only for the job under way.
+QFuture<Analysis> analyseInBackground(const Pbn::Deal &deal, Solver solver = analyse);
+
+// Par from a table for a vulnerability and a dealer (one of our seats).
+Par parFromTable(const Table &table, Vulnerability vulnerability, int dealer, QString *error = nullptr);
+
+}
