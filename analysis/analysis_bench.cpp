@@ -4,7 +4,9 @@
 //
 //   tetrahand_analysis_bench [-v] [deals]   (20 deals unless told; -v: each deal)
 //
-// Prints one line per figure; exits 1 if the solver fails.
+// Prints one line per figure; exits 1 if the solver fails. The last line is
+// the same measure of the event loop with the solver idle, so that a pause
+// caused by other programs on the machine is not put down to the solver.
 
 #include "doubledummy.h"
 
@@ -38,32 +40,42 @@ struct Run {
     QString error;
 };
 
-Run solveWhileWatching(const Pbn::Deal &deal)
+// Runs the event loop until the watcher finishes (or, without one, for the
+// given time) and returns its longest pause: a timer is due every
+// millisecond, and the time between two of its ticks is how long the loop
+// could not answer.
+double longestGapWhile(QFutureWatcher<DoubleDummy::Analysis> *watcher, int idleMs)
 {
-    Run run;
-    QFutureWatcher<DoubleDummy::Analysis> watcher;
     QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-
-    // A timer due every millisecond: the time between two of its ticks is
-    // how long the event loop could not answer.
+    if (watcher)
+        QObject::connect(watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    else
+        QTimer::singleShot(idleMs, &loop, &QEventLoop::quit);
+    double longest = 0;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(1);
     QElapsedTimer sinceTick;
     QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
-        run.longestGapMs = std::max(run.longestGapMs, sinceTick.nsecsElapsed() / 1e6);
+        longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
         sinceTick.restart();
     });
     ticker.start();
     sinceTick.start();
+    if (!watcher || !watcher->isFinished())
+        loop.exec();
+    return longest;
+}
 
+Run solveWhileWatching(const Pbn::Deal &deal)
+{
+    Run run;
+    QFutureWatcher<DoubleDummy::Analysis> watcher;
     QElapsedTimer clock;
     clock.start();
     watcher.setFuture(DoubleDummy::analyseInBackground(deal));
-    loop.exec();
+    run.longestGapMs = longestGapWhile(&watcher, 0);
     run.solveMs = clock.nsecsElapsed() / 1e6;
-    ticker.stop();
     run.error = watcher.result().error;
     return run;
 }
@@ -90,6 +102,7 @@ int main(int argc, char *argv[])
 
     std::vector<double> times;
     double longestGap = first.longestGapMs;
+    double solvingMs = first.solveMs;
     for (int i = 0; i < count; ++i) {
         const Run run = solveWhileWatching(randomDeal(random));
         if (!run.error.isEmpty()) {
@@ -100,6 +113,7 @@ int main(int argc, char *argv[])
         if (verbose)
             std::printf("deal %d: %.1f ms, longest gap %.2f ms\n", i + 1, run.solveMs, run.longestGapMs);
         longestGap = std::max(longestGap, run.longestGapMs);
+        solvingMs += run.solveMs;
     }
     std::sort(times.begin(), times.end());
     const double median = times.size() % 2 ? times[times.size() / 2]
@@ -109,5 +123,9 @@ int main(int argc, char *argv[])
     std::printf("table + par, median: %.1f ms\n", median);
     std::printf("table + par, slowest: %.1f ms\n", times.back());
     std::printf("longest event-loop gap while solving: %.2f ms (target under 16 ms)\n", longestGap);
+    // The same loop with nothing to solve, for as long: what the machine's
+    // other work costs the loop anyway.
+    std::printf("longest event-loop gap with the solver idle: %.2f ms\n",
+                longestGapWhile(nullptr, int(solvingMs)));
     return 0;
 }

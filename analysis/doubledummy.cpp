@@ -9,6 +9,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -71,8 +72,12 @@ void lowerThisThreadsPriority()
     if (lowered)
         return;
     lowered = true;
-    // Linux gives each thread its own nice value; failing to lower it only
-    // costs responsiveness, so the result is not an error.
+    // Linux gives each thread its own policy and nice value. A batch thread
+    // never preempts a waking one, so the interface gets the processor as
+    // soon as it has an event. Failing to change either only costs
+    // responsiveness, so the results are not errors.
+    const sched_param normal{};
+    sched_setscheduler(0, SCHED_BATCH, &normal);
     errno = 0;
     const int current = getpriority(PRIO_PROCESS, gettid());
     if (errno == 0 && current < SolverNiceness)
