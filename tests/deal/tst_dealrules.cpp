@@ -61,7 +61,6 @@ private:
     bool showHandsEnabled() const { return control(w, "GenerateHand")->isEnabled(); }
     bool screenshotEnabled() const { return control(w, "Screenshot")->isEnabled(); }
     void pressShowHands() { control<QPushButton>(w, "GenerateHand")->click(); }
-    void checkInvariants();
 
     Window1 *w = nullptr;
 };
@@ -318,38 +317,6 @@ void TestDealRules::fortiethCard()
     }
 }
 
-void TestDealRules::checkInvariants()
-{
-    int total = 0;
-    int perSeat[4] = {0, 0, 0, 0};
-    for (int card = 1; card <= 52; ++card) {
-        int ticked = 0;
-        for (int seat = 1; seat <= 3; ++seat) {
-            if (w->checkBox(Deck::boxIndex(seat, card))->isChecked()) {
-                ++ticked;
-                ++perSeat[seat];
-            }
-        }
-        QVERIFY2(ticked <= 1, qPrintable(QStringLiteral("card %1 ticked twice").arg(card)));
-        for (int seat = 1; seat <= 3; ++seat) {
-            QCheckBox *box = w->checkBox(Deck::boxIndex(seat, card));
-            QCOMPARE(box->isEnabled(), ticked == 0 || box->isChecked());
-        }
-        QCOMPARE(Module1::Cards[card], ticked == 0 ? 1 : 0);
-        total += ticked;
-    }
-    QCOMPARE(count(), QString::number(total));
-    QCOMPARE(showHandsEnabled(), total == 39);
-    QCOMPARE(screenshotEnabled(), Module1::HandsDisplayed);
-    QCOMPARE(Module1::ErrorFlag, perSeat[1] > 13 || perSeat[2] > 13 || perSeat[3] > 13);
-    if (!Module1::HandsDisplayed) {
-        for (int seat = 1; seat <= 4; ++seat) {
-            for (int suit = 0; suit < 4; ++suit)
-                QCOMPARE(field(seat, suit), QString());
-        }
-    }
-}
-
 // Long use with the rules checked after every step: random clicks, steered
 // often enough towards full deals that Show Hands gets accepted many times.
 void TestDealRules::randomUse()
@@ -409,7 +376,7 @@ void TestDealRules::randomUse()
                 continue;
             w->checkBox(candidates[int(random.bounded(candidates.size()))])->click();
         }
-        checkInvariants();
+        TestSupport::verifyInvariants(w);
         if (QTest::currentTestFailed()) {
             qWarning("invariant broken at step %d", step);
             return;

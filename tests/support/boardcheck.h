@@ -42,4 +42,41 @@ inline void verifyClearedBoard(const Window1 *w)
         QCOMPARE(Module1::Cards[card], 1);
 }
 
+// The rules that hold between any two user actions: a card ticked for at
+// most one seat and closed to the other two exactly then, Cards in step with
+// the ticks, the count, Show Hands at exactly 39, Screenshot exactly while
+// the hands are shown, the error flag exactly while a hand is over 13, and
+// the hand fields empty while the hands are not shown.
+inline void verifyInvariants(const Window1 *w)
+{
+    int total = 0;
+    int perSeat[4] = {0, 0, 0, 0};
+    for (int card = 1; card <= Deck::CardCount; ++card) {
+        int ticked = 0;
+        for (int seat = Deck::North; seat <= Deck::East; ++seat) {
+            if (w->checkBox(Deck::boxIndex(seat, card))->isChecked()) {
+                ++ticked;
+                ++perSeat[seat];
+            }
+        }
+        QVERIFY2(ticked <= 1, qPrintable(QStringLiteral("card %1 ticked twice").arg(card)));
+        for (int seat = Deck::North; seat <= Deck::East; ++seat) {
+            const QCheckBox *box = w->checkBox(Deck::boxIndex(seat, card));
+            QCOMPARE(box->isEnabled(), ticked == 0 || box->isChecked());
+        }
+        QCOMPARE(Module1::Cards[card], ticked == 0 ? 1 : 0);
+        total += ticked;
+    }
+    QCOMPARE(control<QLineEdit>(w, "TextField1")->text(), QString::number(total));
+    QCOMPARE(control(w, "GenerateHand")->isEnabled(), total == Deck::FullEntry);
+    QCOMPARE(control(w, "Screenshot")->isEnabled(), Module1::HandsDisplayed);
+    QCOMPARE(Module1::ErrorFlag, perSeat[1] > 13 || perSeat[2] > 13 || perSeat[3] > 13);
+    if (!Module1::HandsDisplayed) {
+        for (int seat = Deck::North; seat <= Deck::South; ++seat) {
+            for (int suit = 0; suit < Deck::SuitCount; ++suit)
+                QCOMPARE(w->handField(seat, suit)->text(), QString());
+        }
+    }
+}
+
 }

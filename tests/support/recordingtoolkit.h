@@ -3,6 +3,7 @@
 #include "toolkit.h"
 
 #include <QList>
+#include <QPrinter>
 #include <QStringList>
 #include <functional>
 
@@ -22,6 +23,8 @@ public:
     QList<DialogButton> dialogAnswers;
     QList<bool> printAnswers;
     QDateTime fixedNow = QDateTime(QDate(2026, 12, 12), QTime(14, 5));
+    // Where an accepted print dialog sends a printer that has no file yet.
+    QString printToFile;
 
     void clear()
     {
@@ -47,10 +50,16 @@ public:
         dialogs << spec;
         return dialogAnswers.isEmpty() ? DialogButton::Cancel : dialogAnswers.takeFirst();
     }
-    bool printDialog(QPrinter &, QWidget *) override
+    bool printDialog(QPrinter &printer, QWidget *) override
     {
         calls << QStringLiteral("printDialog");
-        return printAnswers.isEmpty() ? false : printAnswers.takeFirst();
+        const bool accepted = printAnswers.isEmpty() ? false : printAnswers.takeFirst();
+        // Like choosing "Print to File": a test never reaches a real printer.
+        if (accepted && printer.outputFileName().isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printToFile);
+        }
+        return accepted;
     }
     void openUrl(const QUrl &url) override { calls << QStringLiteral("openUrl: ") + url.toString(); }
     void beep() override { calls << QStringLiteral("beep"); }

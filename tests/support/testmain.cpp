@@ -29,6 +29,7 @@ IsolatedHome::IsolatedHome()
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    kit().printToFile = root + QStringLiteral("/printed.pdf");
 }
 
 QString home()
