@@ -88,9 +88,20 @@ bool isEditItem(const QString &name)
     return false;
 }
 
+// The window in front. Without a window manager (or before one has told us)
+// no window may count as active; a menu bar inside a window then speaks for
+// that window, since it was just used there.
+QWidget *frontWindow()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    QMenuBar *bar = MenuHandlers::menuBar();
+    return bar && bar->parentWidget() ? bar->window() : nullptr;
+}
+
 void choose(const QString &name)
 {
-    if (MenuHandlers::dispatch(name, QApplication::activeWindow(), g_application))
+    if (MenuHandlers::dispatch(name, frontWindow(), g_application))
         return;
     editFocusedField(name);
 }
@@ -139,7 +150,7 @@ QMenuBar *buildMenuBar1(QWidget *parent)
             menu = bar->addMenu(caption);
             menu->setObjectName(name);
             menu->menuAction()->setObjectName(name);
-            QObject::connect(menu, &QMenu::aboutToShow, bar, [] { enableItems(QApplication::activeWindow()); });
+            QObject::connect(menu, &QMenu::aboutToShow, bar, [] { enableItems(frontWindow()); });
             continue;
         }
         QAction *action = def.kind == Kind::Separator ? menu->addSeparator() : menu->addAction(caption);
@@ -164,7 +175,7 @@ QMenuBar *buildMenuBar1(QWidget *parent)
         QObject::connect(action, &QAction::triggered, bar, [name] { choose(name); });
     }
     MenuHandlers::setMenuBar(bar);
-    QObject::connect(qApp, &QApplication::focusChanged, bar, [] { enableItems(QApplication::activeWindow()); });
+    QObject::connect(qApp, &QApplication::focusChanged, bar, [] { enableItems(frontWindow()); });
     return bar;
 }
 

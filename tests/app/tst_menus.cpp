@@ -29,6 +29,7 @@ private slots:
     void mainWindowCommands_data();
     void mainWindowCommands();
     void printHelpFromAnotherWindow();
+    void noActiveWindowMeansTheMenuBarsWindow();
 
 private:
     QAction *item(const char *name) { return MenuHandlers::item(QString::fromLatin1(name)); }
@@ -213,6 +214,28 @@ void TestMenus::printHelpFromAnotherWindow()
     // The time stamp is taken first, then the print dialog; cancelled, so
     // nothing else happens.
     QCOMPARE(kit().calls, (QStringList{"now", "printDialog"}));
+}
+
+// Without a window manager no window may be active; the main window's own
+// menu bar still serves the main window.
+void TestMenus::noActiveWindowMeansTheMenuBarsWindow()
+{
+    QApplication::setActiveWindow(nullptr);
+    QVERIFY(!QApplication::activeWindow());
+    QMenu *helpMenu = w->menuBar()->findChild<QMenu *>(QStringLiteral("HelpMenu"));
+    QVERIFY(helpMenu);
+    emit helpMenu->aboutToShow();
+    QVERIFY(item("HelpShowHelp")->isEnabled());
+    QVERIFY(item("HelpAbout")->isEnabled());
+
+    item("HelpAbout")->trigger();
+    AboutBox *about = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == QLatin1String("AboutBox") && top->isVisible())
+            about = qobject_cast<AboutBox *>(top);
+    }
+    QVERIFY(about);
+    about->close();
 }
 
 TETRAHAND_TEST_MAIN(TestMenus)
