@@ -14,6 +14,7 @@ class HandlerTable : public QObject {
 public:
     using QObject::QObject;
     QHash<QString, Handler> handlers;
+    QHash<QString, Handler> conditions;
 };
 
 const QString TableName = QStringLiteral("tetrahand-menu-handlers");
@@ -27,7 +28,7 @@ QPointer<QMenuBar> g_menuBar;
 
 }
 
-void add(QObject *owner, const QString &itemName, Handler handler)
+void add(QObject *owner, const QString &itemName, Handler handler, Handler condition)
 {
     HandlerTable *t = table(owner);
     if (!t) {
@@ -35,12 +36,25 @@ void add(QObject *owner, const QString &itemName, Handler handler)
         t->setObjectName(TableName);
     }
     t->handlers.insert(itemName, std::move(handler));
+    if (condition)
+        t->conditions.insert(itemName, std::move(condition));
+    else
+        t->conditions.remove(itemName);
 }
 
 bool has(const QObject *owner, const QString &itemName)
 {
     const HandlerTable *t = table(owner);
     return t && t->handlers.contains(itemName);
+}
+
+bool enables(const QObject *owner, const QString &itemName)
+{
+    const HandlerTable *t = table(owner);
+    if (!t || !t->handlers.contains(itemName))
+        return false;
+    const auto condition = t->conditions.constFind(itemName);
+    return condition == t->conditions.constEnd() || condition.value()();
 }
 
 bool run(QObject *owner, const QString &itemName)

@@ -16,9 +16,12 @@ namespace MenuHandlers {
 using Handler = std::function<bool()>;
 
 // Registers a handler for an item name with a window or the application
-// object; it lives as long as the owner does.
-void add(QObject *owner, const QString &itemName, Handler handler);
+// object; it lives as long as the owner does. An item with a handler is
+// enabled, unless the optional condition says otherwise at the time.
+void add(QObject *owner, const QString &itemName, Handler handler, Handler condition = nullptr);
 bool has(const QObject *owner, const QString &itemName);
+// The owner has a handler for the item and its condition holds now.
+bool enables(const QObject *owner, const QString &itemName);
 // Runs the owner's handler for the item; false when it has none or the
 // handler declines.
 bool run(QObject *owner, const QString &itemName);

@@ -124,6 +124,14 @@ const std::vector<ItemDef> &definition()
         {Kind::Item, "EditClear", "&Delete", ""},
         {Kind::Separator, "UntitledMenu0", "-", ""},
         {Kind::Item, "EditSelectAll", "Select &All", "Ctrl+A"},
+        {Kind::Menu, "DealMenu", "&Deal", ""},
+        {Kind::Item, "DealPasteDeal", "&Paste Deal", "Ctrl+Shift+V"},
+        {Kind::Item, "DealOpenDeal", "&Open Deal...", ""},
+        {Kind::Separator, "DealSeparator1", "-", ""},
+        {Kind::Item, "DealCopyDeal", "&Copy Deal", "Ctrl+Shift+C"},
+        {Kind::Item, "DealSaveDealAs", "&Save Deal As...", ""},
+        {Kind::Separator, "DealSeparator2", "-", ""},
+        {Kind::Item, "DealDoubleDummyAnalysis", "Double Dummy &Analysis", ""},
         {Kind::Menu, "CheckforUpdateMenu", "Check for Update", ""},
         {Kind::Item, "CheckforUpdateCheckNow", "Check Now", ""},
         {Kind::Menu, "HelpMenu", "Help ", ""},
@@ -192,7 +200,7 @@ void enableItems(QWidget *frontWindow)
             continue;
         const QString name = QString::fromLatin1(def.name);
         bool enabled = def.kind == Kind::Menu || def.kind == Kind::Quit
-            || MenuHandlers::has(frontWindow, name) || MenuHandlers::has(g_application, name);
+            || MenuHandlers::enables(frontWindow, name) || MenuHandlers::enables(g_application, name);
         if (!enabled && isEditItem(name))
             enabled = textFocus;
         action->setEnabled(enabled);

@@ -1,7 +1,10 @@
 #include "window1.h"
 
 #include "aboutbox.h"
+#include "analysiswindow.h"
 #include "cards.h"
+#include "dealcommands.h"
+#include "dealload.h"
 #include "engine.h"
 #include "folders.h"
 #include "help.h"
@@ -113,6 +116,12 @@ void Window1::AddMenuHandlers()
     MenuHandlers::add(this, QStringLiteral("HelpAbout"), [this] { return _HelpAbout_Action(); });
     MenuHandlers::add(this, QStringLiteral("CheckforUpdateCheckNow"),
                       [this] { return _CheckforUpdateCheckNow_Action(); });
+    MenuHandlers::add(this, QStringLiteral("DealPasteDeal"), DealCommands::pasteDeal);
+    MenuHandlers::add(this, QStringLiteral("DealOpenDeal"), DealCommands::openDeal);
+    MenuHandlers::add(this, QStringLiteral("DealCopyDeal"), DealCommands::copyDeal, DealCommands::dealShown);
+    MenuHandlers::add(this, QStringLiteral("DealSaveDealAs"), DealCommands::saveDealAs, DealCommands::dealShown);
+    MenuHandlers::add(this, QStringLiteral("DealDoubleDummyAnalysis"), DealCommands::analyse,
+                      DealCommands::dealShown);
 }
 
 namespace {
@@ -354,16 +363,20 @@ void Window1::ShowHand3()
 void Window1::CheckBox1_Action(QCheckBox *box)
 {
     DealEngine::cardClicked(box->property("index").toInt());
+    AnalysisWindow::noteBoardChanged();
 }
 
 void Window1::GenerateHand_Action()
 {
     DealEngine::showHands();
+    if (const auto shown = DealLoad::shownDeal())
+        AnalysisWindow::noteHandsShown(*shown);
 }
 
 void Window1::ResetAll_Action()
 {
     Module1::Initialize();
+    AnalysisWindow::noteBoardChanged();
 }
 
 void Window1::Screenshot_Action()

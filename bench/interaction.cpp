@@ -24,6 +24,8 @@ public:
     void openUrl(const QUrl &) override {}
     void beep() override {}
     QDateTime now() override { return QDateTime::currentDateTime(); }
+    QString openFileName(const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     void quit(int) override {}
 };
 

@@ -75,6 +75,13 @@ void TestMenus::definition_data()
     row("&Edit", "EditClear", "&Delete", "", none);
     row("&Edit", "UntitledMenu0", "-", "", none);
     row("&Edit", "EditSelectAll", "Select &All", "Ctrl+A", none);
+    row("&Deal", "DealPasteDeal", "&Paste Deal", "Ctrl+Shift+V", none);
+    row("&Deal", "DealOpenDeal", "&Open Deal...", "", none);
+    row("&Deal", "DealSeparator1", "-", "", none);
+    row("&Deal", "DealCopyDeal", "&Copy Deal", "Ctrl+Shift+C", none);
+    row("&Deal", "DealSaveDealAs", "&Save Deal As...", "", none);
+    row("&Deal", "DealSeparator2", "-", "", none);
+    row("&Deal", "DealDoubleDummyAnalysis", "Double Dummy &Analysis", "", none);
     row("Check for Update", "CheckforUpdateCheckNow", "Check Now", "", none);
     row("Help ", "HelpShowHelp", "Show Help", "", none);
     row("Help ", "HelpAbout", "About...", "", QAction::AboutRole);
@@ -95,7 +102,7 @@ void TestMenus::definition()
     QStringList menuNames;
     for (QAction *m : bar->actions())
         menuNames << m->objectName();
-    QCOMPARE(menuNames, (QStringList{"FileMenu", "EditMenu", "CheckforUpdateMenu", "HelpMenu"}));
+    QCOMPARE(menuNames, (QStringList{"FileMenu", "EditMenu", "DealMenu", "CheckforUpdateMenu", "HelpMenu"}));
 
     QAction *action = item(qPrintable(name));
     QVERIFY(action);

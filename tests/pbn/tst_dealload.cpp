@@ -6,50 +6,8 @@
 using TestSupport::control;
 using TestSupport::kit;
 
-namespace {
-
-// Everything a person or the deal engine can see of the board.
-struct BoardState {
-    QList<bool> ticked;
-    QList<bool> enabled;
-    QStringList fields;
-    QString count;
-    bool showHands = false;
-    bool screenshot = false;
-    bool errorFlag = false;
-    bool handsDisplayed = false;
-    QList<int> cards;
-
-    bool operator==(const BoardState &o) const
-    {
-        return ticked == o.ticked && enabled == o.enabled && fields == o.fields && count == o.count
-            && showHands == o.showHands && screenshot == o.screenshot && errorFlag == o.errorFlag
-            && handsDisplayed == o.handsDisplayed && cards == o.cards;
-    }
-};
-
-BoardState snapshot(const Window1 *w)
-{
-    BoardState s;
-    for (int box = 1; box <= Deck::BoxCount; ++box) {
-        s.ticked << w->checkBox(box)->isChecked();
-        s.enabled << w->checkBox(box)->isEnabled();
-    }
-    for (int seat = Deck::North; seat <= Deck::South; ++seat) {
-        for (int suit = 0; suit < Deck::SuitCount; ++suit)
-            s.fields << w->handField(seat, suit)->text();
-    }
-    s.count = control<QLineEdit>(w, "TextField1")->text();
-    s.showHands = control(w, "GenerateHand")->isEnabled();
-    s.screenshot = control(w, "Screenshot")->isEnabled();
-    s.errorFlag = Module1::ErrorFlag;
-    s.handsDisplayed = Module1::HandsDisplayed;
-    for (int card = 1; card <= Deck::CardCount; ++card)
-        s.cards << Module1::Cards[card];
-    return s;
-}
-
-}
+using TestSupport::BoardState;
+using TestSupport::snapshot;
 
 class TestDealLoad : public QObject {
     Q_OBJECT

@@ -22,6 +22,7 @@ public:
     // when they run out a dialog is cancelled.
     QList<DialogButton> dialogAnswers;
     QList<bool> printAnswers;
+    QStringList fileAnswers;     // paths the file dialogs answer; "" cancels
     QDateTime fixedNow = QDateTime(QDate(2026, 12, 12), QTime(14, 5));
     // Where an accepted print dialog sends a printer that has no file yet.
     QString printToFile;
@@ -35,6 +36,7 @@ public:
         onMessage = nullptr;
         dialogAnswers.clear();
         printAnswers.clear();
+        fileAnswers.clear();
     }
 
     void messageBox(const QString &text) override
@@ -67,6 +69,16 @@ public:
     {
         calls << QStringLiteral("now");
         return fixedNow;
+    }
+    QString openFileName(const QString &caption, const QString &) override
+    {
+        calls << QStringLiteral("openFileName: ") + caption;
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    }
+    QString saveFileName(const QString &caption, const QString &, const QString &) override
+    {
+        calls << QStringLiteral("saveFileName: ") + caption;
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
     }
     void quit(int exitCode) override
     {

@@ -1,0 +1,87 @@
+#include "dealcommands.h"
+
+#include "analysiswindow.h"
+#include "dealload.h"
+#include "module1.h"
+#include "pbn.h"
+#include "toolkit.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace DealCommands {
+
+namespace {
+
+const QString PbnFilter = QStringLiteral("Portable Bridge Notation (*.pbn);;All files (*)");
+
+bool load(const Pbn::ParseResult &parsed)
+{
+    if (!parsed.ok()) {
+        toolkit().messageBox(parsed.error);
+        return true;
+    }
+    const QString error = DealLoad::loadDeal(parsed.deal);
+    if (!error.isEmpty()) {
+        toolkit().messageBox(error);
+        return true;
+    }
+    if (const auto shown = DealLoad::shownDeal())
+        AnalysisWindow::noteHandsShown(*shown);
+    return true;
+}
+
+}
+
+bool dealShown()
+{
+    return Module1::HandsDisplayed;
+}
+
+bool pasteDeal()
+{
+    return load(Pbn::parseDeal(QGuiApplication::clipboard()->text()));
+}
+
+bool openDeal()
+{
+    const QString path = toolkit().openFileName(QStringLiteral("Open Deal"), PbnFilter);
+    if (path.isEmpty())
+        return true;
+    return load(Pbn::readPbnFile(path));
+}
+
+bool copyDeal()
+{
+    if (const auto shown = DealLoad::shownDeal())
+        QGuiApplication::clipboard()->setText(Pbn::exportPbn(*shown));
+    return true;
+}
+
+bool saveDealAs()
+{
+    const auto shown = DealLoad::shownDeal();
+    if (!shown)
+        return true;
+    QString path = toolkit().saveFileName(QStringLiteral("Save Deal As"), QStringLiteral("deal.pbn"), PbnFilter);
+    if (path.isEmpty())
+        return true;
+    const QString error = Pbn::savePbnFile(path, Pbn::exportPbn(*shown));
+    if (!error.isEmpty())
+        toolkit().messageBox(error);
+    return true;
+}
+
+bool analyse()
+{
+    if (const auto shown = DealLoad::shownDeal()) {
+        AnalysisWindow *window = AnalysisWindow::sharedInstance();
+        window->showDeal(*shown);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+    return true;
+}
+
+}

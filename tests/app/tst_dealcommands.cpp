@@ -1,0 +1,172 @@
+#include "analysiswindow.h"
+#include "app.h"
+#include "boardcheck.h"
+#include "menuhandlers.h"
+#include "menus.h"
+#include "testmain.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+
+using TestSupport::control;
+using TestSupport::kit;
+using TestSupport::snapshot;
+
+namespace {
+
+// North S A K Q J, H A K Q, D A K Q, C A K Q; the others follow clockwise.
+const QString Sample = QStringLiteral("N:AKQJ.AKQ.AKQ.AKQ T98.JT9.JT9.JT98 765.8765.8765.76 432.432.432.5432");
+
+}
+
+// The Deal menu as the user meets it: paste, open, copy, save and analyse.
+class TestDealCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void pasteShowsTheDeal();
+    void badPasteLeavesTheBoard_data();
+    void badPasteLeavesTheBoard();
+    void enabledOnlyWithHandsShown();
+    void copySaveAndOpenAgain();
+    void cancelledDialogsDoNothing();
+    void analysisOpensForTheShownDeal();
+
+private:
+    void choose(const char *item)
+    {
+        QVERIFY(MenuHandlers::run(w, QString::fromLatin1(item)));
+    }
+    Window1 *w = nullptr;
+};
+
+void TestDealCommands::initTestCase()
+{
+    new App(this);
+    QVERIFY(QTest::qWaitFor([] { return Window1::instance()->isVisible(); }));
+    w = Window1::instance();
+}
+
+void TestDealCommands::init()
+{
+    Module1::Initialize();
+    kit().clear();
+}
+
+void TestDealCommands::pasteShowsTheDeal()
+{
+    QGuiApplication::clipboard()->setText(Sample);
+    choose("DealPasteDeal");
+    QCOMPARE(kit().messages, QStringList{});
+    QVERIFY(Module1::HandsDisplayed);
+    TestSupport::verifyInvariants(w);
+    QCOMPARE(w->handField(Deck::North, 0)->text(), QStringLiteral("A K Q J "));
+    QCOMPARE(w->handField(Deck::East, 3)->text(), QStringLiteral("J 10 9 8 "));
+    QCOMPARE(w->handField(Deck::South, 1)->text(), QStringLiteral("8 7 6 5 "));
+    QCOMPARE(w->handField(Deck::West, 3)->text(), QStringLiteral("5 4 3 2 "));
+}
+
+void TestDealCommands::badPasteLeavesTheBoard_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("not a deal") << "hello";
+    QTest::newRow("empty clipboard") << "";
+    QTest::newRow("a short hand") << "N:AKQJ.AKQ.AKQ.AK T98.JT9.JT9.JT98 765.8765.8765.76 432.432.432.5432";
+    QTest::newRow("a card twice") << "N:AKQJ.AKQ.AKQ.AKQ A98.JT9.JT9.JT98 765.8765.8765.76 432.432.432.5432";
+    QTest::newRow("two hands missing") << "N:AKQJ.AKQ.AKQ.AKQ - - 432.432.432.5432";
+}
+
+void TestDealCommands::badPasteLeavesTheBoard()
+{
+    QFETCH(QString, text);
+    // A board in the middle of being entered, with an error on show.
+    for (int card = 1; card <= 14; ++card)
+        w->checkBox(card)->click();
+    w->checkBox(Deck::boxIndex(Deck::West, 20))->click();
+    kit().clear();
+    const TestSupport::BoardState before = snapshot(w);
+
+    QGuiApplication::clipboard()->setText(text);
+    choose("DealPasteDeal");
+    QCOMPARE(kit().messages.size(), 1);
+    QVERIFY(!kit().messages.first().isEmpty());
+    QVERIFY(snapshot(w) == before);
+}
+
+void TestDealCommands::enabledOnlyWithHandsShown()
+{
+    const char *needShown[] = {"DealCopyDeal", "DealSaveDealAs", "DealDoubleDummyAnalysis"};
+    Menus::enableItems(w);
+    for (const char *name : needShown)
+        QVERIFY2(!MenuHandlers::item(QString::fromLatin1(name))->isEnabled(), name);
+    QVERIFY(MenuHandlers::item(QStringLiteral("DealPasteDeal"))->isEnabled());
+    QVERIFY(MenuHandlers::item(QStringLiteral("DealOpenDeal"))->isEnabled());
+
+    QGuiApplication::clipboard()->setText(Sample);
+    choose("DealPasteDeal");
+    Menus::enableItems(w);
+    for (const char *name : needShown)
+        QVERIFY2(MenuHandlers::item(QString::fromLatin1(name))->isEnabled(), name);
+
+    w->checkBox(8)->click();   // South's seven of spades for North too: 40 cards
+    Menus::enableItems(w);
+    for (const char *name : needShown)
+        QVERIFY2(!MenuHandlers::item(QString::fromLatin1(name))->isEnabled(), name);
+}
+
+void TestDealCommands::copySaveAndOpenAgain()
+{
+    QGuiApplication::clipboard()->setText(Sample);
+    choose("DealPasteDeal");
+    const TestSupport::BoardState shown = snapshot(w);
+
+    QGuiApplication::clipboard()->clear();
+    choose("DealCopyDeal");
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY2(copied.contains(QStringLiteral("[Deal \"") + Sample + QStringLiteral("\"]")), qPrintable(copied));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sample.pbn"));
+    kit().fileAnswers = {path};
+    choose("DealSaveDealAs");
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(saved.readAll()), copied);
+
+    control<QPushButton>(w, "ResetAll")->click();
+    kit().fileAnswers = {path};
+    choose("DealOpenDeal");
+    QCOMPARE(kit().messages, QStringList{});
+    QVERIFY(snapshot(w) == shown);
+}
+
+void TestDealCommands::cancelledDialogsDoNothing()
+{
+    QGuiApplication::clipboard()->setText(Sample);
+    choose("DealPasteDeal");
+    const TestSupport::BoardState shown = snapshot(w);
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    choose("DealSaveDealAs");
+    choose("DealOpenDeal");
+    QCOMPARE(kit().messages, QStringList{});
+    QVERIFY(snapshot(w) == shown);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
+}
+
+void TestDealCommands::analysisOpensForTheShownDeal()
+{
+    QGuiApplication::clipboard()->setText(Sample);
+    choose("DealPasteDeal");
+    choose("DealDoubleDummyAnalysis");
+    AnalysisWindow *window = AnalysisWindow::sharedInstance();
+    QVERIFY(window->isVisible());
+    choose("DealDoubleDummyAnalysis");
+    QCOMPARE(AnalysisWindow::sharedInstance(), window);
+    window->close();
+}
+
+TETRAHAND_TEST_MAIN(TestDealCommands)
+#include "tst_dealcommands.moc"
