@@ -2,11 +2,13 @@
 
 #include "analysiswindow.h"
 #include "dealload.h"
+#include "folders.h"
 #include "module1.h"
 #include "pbn.h"
 #include "toolkit.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 
 namespace DealCommands {
@@ -45,7 +47,7 @@ bool pasteDeal()
 
 bool openDeal()
 {
-    const QString path = toolkit().openFileName(QStringLiteral("Open Deal"), PbnFilter);
+    const QString path = toolkit().openFileName(QStringLiteral("Open Deal"), Folders::documentsFolder(), PbnFilter);
     if (path.isEmpty())
         return true;
     return load(Pbn::readPbnFile(path));
@@ -63,7 +65,10 @@ bool saveDealAs()
     const auto shown = DealLoad::shownDeal();
     if (!shown)
         return true;
-    QString path = toolkit().saveFileName(QStringLiteral("Save Deal As"), QStringLiteral("deal.pbn"), PbnFilter);
+    // Start where a person keeps documents, not wherever the program was
+    // started from.
+    const QString suggested = QDir(Folders::documentsFolder()).filePath(QStringLiteral("deal.pbn"));
+    const QString path = toolkit().saveFileName(QStringLiteral("Save Deal As"), suggested, PbnFilter);
     if (path.isEmpty())
         return true;
     const QString error = Pbn::savePbnFile(path, Pbn::exportPbn(*shown));

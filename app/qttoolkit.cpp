@@ -99,9 +99,9 @@ QDateTime QtToolkit::now()
     return QDateTime::currentDateTime();
 }
 
-QString QtToolkit::openFileName(const QString &caption, const QString &filter)
+QString QtToolkit::openFileName(const QString &caption, const QString &folder, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, QString(), filter);
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter);
 }
 
 QString QtToolkit::saveFileName(const QString &caption, const QString &suggested, const QString &filter)

@@ -12,7 +12,7 @@ public:
     void openUrl(const QUrl &url) override;
     void beep() override;
     QDateTime now() override;
-    QString openFileName(const QString &caption, const QString &filter) override;
+    QString openFileName(const QString &caption, const QString &folder, const QString &filter) override;
     QString saveFileName(const QString &caption, const QString &suggested, const QString &filter) override;
     void quit(int exitCode) override;
 };

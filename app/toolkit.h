@@ -42,7 +42,7 @@ public:
     virtual QDateTime now() = 0;
     // The file dialogs; an empty path when the user cancels. filter is in
     // Qt's form, "Deals (*.pbn)".
-    virtual QString openFileName(const QString &caption, const QString &filter) = 0;
+    virtual QString openFileName(const QString &caption, const QString &folder, const QString &filter) = 0;
     virtual QString saveFileName(const QString &caption, const QString &suggested, const QString &filter) = 0;
     // Ends the event loop with the given exit code.
     virtual void quit(int exitCode) = 0;

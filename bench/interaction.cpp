@@ -24,7 +24,7 @@ public:
     void openUrl(const QUrl &) override {}
     void beep() override {}
     QDateTime now() override { return QDateTime::currentDateTime(); }
-    QString openFileName(const QString &, const QString &) override { return {}; }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     void quit(int) override {}
 };

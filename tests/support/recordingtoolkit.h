@@ -70,7 +70,7 @@ public:
         calls << QStringLiteral("now");
         return fixedNow;
     }
-    QString openFileName(const QString &caption, const QString &) override
+    QString openFileName(const QString &caption, const QString &, const QString &) override
     {
         calls << QStringLiteral("openFileName: ") + caption;
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
