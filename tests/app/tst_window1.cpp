@@ -161,7 +161,7 @@ void TestWindow1::cardGrid()
         QVERIFY(box->font().bold());
         QVERIFY(!box->accessibleName().isEmpty());
     }
-    // The spec's worked examples, and names a screen reader can speak.
+    // Worked examples of the numbering, and names a screen reader can speak.
     QCOMPARE(w->checkBox(13)->pos(), QPoint(530, 40));
     QCOMPARE(w->checkBox(14)->pos(), QPoint(50, 60));
     QCOMPARE(w->checkBox(53)->pos(), QPoint(50, 155));
