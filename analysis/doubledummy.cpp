@@ -1,6 +1,10 @@
 #include "doubledummy.h"
 
-#include <dds/dll.h>
+
+#include <QDataStream>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -40,15 +44,6 @@ QString strainText(int strain)
     return strain == NoTrump ? QStringLiteral("NT") : Deck::suitSymbol(strain);
 }
 
-QString solverErrorText(int code)
-{
-    char line[80] = {};
-    ErrorMessage(code, line);
-    return QStringLiteral("The double-dummy solver failed: %1 (code %2).")
-        .arg(QString::fromLatin1(line))
-        .arg(code);
-}
-
 // Nice value of the solver's thread, and so of the threads the solver starts
 // from it, which inherit it.
 constexpr int SolverNiceness = 10;
@@ -82,6 +77,18 @@ void lowerThisThreadsPriority()
     const int current = getpriority(PRIO_PROCESS, gettid());
     if (errno == 0 && current < SolverNiceness)
         setpriority(PRIO_PROCESS, gettid(), SolverNiceness);
+}
+
+// Marks an answer of the solver process.
+constexpr quint32 AnswerMagic = 0x54484444;
+
+// Installed, the solver lives in <prefix>/lib/tetrahand beside <prefix>/bin;
+// in the build tree, where CMake put it.
+QString solverProgram()
+{
+    const QString installed = QDir(QCoreApplication::applicationDirPath())
+                                  .filePath(QStringLiteral("../lib/tetrahand/tetrahand-solver"));
+    return QFileInfo(installed).isExecutable() ? installed : QStringLiteral(TETRAHAND_SOLVER_BUILD_PATH);
 }
 
 }
@@ -163,41 +170,6 @@ QString Par::contractsText() const
     return lines.join(u'\n');
 }
 
-Par parFromTable(const Table &table, Vulnerability vulnerability, int dealer, QString *error)
-{
-    ddTableResults results{};
-    for (int strain = 0; strain < StrainCount; ++strain) {
-        for (int hand = 0; hand < 4; ++hand)
-            results.resTable[strain][hand] = table.at(strain, seatOfSolverHand(hand));
-    }
-    parResultsMaster master{};
-    Par par;
-    const int code = DealerParBin(&results, &master, solverHand(dealer),
-                                  solverVulnerability(vulnerability));
-    if (code != RETURN_NO_FAULT) {
-        if (error)
-            *error = solverErrorText(code);
-        return par;
-    }
-    par.score = master.score;
-    static const char *const Sides[6] = {"N", "E", "S", "W", "NS", "EW"};
-    // The solver numbers these strains notrump 0, then spades to clubs.
-    static const int StrainOfDenomination[5] = {NoTrump, 0, 1, 2, 3};
-    for (int i = 0; i < master.number && i < 10; ++i) {
-        const contractType &c = master.contracts[i];
-        if (c.denom < 0 || c.denom > 4 || c.seats < 0 || c.seats > 5)
-            continue;
-        ParContract contract;
-        contract.level = c.level;
-        contract.strain = StrainOfDenomination[c.denom];
-        contract.side = QLatin1String(Sides[c.seats]);
-        contract.overTricks = c.overTricks;
-        contract.underTricks = c.underTricks;
-        par.contracts << contract;
-    }
-    return par;
-}
-
 Analysis analyse(const Pbn::Deal &deal)
 {
     Analysis analysis;
@@ -205,44 +177,90 @@ Analysis analyse(const Pbn::Deal &deal)
         analysis.error = QStringLiteral("The deal is not complete: each hand needs 13 cards.");
         return analysis;
     }
-    ddTableDeal solverDeal{};
-    const SolverHoldings holdings = toSolverHoldings(deal);
-    for (int hand = 0; hand < 4; ++hand) {
-        for (int suit = 0; suit < Deck::SuitCount; ++suit)
-            solverDeal.cards[hand][suit] = holdings[hand][suit];
-    }
-
-    // The solver keeps its working memory and threads in one shared set.
-    static QMutex solverLock;
-    static bool threadsSet = false;
-    ddTableResults results{};
-    int code = 0;
-    {
-        const QMutexLocker locker(&solverLock);
-        if (!threadsSet) {
-            SetMaxThreads(0);
-            threadsSet = true;
-        }
-        code = CalcDDtable(solverDeal, &results);
-    }
-    if (code != RETURN_NO_FAULT) {
-        analysis.error = solverErrorText(code);
+    // The solver works in a process of its own: the program does not carry
+    // the solver library's memory from start-up on, a solve in progress can
+    // be stopped at once, and a failure of the solver cannot take the
+    // program with it.
+    QProcess solver;
+    solver.setProgram(solverProgram());
+    solver.start();
+    if (!solver.waitForStarted(30000)) {
+        analysis.error = QStringLiteral("The double-dummy solver could not be started (%1).").arg(solver.errorString());
         return analysis;
     }
-    std::array<std::array<int, 4>, StrainCount> solverTable{};
-    for (int strain = 0; strain < StrainCount; ++strain) {
-        for (int hand = 0; hand < 4; ++hand)
-            solverTable[strain][hand] = results.resTable[strain][hand];
+    solver.write(Pbn::formatDealValue(deal).toLatin1() + '\n');
+    solver.closeWriteChannel();
+    solver.waitForFinished(-1);
+    if (solver.exitStatus() != QProcess::NormalExit || solver.exitCode() != 0) {
+        analysis.error = QStringLiteral("The double-dummy solver stopped unexpectedly (%1).")
+                             .arg(QString::fromLocal8Bit(solver.readAllStandardError()).trimmed());
+        return analysis;
     }
-    analysis.table = fromSolverTable(solverTable);
-    for (int v = 0; v < VulnerabilityCount; ++v) {
-        QString error;
-        analysis.par[v] = parFromTable(analysis.table, Vulnerability(v), Deck::North, &error);
-        if (!error.isEmpty()) {
-            analysis.error = error;
-            return analysis;
+    const std::optional<Analysis> answer = decodeAnalysis(solver.readAllStandardOutput());
+    if (!answer) {
+        analysis.error = QStringLiteral("The double-dummy solver gave an answer that could not be read.");
+        return analysis;
+    }
+    return *answer;
+}
+
+QByteArray encodeAnalysis(const Analysis &analysis)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << quint32(AnswerMagic) << analysis.error;
+    for (int strain = 0; strain < StrainCount; ++strain) {
+        for (int seat = Deck::North; seat <= Deck::South; ++seat)
+            out << qint32(analysis.table.at(strain, seat));
+    }
+    for (const Par &par : analysis.par) {
+        out << qint32(par.score) << qint32(par.contracts.size());
+        for (const ParContract &c : par.contracts)
+            out << qint32(c.level) << qint32(c.strain) << c.side << qint32(c.overTricks) << qint32(c.underTricks);
+    }
+    return bytes;
+}
+
+std::optional<Analysis> decodeAnalysis(const QByteArray &bytes)
+{
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0;
+    Analysis analysis;
+    in >> magic >> analysis.error;
+    if (magic != AnswerMagic)
+        return std::nullopt;
+    for (int strain = 0; strain < StrainCount; ++strain) {
+        for (int seat = Deck::North; seat <= Deck::South; ++seat) {
+            qint32 tricks = 0;
+            in >> tricks;
+            if (tricks < 0 || tricks > 13)
+                return std::nullopt;
+            analysis.table.tricks[strain][seat] = tricks;
         }
     }
+    for (Par &par : analysis.par) {
+        qint32 score = 0, count = 0;
+        in >> score >> count;
+        if (count < 0 || count > 10)
+            return std::nullopt;
+        par.score = score;
+        for (int i = 0; i < count; ++i) {
+            qint32 level = 0, strain = 0, over = 0, under = 0;
+            ParContract c;
+            in >> level >> strain >> c.side >> over >> under;
+            if (level < 1 || level > 7 || strain < 0 || strain > NoTrump)
+                return std::nullopt;
+            c.level = level;
+            c.strain = strain;
+            c.overTricks = over;
+            c.underTricks = under;
+            par.contracts << c;
+        }
+    }
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return std::nullopt;
     return analysis;
 }
 

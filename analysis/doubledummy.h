@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace DoubleDummy {
 
@@ -72,9 +73,9 @@ struct Analysis {
     const Par &parFor(Vulnerability v) const { return par[int(v)]; }
 };
 
-// The whole table and par for the four vulnerabilities, dealer North. Takes
-// from milliseconds to seconds: never call it on the user-interface thread.
-// Calls from several threads are served one at a time.
+// The whole table and par for the four vulnerabilities, dealer North, from
+// the solver process (tetrahand-solver). Takes from milliseconds to seconds:
+// never call it on the user-interface thread.
 Analysis analyse(const Pbn::Deal &deal);
 
 using Solver = std::function<Analysis(const Pbn::Deal &)>;
@@ -85,7 +86,9 @@ using Solver = std::function<Analysis(const Pbn::Deal &)>;
 // Jobs run one after another. Quitting waits only for the job under way.
 QFuture<Analysis> analyseInBackground(const Pbn::Deal &deal, Solver solver = analyse);
 
-// Par from a table for a vulnerability and a dealer (one of our seats).
-Par parFromTable(const Table &table, Vulnerability vulnerability, int dealer, QString *error = nullptr);
+// The answer of the solver process, and back; nothing for bytes that are
+// not a whole answer.
+QByteArray encodeAnalysis(const Analysis &analysis);
+std::optional<Analysis> decodeAnalysis(const QByteArray &bytes);
 
 }

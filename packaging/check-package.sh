@@ -21,7 +21,9 @@ icon_name=$(awk -F= '/^Icon=/ {print $2}' "$desktop")
 fail=0
 [ -x "$root/usr/bin/$exec_name" ] || { echo "no program usr/bin/$exec_name"; fail=1; }
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon_name.svg" ] || { echo "no icon $icon_name.svg"; fail=1; }
+[ -x "$root/usr/lib/tetrahand/tetrahand-solver" ] || { echo "no solver process usr/lib/tetrahand/tetrahand-solver"; fail=1; }
+dpkg-deb --field "$deb" Depends | grep -q 'libdds0' || { echo "Depends lacks the solver library"; fail=1; }
 [ -f "$root/usr/share/metainfo/$icon_name.metainfo.xml" ] || { echo "no metainfo for $icon_name"; fail=1; }
 [ "$(basename "$desktop" .desktop)" = "$icon_name" ] || { echo "launcher entry and icon names differ"; fail=1; }
-[ $fail -eq 0 ] && echo "program, launcher entry, icon and metainfo in place"
+[ $fail -eq 0 ] && echo "program, solver, launcher entry, icon and metainfo in place"
 exit $fail

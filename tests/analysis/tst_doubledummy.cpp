@@ -1,4 +1,5 @@
 #include "doubledummy.h"
+#include "solverlibrary.h"
 #include "handfacts.h"
 #include "sampledeals.h"
 #include "testmain.h"
@@ -24,6 +25,7 @@ DoubleDummy::Table tableOf(const SolverOrderTable &figures)
 class TestDoubleDummy : public QObject {
     Q_OBJECT
 private slots:
+    void answerRoundTrip();
     void seatConversion();
     void holdingsConversion();
     void tableConversion();
@@ -221,6 +223,26 @@ void TestDoubleDummy::handFacts()
     QCOMPARE(total, 40);
     QCOMPARE(HandFacts::suitLengths(d, Deck::West), (std::array<int, 4>{5, 3, 2, 3}));
     QCOMPARE(HandFacts::suitLengths(deal(Sample2), Deck::South), (std::array<int, 4>{0, 6, 5, 2}));
+}
+
+// The solver process's answer survives the trip whole, and anything else is
+// refused rather than read as figures.
+void TestDoubleDummy::answerRoundTrip()
+{
+    const DoubleDummy::Analysis solved = DoubleDummy::analyse(deal(Sample1));
+    QVERIFY2(solved.ok(), qPrintable(solved.error));
+    const QByteArray bytes = DoubleDummy::encodeAnalysis(solved);
+    const std::optional<DoubleDummy::Analysis> back = DoubleDummy::decodeAnalysis(bytes);
+    QVERIFY(back);
+    QVERIFY(back->table == solved.table);
+    for (int v = 0; v < DoubleDummy::VulnerabilityCount; ++v) {
+        QCOMPARE(back->par[v].scoreText(), solved.par[v].scoreText());
+        QCOMPARE(back->par[v].contractsText(), solved.par[v].contractsText());
+    }
+    QVERIFY(!DoubleDummy::decodeAnalysis(QByteArray()));
+    QVERIFY(!DoubleDummy::decodeAnalysis(bytes.left(bytes.size() - 1)));
+    QVERIFY(!DoubleDummy::decodeAnalysis(bytes + "x"));
+    QVERIFY(!DoubleDummy::decodeAnalysis(QByteArray("garbage from somewhere else")));
 }
 
 TETRAHAND_TEST_MAIN(TestDoubleDummy)
