@@ -8,6 +8,10 @@ namespace Folders {
 
 QString ensureFolder(const QString &parent, const QString &name)
 {
+    // No known folder (no home folder at all): never fall back to wherever
+    // the program happens to have been started.
+    if (parent.isEmpty())
+        return {};
     const QString path = QDir(parent).filePath(name);
     // Any item of that name counts, a plain file too: it is not ours to touch.
     if (!QFileInfo::exists(path))

@@ -10,7 +10,8 @@ inline constexpr char ProductFolder[] = "Tetrahand";
 // Makes sure an item called name exists in parent, creating the parent's
 // whole path too when it is missing (a fresh account may have no Documents
 // or Desktop folder yet). An item of that name that is a plain file is left
-// alone. Returns the path of the item.
+// alone. Returns the path of the item; empty, with nothing made, when the
+// parent is not known.
 QString ensureFolder(const QString &parent, const QString &name);
 
 // The user's Documents and Desktop folders as Qt reports them for the

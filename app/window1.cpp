@@ -392,13 +392,17 @@ void Window1::Screenshot_Action()
 
 void Window1::Timer1_Action()
 {
+    const QString desktop = Folders::desktopFolder();
     const QString folder =
-        QDir(Folders::desktopFolder()).filePath(QString::fromLatin1(Folders::ProductFolder));
+        desktop.isEmpty() ? QString() : QDir(desktop).filePath(QString::fromLatin1(Folders::ProductFolder));
     const QImage picture = Screenshot::captureTableView(m_content, Module1::ScaleFactor);
-    const Screenshot::SaveResult saved =
-        Screenshot::saveNumbered(picture, folder, Screenshot::firstFreeNumber(folder));
+    const Screenshot::SaveResult saved = folder.isEmpty()
+        ? Screenshot::SaveResult{}
+        : Screenshot::saveNumbered(picture, folder, Screenshot::firstFreeNumber(folder));
     if (saved.ok) {
         toolkit().messageBox(QStringLiteral("Screenshot has been saved to the Tetrahand folder on the Desktop!"));
+    } else if (folder.isEmpty()) {
+        toolkit().messageBox(tr("The screenshot could not be saved: this account has no Desktop folder."));
     } else {
         toolkit().messageBox(tr("The screenshot could not be saved in the folder \"%1\": %2")
                                  .arg(QDir::toNativeSeparators(folder), saved.error));

@@ -14,6 +14,7 @@ class TestStartup : public QObject {
 private slots:
     void ensureFolder_data();
     void ensureFolder();
+    void unknownParentMakesNothing();
     void scaleFactor_data();
     void scaleFactor();
     void openEventShowsClearedBoard();
@@ -64,6 +65,16 @@ void TestStartup::ensureFolder()
         QCOMPARE(entries, before == QLatin1String("folder") ? QStringList{QStringLiteral("keep.txt")} : QStringList{});
     }
     QCOMPARE(QDir(parent).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{QStringLiteral("Tetrahand")});
+}
+
+void TestStartup::unknownParentMakesNothing()
+{
+    QTemporaryDir dir;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    QCOMPARE(Folders::ensureFolder(QString(), QStringLiteral("Tetrahand")), QString());
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
 }
 
 void TestStartup::scaleFactor_data()
