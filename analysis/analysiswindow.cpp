@@ -1,5 +1,6 @@
 #include "analysiswindow.h"
 
+#include "dealload.h"
 #include "handfacts.h"
 
 #include <QComboBox>
@@ -189,6 +190,14 @@ void AnalysisWindow::noteHandsShown(const Pbn::Deal &deal)
         s_instance->showDeal(deal);
 }
 
+void AnalysisWindow::noteHandsShown()
+{
+    if (!s_instance || !s_instance->isVisible())
+        return;
+    if (const auto shown = DealLoad::shownDeal())
+        s_instance->showDeal(*shown);
+}
+
 void AnalysisWindow::setSolverForTesting(Solver solver)
 {
     testSolver() = std::move(solver);
@@ -222,7 +231,7 @@ void AnalysisWindow::markStale()
 
 bool AnalysisWindow::isWorking() const
 {
-    return m_watcher.isRunning() || m_pending.has_value();
+    return m_solving || m_pending.has_value();
 }
 
 Vulnerability AnalysisWindow::vulnerability() const
@@ -241,6 +250,7 @@ void AnalysisWindow::startAnalysis(const Pbn::Deal &deal)
     m_analysis.reset();
     m_pending.reset();
     const Solver solver = testSolver() ? testSolver() : Solver(&DoubleDummy::analyse);
+    m_solving = true;
     m_watcher.setFuture(DoubleDummy::analyseInBackground(deal, solver));
     showTable();
     showPar();
@@ -248,6 +258,7 @@ void AnalysisWindow::startAnalysis(const Pbn::Deal &deal)
 
 void AnalysisWindow::analysisDone()
 {
+    m_solving = false;
     if (m_pending) {
         startAnalysis(*m_pending);
         showFacts();

@@ -36,6 +36,9 @@ public:
     // The hands are shown again: an open window analyses the new deal.
     // Creates no window.
     static void noteHandsShown(const Pbn::Deal &deal);
+    // The same for the deal on the board, read from it only when the window
+    // is open to show it.
+    static void noteHandsShown();
 
     // Shows and raises the window for the deal, analysing it unless its
     // figures are already on show.
@@ -81,6 +84,9 @@ private:
     QFutureWatcher<DoubleDummy::Analysis> m_watcher;
     std::optional<Pbn::Deal> m_deal;         // the deal the figures are for
     std::optional<Pbn::Deal> m_pending;      // asked for while another runs
+    // From a solve's start until its result has been taken in here; the
+    // watcher stops "running" a moment before its finished signal arrives.
+    bool m_solving = false;
     std::optional<DoubleDummy::Analysis> m_analysis;
     bool m_stale = false;
 

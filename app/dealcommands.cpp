@@ -28,8 +28,7 @@ bool load(const Pbn::ParseResult &parsed)
         toolkit().messageBox(error);
         return true;
     }
-    if (const auto shown = DealLoad::shownDeal())
-        AnalysisWindow::noteHandsShown(*shown);
+    AnalysisWindow::noteHandsShown();
     return true;
 }
 

@@ -6,13 +6,16 @@
 
 namespace Folders {
 
+QString itemIn(const QString &parent, const QString &name)
+{
+    return parent.isEmpty() ? QString() : QDir(parent).filePath(name);
+}
+
 QString ensureFolder(const QString &parent, const QString &name)
 {
-    // No known folder (no home folder at all): never fall back to wherever
-    // the program happens to have been started.
-    if (parent.isEmpty())
+    const QString path = itemIn(parent, name);
+    if (path.isEmpty())
         return {};
-    const QString path = QDir(parent).filePath(name);
     // Any item of that name counts, a plain file too: it is not ours to touch.
     if (!QFileInfo::exists(path))
         QDir().mkpath(path);

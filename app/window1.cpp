@@ -4,7 +4,6 @@
 #include "analysiswindow.h"
 #include "cards.h"
 #include "dealcommands.h"
-#include "dealload.h"
 #include "engine.h"
 #include "folders.h"
 #include "help.h"
@@ -369,8 +368,7 @@ void Window1::CheckBox1_Action(QCheckBox *box)
 void Window1::GenerateHand_Action()
 {
     DealEngine::showHands();
-    if (const auto shown = DealLoad::shownDeal())
-        AnalysisWindow::noteHandsShown(*shown);
+    AnalysisWindow::noteHandsShown();
 }
 
 void Window1::ResetAll_Action()
@@ -392,9 +390,7 @@ void Window1::Screenshot_Action()
 
 void Window1::Timer1_Action()
 {
-    const QString desktop = Folders::desktopFolder();
-    const QString folder =
-        desktop.isEmpty() ? QString() : QDir(desktop).filePath(QString::fromLatin1(Folders::ProductFolder));
+    const QString folder = Folders::itemIn(Folders::desktopFolder(), QString::fromLatin1(Folders::ProductFolder));
     const QImage picture = Screenshot::captureTableView(m_content, Module1::ScaleFactor);
     const Screenshot::SaveResult saved = folder.isEmpty()
         ? Screenshot::SaveResult{}
