@@ -1,6 +1,5 @@
 #include "analysiswindow.h"
 
-#include "dealload.h"
 #include "handfacts.h"
 
 #include <QComboBox>
@@ -11,8 +10,6 @@
 #include <QVBoxLayout>
 
 using DoubleDummy::Vulnerability;
-
-QPointer<AnalysisWindow> AnalysisWindow::s_instance;
 
 namespace {
 
@@ -71,6 +68,7 @@ AnalysisWindow::AnalysisWindow(QWidget *parent)
     setWindowTitle(QStringLiteral("Double Dummy Analysis"));
     // Closing this window never ends the program, and it never keeps it open.
     setAttribute(Qt::WA_QuitOnClose, false);
+    setAttribute(Qt::WA_DeleteOnClose);
 
     buildFacts();
     buildTable();
@@ -171,33 +169,6 @@ void AnalysisWindow::buildTable()
     }
 }
 
-AnalysisWindow *AnalysisWindow::sharedInstance()
-{
-    if (!s_instance)
-        s_instance = new AnalysisWindow;
-    return s_instance;
-}
-
-void AnalysisWindow::noteBoardChanged()
-{
-    if (s_instance)
-        s_instance->markStale();
-}
-
-void AnalysisWindow::noteHandsShown(const Pbn::Deal &deal)
-{
-    if (s_instance && s_instance->isVisible())
-        s_instance->showDeal(deal);
-}
-
-void AnalysisWindow::noteHandsShown()
-{
-    if (!s_instance || !s_instance->isVisible())
-        return;
-    if (const auto shown = DealLoad::shownDeal())
-        s_instance->showDeal(*shown);
-}
-
 void AnalysisWindow::setSolverForTesting(Solver solver)
 {
     testSolver() = std::move(solver);
@@ -215,9 +186,6 @@ void AnalysisWindow::showDeal(const Pbn::Deal &deal)
     }
     showFacts();
     showStatus();
-    show();
-    raise();
-    activateWindow();
 }
 
 void AnalysisWindow::markStale()

@@ -18,8 +18,9 @@ class QProgressBar;
 // The Analysis window: for the deal on show, each hand's high-card points and
 // suit lengths, the double-dummy table and the par score for a chosen
 // vulnerability (dealer North). The solver runs on a worker thread; the
-// window shows that it is working and the program stays responsive. One
-// window serves the whole program.
+// window shows that it is working and the program stays responsive. The
+// application keeps one open and tells it about the board; closing it
+// throws it away.
 class AnalysisWindow : public QWidget {
     Q_OBJECT
 public:
@@ -28,20 +29,8 @@ public:
     explicit AnalysisWindow(QWidget *parent = nullptr);
     ~AnalysisWindow() override;
 
-    // The one Analysis window, created on first use.
-    static AnalysisWindow *sharedInstance();
-    // The board changed: an open window marks its figures as the previous
-    // deal's. Creates no window.
-    static void noteBoardChanged();
-    // The hands are shown again: an open window analyses the new deal.
-    // Creates no window.
-    static void noteHandsShown(const Pbn::Deal &deal);
-    // The same for the deal on the board, read from it only when the window
-    // is open to show it.
-    static void noteHandsShown();
-
-    // Shows and raises the window for the deal, analysing it unless its
-    // figures are already on show.
+    // Shows the figures of the deal, analysing it unless they are already
+    // on show. The window is not raised: the application decides that.
     void showDeal(const Pbn::Deal &deal);
     // Says that the figures belong to the previous deal.
     void markStale();
@@ -89,6 +78,4 @@ private:
     bool m_solving = false;
     std::optional<DoubleDummy::Analysis> m_analysis;
     bool m_stale = false;
-
-    static QPointer<AnalysisWindow> s_instance;
 };

@@ -1,15 +1,19 @@
 // Tetrahand: enter three bridge hands by ticking cards, complete the fourth
 // and show all four as at the table.
 //
-//   app/     start-up (App), the toolkit layer, the main window, menus and
-//            the screenshot
-//   deal/    the deal engine: numbering, Module1's state, the rules of a click
-//            and of Show Hands, holding texts
-//   update/  the update check and its windows
-//   help/    the help window, printing the help, the About box
+// Folders, each a static library; every arrow points one way:
+//   app/       start-up (App), the main window, menus, the screenshot, the
+//              Deal menu, and the toolkit's Qt implementation
+//   analysis/  double-dummy analysis in a solver process, its window
+//   help/      the help window, printing the help, the About box
+//   update/    the update check and its windows
+//   deal/      the deal engine: numbering, Module1's state, the rules of a
+//              click and of Show Hands, holding texts, PBN
+//   toolkit/   the Toolkit interface (everything that waits for a person),
+//              text operations, menu handlers, one window of a kind
 //
-// Everything runs on the one user-interface thread. Operations that wait for
-// a person or leave the program go through Toolkit (toolkit.h).
+// The application object owns the wiring between the windows: they know
+// nothing of each other and talk through signals it connects.
 #pragma once
 
 #include <QMenuBar>
@@ -20,6 +24,7 @@ class App : public QObject {
     Q_OBJECT
 public:
     explicit App(QObject *parent = nullptr);
+    ~App() override;
 
     // Runs once the event loop has started: the Documents folder, the main
     // screen's scale factor, and the main window.
@@ -33,6 +38,7 @@ public:
 private:
     // Print Help serves whichever window is in front.
     bool _FilePrintHelp_Action();
+    void wireWindows();
 
     std::unique_ptr<QMenuBar> m_menuBar;   // macOS only: the global menu bar
 };

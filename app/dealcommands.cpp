@@ -1,6 +1,5 @@
 #include "dealcommands.h"
 
-#include "analysiswindow.h"
 #include "dealload.h"
 #include "folders.h"
 #include "module1.h"
@@ -21,14 +20,13 @@ bool load(const Pbn::ParseResult &parsed)
 {
     if (!parsed.ok()) {
         toolkit().messageBox(parsed.error);
-        return true;
+        return false;
     }
     const QString error = DealLoad::loadDeal(parsed.deal);
     if (!error.isEmpty()) {
         toolkit().messageBox(error);
-        return true;
+        return false;
     }
-    AnalysisWindow::noteHandsShown();
     return true;
 }
 
@@ -48,7 +46,7 @@ bool openDeal()
 {
     const QString path = toolkit().openFileName(QStringLiteral("Open Deal"), Folders::documentsFolder(), PbnFilter);
     if (path.isEmpty())
-        return true;
+        return false;
     return load(Pbn::readPbnFile(path));
 }
 
@@ -73,18 +71,6 @@ bool saveDealAs()
     const QString error = Pbn::savePbnFile(path, Pbn::exportPbn(*shown));
     if (!error.isEmpty())
         toolkit().messageBox(error);
-    return true;
-}
-
-bool analyse()
-{
-    if (const auto shown = DealLoad::shownDeal()) {
-        AnalysisWindow *window = AnalysisWindow::sharedInstance();
-        window->showDeal(*shown);
-        window->show();
-        window->raise();
-        window->activateWindow();
-    }
     return true;
 }
 

@@ -187,6 +187,11 @@ QMenuBar *buildMenuBar1(QWidget *parent)
     return bar;
 }
 
+void refresh()
+{
+    enableItems(frontWindow());
+}
+
 void enableItems(QWidget *frontWindow)
 {
     QMenuBar *bar = MenuHandlers::menuBar();

@@ -33,5 +33,7 @@ QMenuBar *buildMenuBar1(QWidget *parent);
 
 // Recomputes the enabled state of every item for the given front window.
 void enableItems(QWidget *frontWindow);
+// The same for the window in front now; runs whenever the state changes.
+void refresh();
 
 }

@@ -10,14 +10,14 @@
 
 namespace {
 
-QMessageBox::Icon boxIcon(MessageDialogSpec::Icon icon)
+QMessageBox::Icon boxIcon(MessageDialogRequest::Icon icon)
 {
     switch (icon) {
-    case MessageDialogSpec::Icon::Note: return QMessageBox::Information;
-    case MessageDialogSpec::Icon::Caution: return QMessageBox::Warning;
-    case MessageDialogSpec::Icon::Stop: return QMessageBox::Critical;
-    case MessageDialogSpec::Icon::Question: return QMessageBox::Question;
-    case MessageDialogSpec::Icon::None: break;
+    case MessageDialogRequest::Icon::Note: return QMessageBox::Information;
+    case MessageDialogRequest::Icon::Caution: return QMessageBox::Warning;
+    case MessageDialogRequest::Icon::Stop: return QMessageBox::Critical;
+    case MessageDialogRequest::Icon::Question: return QMessageBox::Question;
+    case MessageDialogRequest::Icon::None: break;
     }
     return QMessageBox::NoIcon;
 }
@@ -35,33 +35,33 @@ void QtToolkit::messageBox(const QString &text)
     box.exec();
 }
 
-DialogButton QtToolkit::messageDialog(const MessageDialogSpec &spec)
+DialogButton QtToolkit::messageDialog(const MessageDialogRequest &request)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
-    box.setWindowTitle(spec.title);
+    box.setWindowTitle(request.title);
     box.setTextFormat(Qt::PlainText);
-    box.setText(spec.message);
-    box.setInformativeText(spec.explanation);
+    box.setText(request.message);
+    box.setInformativeText(request.explanation);
     // The explanation can come from the update feed: setTextFormat above
     // covers only the main text, so the smaller text's label is told too.
     if (auto *info = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
         info->setTextFormat(Qt::PlainText);
         info->setOpenExternalLinks(false);
     }
-    box.setIcon(boxIcon(spec.icon));
+    box.setIcon(boxIcon(request.icon));
 
     QPushButton *action = box.addButton(QMessageBox::Ok);
-    if (!spec.actionCaption.isEmpty())
-        action->setText(spec.actionCaption);
+    if (!request.actionCaption.isEmpty())
+        action->setText(request.actionCaption);
     QPushButton *alternate = nullptr;
-    if (spec.alternateVisible)
-        alternate = box.addButton(spec.alternateCaption, QMessageBox::ActionRole);
+    if (request.alternateVisible)
+        alternate = box.addButton(request.alternateCaption, QMessageBox::ActionRole);
     QPushButton *cancel = nullptr;
-    if (spec.cancelVisible) {
+    if (request.cancelVisible) {
         cancel = box.addButton(QMessageBox::Cancel);
-        if (!spec.cancelCaption.isEmpty())
-            cancel->setText(spec.cancelCaption);
+        if (!request.cancelCaption.isEmpty())
+            cancel->setText(request.cancelCaption);
     }
     box.setDefaultButton(action);
     if (cancel)
@@ -84,9 +84,9 @@ bool QtToolkit::printDialog(QPrinter &printer, QWidget *parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-void QtToolkit::openUrl(const QUrl &url)
+bool QtToolkit::openUrl(const QUrl &url)
 {
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 void QtToolkit::beep()

@@ -7,9 +7,9 @@
 class QtToolkit final : public Toolkit {
 public:
     void messageBox(const QString &text) override;
-    DialogButton messageDialog(const MessageDialogSpec &spec) override;
+    DialogButton messageDialog(const MessageDialogRequest &request) override;
     bool printDialog(QPrinter &printer, QWidget *parent) override;
-    void openUrl(const QUrl &url) override;
+    bool openUrl(const QUrl &url) override;
     void beep() override;
     QDateTime now() override;
     QString openFileName(const QString &caption, const QString &folder, const QString &filter) override;

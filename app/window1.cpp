@@ -1,15 +1,16 @@
 #include "window1.h"
 
 #include "aboutbox.h"
-#include "analysiswindow.h"
 #include "cards.h"
 #include "dealcommands.h"
+#include "dealload.h"
 #include "engine.h"
 #include "folders.h"
 #include "help.h"
 #include "menuhandlers.h"
 #include "menus.h"
 #include "module1.h"
+#include "onewindow.h"
 #include "screenshot.h"
 #include "selftest.h"
 #include "toolkit.h"
@@ -23,8 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-
-QPointer<Window1> Window1::s_instance;
 
 namespace {
 
@@ -64,9 +63,7 @@ QFont plainFont(const QWidget *w)
 }
 
 Window1::Window1(QWidget *parent)
-    : QMainWindow(parent,
-                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                      | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QMainWindow(parent, OneWindowSetup::titleBarFlags(true))
 {
     setObjectName(QStringLiteral("Window1"));
     setWindowTitle(QStringLiteral("Tetrahand for Mac"));
@@ -115,40 +112,57 @@ void Window1::AddMenuHandlers()
     MenuHandlers::add(this, QStringLiteral("HelpAbout"), [this] { return _HelpAbout_Action(); });
     MenuHandlers::add(this, QStringLiteral("CheckforUpdateCheckNow"),
                       [this] { return _CheckforUpdateCheckNow_Action(); });
-    MenuHandlers::add(this, QStringLiteral("DealPasteDeal"), DealCommands::pasteDeal);
-    MenuHandlers::add(this, QStringLiteral("DealOpenDeal"), DealCommands::openDeal);
+    MenuHandlers::add(this, QStringLiteral("DealPasteDeal"),
+                      [this] { return afterDealCommand(DealCommands::pasteDeal()); });
+    MenuHandlers::add(this, QStringLiteral("DealOpenDeal"),
+                      [this] { return afterDealCommand(DealCommands::openDeal()); });
     MenuHandlers::add(this, QStringLiteral("DealCopyDeal"), DealCommands::copyDeal, DealCommands::dealShown);
     MenuHandlers::add(this, QStringLiteral("DealSaveDealAs"), DealCommands::saveDealAs, DealCommands::dealShown);
-    MenuHandlers::add(this, QStringLiteral("DealDoubleDummyAnalysis"), DealCommands::analyse,
-                      DealCommands::dealShown);
+    MenuHandlers::add(
+        this, QStringLiteral("DealDoubleDummyAnalysis"),
+        [this] {
+            if (const auto deal = shownDeal())
+                emit analysisRequested(*deal);
+            return true;
+        },
+        DealCommands::dealShown);
 }
 
-namespace {
-
-// Brings a shared window to the front, creating it when none is open.
-bool bringToFront(QWidget *window)
+bool Window1::afterDealCommand(bool boardChanged)
 {
-    window->show();
-    window->raise();
-    window->activateWindow();
+    if (boardChanged)
+        announceBoard();
     return true;
 }
 
+void Window1::announceBoard()
+{
+    emit boardChanged();
+    if (const auto deal = shownDeal())
+        emit handsShown(*deal);
+}
+
+std::optional<Pbn::Deal> Window1::shownDeal() const
+{
+    return DealLoad::shownDeal();
 }
 
 bool Window1::_HelpShowHelp_Action()
 {
-    return bringToFront(Help::sharedInstance());
+    OneWindow<Help>::show();
+    return true;
 }
 
 bool Window1::_HelpAbout_Action()
 {
-    return bringToFront(AboutBox::sharedInstance());
+    OneWindow<AboutBox>::show();
+    return true;
 }
 
 bool Window1::_CheckforUpdateCheckNow_Action()
 {
-    return bringToFront(selfTest::sharedInstance());
+    OneWindow<selfTest>::show();
+    return true;
 }
 
 Window1::~Window1()
@@ -159,9 +173,7 @@ Window1::~Window1()
 
 Window1 *Window1::instance()
 {
-    if (!s_instance)
-        s_instance = new Window1;
-    return s_instance;
+    return OneWindow<Window1>::instance();
 }
 
 QLabel *Window1::addLabel(const char *name, int left, int top, int width, const QString &text)
@@ -362,24 +374,25 @@ void Window1::ShowHand3()
 void Window1::CheckBox1_Action(QCheckBox *box)
 {
     DealEngine::cardClicked(box->property("index").toInt());
-    AnalysisWindow::noteBoardChanged();
+    announceBoard();
 }
 
 void Window1::GenerateHand_Action()
 {
     DealEngine::showHands();
-    AnalysisWindow::noteHandsShown();
+    announceBoard();
 }
 
 void Window1::ResetAll_Action()
 {
     Module1::Initialize();
-    AnalysisWindow::noteBoardChanged();
+    announceBoard();
 }
 
 void Window1::Screenshot_Action()
 {
-    Folders::ensureFolder(Folders::desktopFolder(), QString::fromLatin1(Folders::ProductFolder));
+    m_folderError =
+        Folders::ensureFolder(Folders::desktopFolder(), QString::fromLatin1(Folders::ProductFolder)).error;
     if (!Module1::HandsDisplayed)
         return;
     for (QWidget *w : m_hiddenDuringCapture)
@@ -390,6 +403,14 @@ void Window1::Screenshot_Action()
 
 void Window1::Timer1_Action()
 {
+    // The card grid stays usable during the wait: a picture of a table whose
+    // hands were emptied in the meantime is no screenshot of a deal.
+    if (!Module1::HandsDisplayed) {
+        toolkit().messageBox(tr("No screenshot was saved: the hands changed before the picture was taken."));
+        for (QWidget *w : m_hiddenDuringCapture)
+            w->setVisible(true);
+        return;
+    }
     const QString folder = Folders::itemIn(Folders::desktopFolder(), QString::fromLatin1(Folders::ProductFolder));
     const QImage picture = Screenshot::captureTableView(m_content, Module1::ScaleFactor);
     const Screenshot::SaveResult saved = folder.isEmpty()
@@ -399,6 +420,8 @@ void Window1::Timer1_Action()
         toolkit().messageBox(QStringLiteral("Screenshot has been saved to the Tetrahand folder on the Desktop!"));
     } else if (folder.isEmpty()) {
         toolkit().messageBox(tr("The screenshot could not be saved: this account has no Desktop folder."));
+    } else if (!m_folderError.isEmpty()) {
+        toolkit().messageBox(tr("The screenshot could not be saved. %1").arg(m_folderError));
     } else {
         toolkit().messageBox(tr("The screenshot could not be saved in the folder \"%1\": %2")
                                  .arg(QDir::toNativeSeparators(folder), saved.error));

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "board.h"
+#include "pbn.h"
 
 #include <QMainWindow>
-#include <QPointer>
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -27,8 +28,12 @@ public:
     explicit Window1(QWidget *parent = nullptr);
     ~Window1() override;
 
-    // The one main window of the program, created on first use.
+    // The one main window of the program, created and shown on first use.
     static Window1 *instance();
+
+    // The deal on show, read back from the board; nothing while the hands
+    // are not shown.
+    std::optional<Pbn::Deal> shownDeal() const;
 
     QCheckBox *checkBox(int index) const { return m_boxes.at(index); }
     QLineEdit *handField(int seat, int suit) const { return m_hands.at((seat - 1) * 4 + suit); }
@@ -57,6 +62,14 @@ public slots:
     void Screenshot_Action();
     void Timer1_Action();
 
+signals:
+    // The board changed: a tick, Reset All, Show Hands or a deal put on it.
+    void boardChanged();
+    // The four hands are on show, holding this deal.
+    void handsShown(const Pbn::Deal &deal);
+    // Deal > Double Dummy Analysis was chosen for the deal on show.
+    void analysisRequested(const Pbn::Deal &deal);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -64,6 +77,9 @@ protected:
 private:
     void Event_Open();
     void AddMenuHandlers();
+    // Tells the rest of the program what the last command did to the board.
+    void announceBoard();
+    bool afterDealCommand(bool handled);
     bool _HelpShowHelp_Action();
     bool _HelpAbout_Action();
     bool _CheckforUpdateCheckNow_Action();
@@ -88,6 +104,6 @@ private:
     // Hidden while a screenshot is taken, in this order.
     std::array<QWidget *, 5> m_hiddenDuringCapture{};
     bool m_opened = false;
-
-    static QPointer<Window1> s_instance;
+    // Why the Desktop folder could not be made at the last Screenshot press.
+    QString m_folderError;
 };

@@ -19,9 +19,9 @@ namespace {
 class SilentToolkit final : public Toolkit {
 public:
     void messageBox(const QString &) override {}
-    DialogButton messageDialog(const MessageDialogSpec &) override { return DialogButton::Cancel; }
+    DialogButton messageDialog(const MessageDialogRequest &) override { return DialogButton::Cancel; }
     bool printDialog(QPrinter &, QWidget *) override { return false; }
-    void openUrl(const QUrl &) override {}
+    bool openUrl(const QUrl &) override { return true; }
     void beep() override {}
     QDateTime now() override { return QDateTime::currentDateTime(); }
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
@@ -105,7 +105,7 @@ void BenchInteraction::screenshot()
     tickDeal();
     w->GenerateHand_Action();
     Module1::ScaleFactor = scale;
-    const QString folder = Folders::ensureFolder(Folders::desktopFolder(), QStringLiteral("Tetrahand"));
+    const QString folder = Folders::ensureFolder(Folders::desktopFolder(), QStringLiteral("Tetrahand")).path;
     QBENCHMARK {
         w->Timer1_Action();
         // Keep the name search the same for every round.

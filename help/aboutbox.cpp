@@ -1,14 +1,12 @@
 #include "aboutbox.h"
 
-#include "fixedwindow.h"
+#include "onewindow.h"
 #include "tetrahand_site.h"
 #include "tetrahand_version.h"
 #include "toolkit.h"
 
 #include <QLabel>
 #include <QPushButton>
-
-QPointer<AboutBox> AboutBox::s_instance;
 
 namespace {
 
@@ -27,7 +25,7 @@ QFont arial(int size)
 AboutBox::AboutBox()
     : QWidget(nullptr)
 {
-    FixedWindow::setUp(this, QStringLiteral("AboutBox"), QStringLiteral("About..."),
+    OneWindowSetup::setUpFixed(this, QStringLiteral("AboutBox"), QStringLiteral("About..."),
                        QSize(ContentWidth, ContentHeight));
 
     // Created in tab order: Email Author, then Visit Web Site.
@@ -52,7 +50,7 @@ AboutBox::AboutBox()
 
 AboutBox *AboutBox::sharedInstance()
 {
-    return FixedWindow::sharedInstance(s_instance);
+    return OneWindow<AboutBox>::instance();
 }
 
 QPushButton *AboutBox::addButton(const char *name, int top, const QString &text)
@@ -92,10 +90,10 @@ void AboutBox::StaticText4_Open()
 
 void AboutBox::PushButton1_Action()
 {
-    toolkit().openUrl(QUrl(QString::fromLatin1(Site::AuthorMail)));
+    openUrlOrTell(QUrl(QString::fromLatin1(Site::AuthorMail)));
 }
 
 void AboutBox::PushButton2_Action()
 {
-    toolkit().openUrl(QUrl(QString::fromLatin1(Site::WebSiteUrl)));
+    openUrlOrTell(QUrl(QString::fromLatin1(Site::WebSiteUrl)));
 }

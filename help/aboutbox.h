@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -32,6 +31,4 @@ private:
                      Qt::Alignment alignment);
 
     QLabel *StaticText4 = nullptr;
-
-    static QPointer<AboutBox> s_instance;
 };

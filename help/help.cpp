@@ -1,13 +1,11 @@
 #include "help.h"
 
-#include "fixedwindow.h"
 #include "menuhandlers.h"
+#include "onewindow.h"
 
 #include <QAction>
 #include <QStringList>
 #include <QTextEdit>
-
-QPointer<Help> Help::s_instance;
 
 namespace {
 
@@ -47,7 +45,7 @@ QString helpText()
 Help::Help()
     : QWidget(nullptr)
 {
-    FixedWindow::setUp(this, QStringLiteral("Help"), QStringLiteral("Help"), QSize(ContentWidth, ContentHeight));
+    OneWindowSetup::setUpFixed(this, QStringLiteral("Help"), QStringLiteral("Help"), QSize(ContentWidth, ContentHeight));
 
     TextArea1 = new QTextEdit(this);
     TextArea1->setObjectName(QStringLiteral("TextArea1"));
@@ -74,7 +72,7 @@ Help::Help()
 
 Help *Help::sharedInstance()
 {
-    return FixedWindow::sharedInstance(s_instance);
+    return OneWindow<Help>::instance();
 }
 
 QString Help::text() const

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -36,6 +35,4 @@ private:
     void AddMenuHandlers();
 
     QTextEdit *TextArea1 = nullptr;
-
-    static QPointer<Help> s_instance;
 };

@@ -3,7 +3,6 @@
 #include "tetrahand_version.h"
 #include "updatewindow.h"
 
-#include <QCloseEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
@@ -30,14 +29,10 @@ QLabel *boldLabel(QWidget *parent, const char *name, const QRect &place, const Q
 }
 
 selfTest::selfTest()
-    : QWidget(nullptr,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                  | Qt::WindowCloseButtonHint)
+    : QWidget(nullptr)
 {
-    setObjectName(QStringLiteral("selfTest"));
-    setWindowTitle(QStringLiteral("Self Test"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(ContentWidth, ContentHeight);
+    OneWindowSetup::setUpFixed(this, QStringLiteral("selfTest"), QStringLiteral("Self Test"),
+                               QSize(ContentWidth, ContentHeight));
 
     boldLabel(this, "StaticText1", QRect(38, 20, 61, 20), QStringLiteral("Version:"), Qt::AlignLeft);
     m_versionLabel = boldLabel(this, "StaticText2", QRect(102, 20, 73, 20), QStringLiteral("1.0.0 Intel"), Qt::AlignRight);
@@ -60,17 +55,17 @@ selfTest::selfTest()
 
 selfTest *selfTest::sharedInstance()
 {
-    return SharedWindow<selfTest>::show();
+    return OneWindow<selfTest>::show();
 }
 
 selfTest *selfTest::openInstance()
 {
-    return SharedWindow<selfTest>::open();
+    return OneWindow<selfTest>::open();
 }
 
 void selfTest::closeShared()
 {
-    SharedWindow<selfTest>::close();
+    OneWindow<selfTest>::close();
 }
 
 void selfTest::PushButton1_Action()
@@ -90,10 +85,4 @@ void selfTest::showEvent(QShowEvent *event)
         StaticText2_Open();
     }
     QWidget::showEvent(event);
-}
-
-void selfTest::closeEvent(QCloseEvent *event)
-{
-    SharedWindow<selfTest>::closed(this);
-    event->accept();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sharedwindow.h"
+#include "onewindow.h"
 
 #include <QWidget>
 
@@ -27,15 +27,13 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     selfTest();
+    friend class OneWindow<selfTest>;
     void StaticText2_Open();
 
     QLabel *m_versionLabel = nullptr;
     QPushButton *m_checkButton = nullptr;
     bool m_opened = false;
-
-    friend class SharedWindow<selfTest>;
 };

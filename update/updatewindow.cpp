@@ -28,32 +28,14 @@ int g_timeoutMs = updateWindow::DefaultTimeoutMs;
 const QString NotAFeed =
     QStringLiteral("The website did not send usable update information. Please try again later.");
 
-// The main window lives in another library; it is found by its name.
-void focusMainWindow(bool activate)
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows) {
-        if (w->objectName() == QLatin1String("Window1")) {
-            w->setFocus(Qt::OtherFocusReason);
-            if (activate)
-                w->activateWindow();
-            return;
-        }
-    }
-}
-
 }
 
 updateWindow::updateWindow()
-    : QWidget(nullptr,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                  | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
+    : QWidget(nullptr)
 {
-    setObjectName(QStringLiteral("updateWindow"));
-    setWindowTitle(QStringLiteral("Update"));
+    OneWindowSetup::setUpFixed(this, QStringLiteral("updateWindow"), QStringLiteral("Update"),
+                               QSize(ContentWidth, ContentHeight), true, Qt::Dialog);
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(ContentWidth, ContentHeight);
 
     m_status = new QLabel(QStringLiteral("Checking for update..."), this);
     m_status->setObjectName(QStringLiteral("StaticText1"));
@@ -103,17 +85,17 @@ updateWindow::~updateWindow()
 
 updateWindow *updateWindow::sharedInstance()
 {
-    return SharedWindow<updateWindow>::show();
+    return OneWindow<updateWindow>::show();
 }
 
 updateWindow *updateWindow::openInstance()
 {
-    return SharedWindow<updateWindow>::open();
+    return OneWindow<updateWindow>::open();
 }
 
 void updateWindow::closeShared()
 {
-    SharedWindow<updateWindow>::close();
+    OneWindow<updateWindow>::close();
 }
 
 void updateWindow::setFeedUrl(const QUrl &url)
@@ -185,25 +167,25 @@ QString updateWindow::communicationErrorMessage(int code)
 void updateWindow::askUpgrade(const QString &versionText, const QString &descriptionText,
                               const QString &downloadAddress, bool isFree)
 {
-    MessageDialogSpec spec;
-    spec.title = QStringLiteral("New version available!");
-    spec.message = upgradeMessage(versionText, QString::fromLatin1(AppVersion::ShortText), isFree);
-    spec.explanation = descriptionText;
-    spec.cancelVisible = true;
-    spec.alternateCaption = QStringLiteral("Go to Website");
-    spec.alternateVisible = true;
-    spec.icon = MessageDialogSpec::Icon::Question;
+    MessageDialogRequest request;
+    request.title = QStringLiteral("New version available!");
+    request.message = upgradeMessage(versionText, QString::fromLatin1(AppVersion::ShortText), isFree);
+    request.explanation = descriptionText;
+    request.cancelVisible = true;
+    request.alternateCaption = QStringLiteral("Go to Website");
+    request.alternateVisible = true;
+    request.icon = MessageDialogRequest::Icon::Question;
 
-    switch (toolkit().messageDialog(spec)) {
+    switch (toolkit().messageDialog(request)) {
     case DialogButton::Cancel:
         close();
         break;
     case DialogButton::Action:
-        toolkit().openUrl(QUrl(downloadAddress));
+        openUrlOrTell(QUrl(downloadAddress));
         close();
         break;
     case DialogButton::Alternate:
-        toolkit().openUrl(QUrl(QString::fromLatin1(Site::WebSiteUrl)));
+        openUrlOrTell(QUrl(QString::fromLatin1(Site::WebSiteUrl)));
         break;
     }
 }
@@ -224,7 +206,7 @@ void updateWindow::Event_Open()
     connect(m_reply, &QNetworkReply::finished, this, &updateWindow::replyFinished);
 
     // Only where the focus goes back to: this modal window stays active.
-    focusMainWindow(false);
+    emit mainWindowFocusWanted(false);
 }
 
 void updateWindow::watchSize(qint64 received, qint64 total)
@@ -313,7 +295,7 @@ void updateWindow::failCheck(const QString &message)
     toolkit().messageBox(message);
     close();
     selfTest::closeShared();
-    focusMainWindow(true);
+    emit mainWindowFocusWanted(true);
 }
 
 void updateWindow::abandonRequest()
@@ -341,6 +323,5 @@ void updateWindow::closeEvent(QCloseEvent *event)
     // The window may live on until the event loop deletes it; its request
     // must not outlive the close.
     abandonRequest();
-    SharedWindow<updateWindow>::closed(this);
     event->accept();
 }

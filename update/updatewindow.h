@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sharedwindow.h"
+#include "onewindow.h"
 
 #include <QUrl>
 #include <QWidget>
@@ -60,6 +60,11 @@ public:
 public slots:
     void PushButton1_Action();
 
+signals:
+    // The keyboard focus goes back to the main window: quietly when the
+    // check starts, and activating it when a failed check has closed.
+    void mainWindowFocusWanted(bool activate);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -82,5 +87,5 @@ private:
     bool m_tooLarge = false;
     bool m_opened = false;
 
-    friend class SharedWindow<updateWindow>;
+    friend class OneWindow<updateWindow>;
 };

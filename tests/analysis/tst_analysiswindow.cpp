@@ -1,4 +1,6 @@
 #include "analysiswindow.h"
+#include "app.h"
+#include "onewindow.h"
 #include "boardcheck.h"
 #include "dealload.h"
 #include "sampledeals.h"
@@ -59,18 +61,21 @@ private:
     QLabel *label(const QString &name) const { return m_analysis->findChild<QLabel *>(name); }
     bool waitForFigures();
 
+    std::unique_ptr<App> m_app;
     Window1 *m_board = nullptr;
-    AnalysisWindow *m_analysis = nullptr;
+    QPointer<AnalysisWindow> m_analysis;
 };
 
 void TestAnalysisWindow::initTestCase()
 {
-    m_board = Window1::instance();
-    m_board->show();
+    // The application wires the main window to the Analysis window.
+    m_app = std::make_unique<App>();
+    QVERIFY(QTest::qWaitFor([] { return OneWindow<Window1>::open() != nullptr; }));
+    m_board = OneWindow<Window1>::open();
     QVERIFY(QTest::qWaitForWindowExposed(m_board));
-    m_analysis = AnalysisWindow::sharedInstance();
+    m_analysis = OneWindow<AnalysisWindow>::show();
     QCOMPARE(m_analysis->objectName(), QStringLiteral("AnalysisWindow"));
-    QCOMPARE(AnalysisWindow::sharedInstance(), m_analysis);
+    QCOMPARE(OneWindow<AnalysisWindow>::show(), m_analysis.data());
 }
 
 void TestAnalysisWindow::init()
@@ -168,8 +173,7 @@ void TestAnalysisWindow::boardStaysResponsiveAndFiguresGoStale()
     QVERIFY(!Module1::HandsDisplayed);
     QVERIFY(m_analysis->isWorking());
 
-    // The main window reports the change; the figures are then the old deal's.
-    AnalysisWindow::noteBoardChanged();
+    // The main window reported the change; the figures are the old deal's.
     QVERIFY(m_analysis->isStale());
     QCOMPARE(label(QStringLiteral("Status"))->text(),
              QStringLiteral("These figures belong to the previous deal. Show the hands to analyse the new one."));
@@ -185,7 +189,6 @@ void TestAnalysisWindow::boardStaysResponsiveAndFiguresGoStale()
     // has taken the ace of diamonds from South instead of the ace of spades.
     m_board->checkBox(Deck::boxIndex(Deck::North, Deck::cardNumber(2, 1)))->click();
     control<QPushButton>(m_board, "GenerateHand")->click();
-    AnalysisWindow::noteHandsShown(*DealLoad::shownDeal());
     QVERIFY(!m_analysis->isStale());
     QVERIFY(gate.waitUntilStarted());
     QVERIFY(m_analysis->isWorking());
@@ -222,31 +225,32 @@ void TestAnalysisWindow::closeOrDeleteWhileWorking()
     QVERIFY(!m_analysis->isVisible());
     QVERIFY(m_board->isVisible());
     gate.open();
-    QVERIFY(waitForFigures());
 
-    // The shared window goes away in the middle of a solve; the solve ends
-    // on its own and its result goes nowhere.
-    AnalysisWindow *doomed = AnalysisWindow::sharedInstance();
-    doomed->showDeal(deal(Sample3));
+    // Closing the window throws it away; the solve ends on its own and its
+    // result goes nowhere.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_analysis);
+    m_analysis = OneWindow<AnalysisWindow>::show();
+    m_analysis->showDeal(deal(Sample3));
     QVERIFY(gate.waitUntilStarted());
-    delete doomed;
+    delete m_analysis.data();
     gate.open();
-    QTest::qWait(200);
-    m_analysis = AnalysisWindow::sharedInstance();
-    QVERIFY(m_analysis != nullptr);
+    m_analysis = OneWindow<AnalysisWindow>::show();
     QVERIFY(!m_analysis->isWorking());
 }
 
 void TestAnalysisWindow::noWindowUntilAsked()
 {
-    delete AnalysisWindow::sharedInstance();
+    OneWindow<AnalysisWindow>::destroy();
     // Without a window, board changes and shown hands create none.
-    AnalysisWindow::noteBoardChanged();
-    AnalysisWindow::noteHandsShown(deal(Ladder));
+    QCOMPARE(DealLoad::loadDeal(deal(Ladder)), QString());
+    m_board->checkBox(Deck::boxIndex(Deck::North, 1))->click();
+    m_board->checkBox(Deck::boxIndex(Deck::North, 1))->click();
+    control<QPushButton>(m_board, "GenerateHand")->click();
+    QVERIFY(Module1::HandsDisplayed);
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY(w->objectName() != QLatin1String("AnalysisWindow"));
-    m_analysis = AnalysisWindow::sharedInstance();
-    QVERIFY(!m_analysis->isVisible());
+    m_analysis = OneWindow<AnalysisWindow>::show();
     QVERIFY(!m_analysis->isWorking());
 }
 

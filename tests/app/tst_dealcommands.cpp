@@ -3,6 +3,7 @@
 #include "boardcheck.h"
 #include "menuhandlers.h"
 #include "menus.h"
+#include "onewindow.h"
 #include "testmain.h"
 
 #include <QAction>
@@ -45,7 +46,7 @@ private:
 void TestDealCommands::initTestCase()
 {
     new App(this);
-    QVERIFY(QTest::qWaitFor([] { return Window1::instance()->isVisible(); }));
+    QVERIFY(QTest::qWaitFor([] { return OneWindow<Window1>::open() != nullptr; }));
     w = Window1::instance();
 }
 
@@ -148,6 +149,8 @@ void TestDealCommands::cancelledDialogsDoNothing()
     choose("DealPasteDeal");
     const TestSupport::BoardState shown = snapshot(w);
     QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
     QDir::setCurrent(dir.path());
     choose("DealSaveDealAs");
     choose("DealOpenDeal");
@@ -161,10 +164,10 @@ void TestDealCommands::analysisOpensForTheShownDeal()
     QGuiApplication::clipboard()->setText(Sample);
     choose("DealPasteDeal");
     choose("DealDoubleDummyAnalysis");
-    AnalysisWindow *window = AnalysisWindow::sharedInstance();
-    QVERIFY(window->isVisible());
+    AnalysisWindow *window = OneWindow<AnalysisWindow>::open();
+    QVERIFY(window && window->isVisible());
     choose("DealDoubleDummyAnalysis");
-    QCOMPARE(AnalysisWindow::sharedInstance(), window);
+    QCOMPARE(OneWindow<AnalysisWindow>::open(), window);
     window->close();
 }
 

@@ -2,6 +2,7 @@
 #include "boardcheck.h"
 #include "menuhandlers.h"
 #include "menus.h"
+#include "onewindow.h"
 #include "testmain.h"
 
 #include "aboutbox.h"
@@ -41,7 +42,7 @@ private:
 void TestMenus::initTestCase()
 {
     app = new App(this);
-    QVERIFY(QTest::qWaitFor([] { return Window1::instance()->isVisible(); }));
+    QVERIFY(QTest::qWaitFor([] { return OneWindow<Window1>::open() != nullptr; }));
     w = Window1::instance();
     QVERIFY(QTest::qWaitForWindowExposed(w));
 }

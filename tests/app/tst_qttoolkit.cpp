@@ -28,21 +28,21 @@ void TestQtToolkit::dialogShowsFeedTextsAsPlainText()
 {
     QFETCH(QString, press);
     QFETCH(int, result);
-    MessageDialogSpec spec;
-    spec.title = QStringLiteral("New version available!");
-    spec.message = QStringLiteral("Version <b>9</b> is now available. ");
-    spec.explanation = QStringLiteral("Faster &amp; a <a href=\"http://x.example/\">new</a> look");
-    spec.icon = MessageDialogSpec::Icon::Question;
-    spec.alternateCaption = QStringLiteral("Go to Website");
-    spec.alternateVisible = true;
-    spec.cancelVisible = true;
+    MessageDialogRequest request;
+    request.title = QStringLiteral("New version available!");
+    request.message = QStringLiteral("Version <b>9</b> is now available. ");
+    request.explanation = QStringLiteral("Faster &amp; a <a href=\"http://x.example/\">new</a> look");
+    request.icon = MessageDialogRequest::Icon::Question;
+    request.alternateCaption = QStringLiteral("Go to Website");
+    request.alternateVisible = true;
+    request.cancelVisible = true;
 
     QStringList formats;
     QTimer::singleShot(0, this, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(box);
         for (QLabel *label : box->findChildren<QLabel *>()) {
-            if (label->text() == spec.message || label->text() == spec.explanation)
+            if (label->text() == request.message || label->text() == request.explanation)
                 formats << QStringLiteral("%1 %2").arg(label->text()).arg(int(label->textFormat()));
         }
         for (QAbstractButton *button : box->buttons()) {
@@ -51,7 +51,7 @@ void TestQtToolkit::dialogShowsFeedTextsAsPlainText()
         }
     });
     QtToolkit kit;
-    QCOMPARE(int(kit.messageDialog(spec)), result);
+    QCOMPARE(int(kit.messageDialog(request)), result);
     QCOMPARE(formats.size(), 2);
     for (const QString &f : formats)
         QVERIFY2(f.endsWith(QStringLiteral(" %1").arg(int(Qt::PlainText))), qPrintable(f));

@@ -1,6 +1,7 @@
 #include "app.h"
 #include "boardcheck.h"
 #include "folders.h"
+#include "onewindow.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -51,7 +52,7 @@ void TestStartup::ensureFolder()
         file.write("not a folder");
     }
 
-    QCOMPARE(Folders::ensureFolder(parent, QStringLiteral("Tetrahand")), item);
+    QCOMPARE(Folders::ensureFolder(parent, QStringLiteral("Tetrahand")).path, item);
 
     const QFileInfo info(item);
     if (before == QLatin1String("file")) {
@@ -72,7 +73,7 @@ void TestStartup::unknownParentMakesNothing()
     QTemporaryDir dir;
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
-    QCOMPARE(Folders::ensureFolder(QString(), QStringLiteral("Tetrahand")), QString());
+    QCOMPARE(Folders::ensureFolder(QString(), QStringLiteral("Tetrahand")).path, QString());
     QVERIFY(QDir::setCurrent(before));
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
 }
@@ -105,7 +106,7 @@ void TestStartup::openEventShowsClearedBoard()
     kit().clear();
 
     App app;
-    QVERIFY(QTest::qWaitFor([] { return Window1::instance()->isVisible(); }));
+    QVERIFY(QTest::qWaitFor([] { return OneWindow<Window1>::open() != nullptr; }));
 
     QVERIFY(QFileInfo(documents + QStringLiteral("/Tetrahand")).isDir());
     QCOMPARE(Module1::ScaleFactor, 1);

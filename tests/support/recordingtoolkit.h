@@ -13,7 +13,7 @@ class RecordingToolkit final : public Toolkit {
 public:
     QStringList calls;           // one line per call, in order
     QStringList messages;        // texts of the message boxes, in order
-    QList<MessageDialogSpec> dialogs;
+    QList<MessageDialogRequest> dialogs;
     QList<int> quitCodes;
 
     // Runs while a message box "is on screen", to look at the program then.
@@ -37,6 +37,7 @@ public:
         dialogAnswers.clear();
         printAnswers.clear();
         fileAnswers.clear();
+        urlsOpen = true;
     }
 
     void messageBox(const QString &text) override
@@ -46,10 +47,10 @@ public:
         if (onMessage)
             onMessage(text);
     }
-    DialogButton messageDialog(const MessageDialogSpec &spec) override
+    DialogButton messageDialog(const MessageDialogRequest &request) override
     {
-        calls << QStringLiteral("messageDialog: ") + spec.message;
-        dialogs << spec;
+        calls << QStringLiteral("messageDialog: ") + request.message;
+        dialogs << request;
         return dialogAnswers.isEmpty() ? DialogButton::Cancel : dialogAnswers.takeFirst();
     }
     bool printDialog(QPrinter &printer, QWidget *) override
@@ -63,7 +64,13 @@ public:
         }
         return accepted;
     }
-    void openUrl(const QUrl &url) override { calls << QStringLiteral("openUrl: ") + url.toString(); }
+    // Whether a browser or mail program takes the addresses.
+    bool urlsOpen = true;
+    bool openUrl(const QUrl &url) override
+    {
+        calls << QStringLiteral("openUrl: ") + url.toString();
+        return urlsOpen;
+    }
     void beep() override { calls << QStringLiteral("beep"); }
     QDateTime now() override
     {

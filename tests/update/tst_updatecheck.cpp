@@ -96,12 +96,19 @@ void TestUpdateCheck::initTestCase()
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     updateWindow::setFeedUrl(server.feedUrl());
 
-    // Stands in for the main window, which the failed check hands the focus to.
+    // Stands in for the main window, which the failed check hands the focus
+    // to; wired as the application wires the real one.
     mainWindow = new QWidget;
-    mainWindow->setObjectName(QStringLiteral("Window1"));
     mainWindow->resize(200, 100);
     mainWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
+    OneWindow<updateWindow>::whenMade([this](updateWindow *update) {
+        connect(update, &updateWindow::mainWindowFocusWanted, mainWindow, [this](bool activate) {
+            mainWindow->setFocus(Qt::OtherFocusReason);
+            if (activate)
+                mainWindow->activateWindow();
+        });
+    });
 }
 
 void TestUpdateCheck::init()
@@ -311,14 +318,14 @@ void TestUpdateCheck::goToWebsiteThenCancel()
     updateWindow *update = startCheck();
     QTRY_VERIFY(checkEnded());
     QCOMPARE(kit().dialogs.size(), 1);
-    const MessageDialogSpec &spec = kit().dialogs.first();
-    QCOMPARE(spec.title, QStringLiteral("New version available!"));
-    QCOMPARE(spec.explanation, QStringLiteral("Fish &amp; <b>chips</b>"));
-    QCOMPARE(spec.icon, MessageDialogSpec::Icon::Question);
-    QVERIFY(spec.cancelVisible);
-    QVERIFY(spec.alternateVisible);
-    QCOMPARE(spec.alternateCaption, QStringLiteral("Go to Website"));
-    QVERIFY(spec.actionCaption.isEmpty());
+    const MessageDialogRequest &request = kit().dialogs.first();
+    QCOMPARE(request.title, QStringLiteral("New version available!"));
+    QCOMPARE(request.explanation, QStringLiteral("Fish &amp; <b>chips</b>"));
+    QCOMPARE(request.icon, MessageDialogRequest::Icon::Question);
+    QVERIFY(request.cancelVisible);
+    QVERIFY(request.alternateVisible);
+    QCOMPARE(request.alternateCaption, QStringLiteral("Go to Website"));
+    QVERIFY(request.actionCaption.isEmpty());
 
     QCOMPARE(updateWindow::openInstance(), update);
     QCOMPARE(control<QLabel>(update, "StaticText1")->text(), QStringLiteral("Checking for update..."));

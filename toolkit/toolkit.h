@@ -11,7 +11,7 @@ class QPrinter;
 class QWidget;
 
 // The three-button message dialog: the action button is the default one.
-struct MessageDialogSpec {
+struct MessageDialogRequest {
     QString title;
     QString message;
     QString explanation;
@@ -33,11 +33,12 @@ public:
     // Modal message box with one button; returns once it is dismissed.
     virtual void messageBox(const QString &text) = 0;
     // Modal three-button dialog; returns the button pressed.
-    virtual DialogButton messageDialog(const MessageDialogSpec &spec) = 0;
+    virtual DialogButton messageDialog(const MessageDialogRequest &request) = 0;
     // The system print dialog; false when the user cancels.
     virtual bool printDialog(QPrinter &printer, QWidget *parent) = 0;
-    // Hands the address to the user's browser or mail program.
-    virtual void openUrl(const QUrl &url) = 0;
+    // Hands the address to the user's browser or mail program; false when
+    // there is none to take it.
+    virtual bool openUrl(const QUrl &url) = 0;
     virtual void beep() = 0;
     virtual QDateTime now() = 0;
     // The file dialogs; an empty path when the user cancels. filter is in
@@ -52,3 +53,10 @@ public:
 // start-up and the tests install theirs before creating any window.
 Toolkit &toolkit();
 void setToolkit(Toolkit *kit);
+
+// Opens the address; when no program takes it, tells the user the address
+// so that they can use it themselves.
+void openUrlOrTell(const QUrl &url);
+
+// The text of that message.
+QString unopenedUrlMessage(const QUrl &url);
