@@ -10,6 +10,8 @@
 #include "selftest.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -25,6 +27,7 @@ private slots:
     void dispatchOrder();
     void enablingWithMainWindowInFront();
     void enablingWithAnotherWindowInFront();
+    void enablingFollowsTheBoard();
     void quitQuits();
     void quitShortcutFromAnotherWindow();
     void mainWindowCommands_data();
@@ -155,6 +158,33 @@ void TestMenus::enablingWithAnotherWindowInFront()
         QVERIFY2(item(name)->isEnabled(), name);
     for (const char *name : {"HelpShowHelp", "HelpAbout", "CheckforUpdateCheckNow", "EditUndo", "EditCut", "EditPaste"})
         QVERIFY2(!item(name)->isEnabled(), name);
+}
+
+// Whatever changes the board, the Deal items follow at once: a shortcut
+// pressed right after a click sees the state the click made.
+void TestMenus::enablingFollowsTheBoard()
+{
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    Module1::Initialize();
+    for (int card = 1; card <= Deck::FullEntry; ++card) {
+        const int seat = Deck::North + (card - 1) / Deck::HandSize;
+        QTest::mouseClick(w->checkBox(Deck::boxIndex(seat, card)), Qt::LeftButton, {}, QPoint(8, 8));
+    }
+    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("GenerateHand")), Qt::LeftButton);
+    QVERIFY(Module1::HandsDisplayed);
+    QVERIFY(item("DealCopyDeal")->isEnabled());
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("[Deal \"N:")));
+
+    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("ResetAll")), Qt::LeftButton);
+    QVERIFY(!item("DealCopyDeal")->isEnabled());
+    QVERIFY(!item("DealSaveDealAs")->isEnabled());
+    QVERIFY(!item("DealDoubleDummyAnalysis")->isEnabled());
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
 }
 
 void TestMenus::quitQuits()

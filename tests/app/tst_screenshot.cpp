@@ -54,6 +54,8 @@ private slots:
     void capture();
     void handsNotShownOnlyMakesTheFolder();
     void folderIsAPlainFile();
+    void handsChangedDuringTheWait();
+    void desktopFolderCannotBeMade();
 
 private:
     void dealAndShow();
@@ -249,6 +251,45 @@ void TestScreenshot::folderIsAPlainFile()
     QVERIFY(allHiddenSetVisible(true));
     QVERIFY(QFileInfo(desktopProductFolder()).isFile());
     QCOMPARE(QFileInfo(desktopProductFolder()).size(), qint64(12));
+}
+
+// The grid stays usable while the picture waits; a table emptied by a click
+// in that half second is not saved as if it were the deal.
+void TestScreenshot::handsChangedDuringTheWait()
+{
+    dealAndShow();
+    if (QTest::currentTestFailed())
+        return;
+    control<QPushButton>(w, "Screenshot")->click();
+    QVERIFY(allHiddenSetVisible(false));
+    w->checkBox(Deck::boxIndex(Deck::North, 1))->click();
+    QVERIFY(!Module1::HandsDisplayed);
+    QTRY_COMPARE_WITH_TIMEOUT(kit().messages.size(), 1, 3000);
+    QVERIFY(kit().messages.first() != Saved);
+    QVERIFY(allHiddenSetVisible(true));
+    QCOMPARE(entries(desktopProductFolder()), QStringList{});
+}
+
+// A Desktop that is a plain file: the folder cannot be made, and the
+// message says why instead of a save error about a missing folder.
+void TestScreenshot::desktopFolderCannotBeMade()
+{
+    const QString desktop = Folders::desktopFolder();
+    QVERIFY(QDir(desktop).removeRecursively());
+    QFile blocker(desktop);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const auto removeBlocker = qScopeGuard([&] { QFile::remove(desktop); });
+    dealAndShow();
+    if (QTest::currentTestFailed())
+        return;
+
+    control<QPushButton>(w, "Screenshot")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(kit().messages.size(), 1, 3000);
+    const QString message = kit().messages.first();
+    QVERIFY2(message.contains(QStringLiteral("could not be created")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("Not a directory")), qPrintable(message));
+    QVERIFY(allHiddenSetVisible(true));
 }
 
 TETRAHAND_TEST_MAIN(TestScreenshot)

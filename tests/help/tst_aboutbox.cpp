@@ -148,25 +148,43 @@ void TestAboutBox::buttons_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("url");
-    QTest::newRow("Email Author") << QStringLiteral("PushButton1") << QStringLiteral("Email Author")
-                                  << QString::fromLatin1(Site::AuthorMail);
-    QTest::newRow("Visit Web Site") << QStringLiteral("PushButton2") << QStringLiteral("Visit Web Site")
-                                    << QString::fromLatin1(Site::WebSiteUrl);
+    QTest::addColumn<bool>("opens");       // a program takes the address
+    QTest::addColumn<QString>("told");     // what the user is told when none does
+    const QString mail = QString::fromLatin1(Site::AuthorMail);
+    const QString site = QString::fromLatin1(Site::WebSiteUrl);
+    QTest::newRow("Email Author") << QStringLiteral("PushButton1") << QStringLiteral("Email Author") << mail << true
+                                  << QString();
+    QTest::newRow("Visit Web Site") << QStringLiteral("PushButton2") << QStringLiteral("Visit Web Site") << site
+                                    << true << QString();
+    QTest::newRow("Email Author, no mail program")
+        << QStringLiteral("PushButton1") << QStringLiteral("Email Author") << mail << false
+        << QStringLiteral("No mail program could be started. You can write to author@tetrahand.example from any "
+                          "mail program.");
+    QTest::newRow("Visit Web Site, no browser")
+        << QStringLiteral("PushButton2") << QStringLiteral("Visit Web Site") << site << false
+        << QStringLiteral("No web browser could be started. The address is ") + site;
 }
 
-// Each button hands its address to the system and leaves the box as it was.
+// Each button hands its address to the system and leaves the box as it was;
+// with no program to take it, the user is told the address.
 void TestAboutBox::buttons()
 {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QString, url);
+    QFETCH(bool, opens);
+    QFETCH(QString, told);
+    kit().urlsOpen = opens;
 
     AboutBox *box = AboutBox::sharedInstance();
     auto *button = control<QPushButton>(box, name);
     QVERIFY(button);
     QCOMPARE(button->text(), caption);
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(kit().calls, QStringList{QStringLiteral("openUrl: ") + url});
+    QStringList calls{QStringLiteral("openUrl: ") + url};
+    if (!opens)
+        calls << QStringLiteral("messageBox: ") + told;
+    QCOMPARE(kit().calls, calls);
     QVERIFY(url.startsWith(name == QLatin1String("PushButton1") ? QStringLiteral("mailto:") : QStringLiteral("http")));
     QCOMPARE(openWindows<AboutBox>(), QList<AboutBox *>{box});
 }
