@@ -53,9 +53,9 @@ private slots:
     void capture_data();
     void capture();
     void handsNotShownOnlyMakesTheFolder();
-    void folderIsAPlainFile();
+    void blockedFolder_data();
+    void blockedFolder();
     void handsChangedDuringTheWait();
-    void desktopFolderCannotBeMade();
 
 private:
     void dealAndShow();
@@ -232,13 +232,30 @@ void TestScreenshot::handsNotShownOnlyMakesTheFolder()
     QVERIFY(kit().messages.isEmpty());
 }
 
-void TestScreenshot::folderIsAPlainFile()
+void TestScreenshot::blockedFolder_data()
 {
-    QVERIFY(QDir().mkpath(Folders::desktopFolder()));
-    QFile blocker(desktopProductFolder());
+    QTest::addColumn<bool>("desktopIsAFile");   // else the Tetrahand folder is
+    QTest::addColumn<QString>("said");
+    QTest::newRow("Tetrahand is a plain file") << false << QDir::toNativeSeparators(desktopProductFolder());
+    QTest::newRow("Desktop is a plain file") << true << QStringLiteral("could not be created: Not a directory");
+}
+
+// A plain file where a folder should be is left alone, and the message says
+// why nothing was saved.
+void TestScreenshot::blockedFolder()
+{
+    QFETCH(bool, desktopIsAFile);
+    QFETCH(QString, said);
+    const QString desktop = Folders::desktopFolder();
+    QVERIFY(QDir(desktop).removeRecursively());
+    if (!desktopIsAFile)
+        QVERIFY(QDir().mkpath(desktop));
+    const QString blocked = desktopIsAFile ? desktop : desktopProductFolder();
+    QFile blocker(blocked);
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.write("not a folder");
     blocker.close();
+    const auto removeBlocker = qScopeGuard([&] { QFile::remove(blocked); });
     dealAndShow();
     if (QTest::currentTestFailed())
         return;
@@ -246,11 +263,11 @@ void TestScreenshot::folderIsAPlainFile()
     control<QPushButton>(w, "Screenshot")->click();
     QTRY_COMPARE_WITH_TIMEOUT(kit().messages.size(), 1, 3000);
     const QString message = kit().messages.first();
-    QVERIFY2(message.contains(QDir::toNativeSeparators(desktopProductFolder())), qPrintable(message));
+    QVERIFY2(message.contains(said), qPrintable(message));
     QVERIFY(message != Saved);
     QVERIFY(allHiddenSetVisible(true));
-    QVERIFY(QFileInfo(desktopProductFolder()).isFile());
-    QCOMPARE(QFileInfo(desktopProductFolder()).size(), qint64(12));
+    QVERIFY(QFileInfo(blocked).isFile());
+    QCOMPARE(QFileInfo(blocked).size(), qint64(12));
 }
 
 // The grid stays usable while the picture waits; a table emptied by a click
@@ -268,28 +285,6 @@ void TestScreenshot::handsChangedDuringTheWait()
     QVERIFY(kit().messages.first() != Saved);
     QVERIFY(allHiddenSetVisible(true));
     QCOMPARE(entries(desktopProductFolder()), QStringList{});
-}
-
-// A Desktop that is a plain file: the folder cannot be made, and the
-// message says why instead of a save error about a missing folder.
-void TestScreenshot::desktopFolderCannotBeMade()
-{
-    const QString desktop = Folders::desktopFolder();
-    QVERIFY(QDir(desktop).removeRecursively());
-    QFile blocker(desktop);
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    const auto removeBlocker = qScopeGuard([&] { QFile::remove(desktop); });
-    dealAndShow();
-    if (QTest::currentTestFailed())
-        return;
-
-    control<QPushButton>(w, "Screenshot")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(kit().messages.size(), 1, 3000);
-    const QString message = kit().messages.first();
-    QVERIFY2(message.contains(QStringLiteral("could not be created")), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("Not a directory")), qPrintable(message));
-    QVERIFY(allHiddenSetVisible(true));
 }
 
 TETRAHAND_TEST_MAIN(TestScreenshot)
