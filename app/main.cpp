@@ -1,26 +1,6 @@
-#include "app.h"
-#include "appicon.h"
-#include "qttoolkit.h"
-#include "tetrahand_site.h"
-
-#include <QApplication>
+#include "startup.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tetrahand"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tetrahand"));
-    QApplication::setWindowIcon(appIcon());
-    // Lets the desktop match the windows to the launcher entry and its icon.
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(Site::DesktopId));
-    // Only closing the main window ends the program; a help or update window
-    // left open must not keep it alive, and closing one must not end it.
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    QtToolkit kit;
-    setToolkit(&kit);
-    App app;
-    const int code = QApplication::exec();
-    setToolkit(nullptr);
-    return code;
+    return Startup::run(argc, argv);
 }

@@ -1,5 +1,7 @@
 #include "qttoolkit.h"
 
+#include "startup.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -27,7 +29,9 @@ QMessageBox::Icon boxIcon(MessageDialogRequest::Icon icon)
 void QtToolkit::messageBox(const QString &text)
 {
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(QApplication::applicationDisplayName());
+    // The program's name, not the application's display name: setting one
+    // would add it to the title bar of every window.
+    box.setWindowTitle(QString::fromLatin1(Startup::ProgramName));
     // Texts may come from outside (the update feed): never guess rich text.
     box.setTextFormat(Qt::PlainText);
     box.setText(text);

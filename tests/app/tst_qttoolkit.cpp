@@ -11,9 +11,29 @@
 class TestQtToolkit : public QObject {
     Q_OBJECT
 private slots:
+    void messageBoxTitledWithProgramName();
     void dialogShowsFeedTextsAsPlainText_data();
     void dialogShowsFeedTextsAsPlainText();
 };
+
+void TestQtToolkit::messageBoxTitledWithProgramName()
+{
+    // The test's application name is the executable's: the box must not
+    // borrow it, nor a display name.
+    QString title;
+    QString text;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QtToolkit kit;
+    kit.messageBox(QStringLiteral("Hand over 13 cards."));
+    QCOMPARE(text, QStringLiteral("Hand over 13 cards."));
+    QCOMPARE(title, QStringLiteral("Tetrahand"));
+}
 
 void TestQtToolkit::dialogShowsFeedTextsAsPlainText_data()
 {
