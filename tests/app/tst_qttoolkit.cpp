@@ -13,6 +13,8 @@ class TestQtToolkit : public QObject {
 private slots:
     void dialogShowsFeedTextsAsPlainText_data();
     void dialogShowsFeedTextsAsPlainText();
+    void longExplanationFitsTheScreen_data();
+    void longExplanationFitsTheScreen();
 };
 
 void TestQtToolkit::dialogShowsFeedTextsAsPlainText_data()
@@ -55,6 +57,76 @@ void TestQtToolkit::dialogShowsFeedTextsAsPlainText()
     QCOMPARE(formats.size(), 2);
     for (const QString &f : formats)
         QVERIFY2(f.endsWith(QStringLiteral(" %1").arg(int(Qt::PlainText))), qPrintable(f));
+}
+
+void TestQtToolkit::longExplanationFitsTheScreen_data()
+{
+    QTest::addColumn<QString>("explanation");
+    QStringList lines;
+    for (int i = 1; i <= 150; ++i)
+        lines << QStringLiteral("Line %1 of the release notes.").arg(i);
+    QTest::newRow("150 lines") << lines.join(u'\n');
+    QTest::newRow("one long paragraph") << QStringLiteral("Faster deals and a new look. ").repeated(300);
+    QTest::newRow("short") << QStringLiteral("Faster deals.");
+}
+
+void TestQtToolkit::longExplanationFitsTheScreen()
+{
+    QFETCH(QString, explanation);
+    MessageDialogRequest request;
+    request.title = QStringLiteral("New version available!");
+    request.message = QStringLiteral("Version 9.0.0 is now available.");
+    request.explanation = explanation;
+    request.icon = MessageDialogRequest::Icon::Question;
+    request.alternateCaption = QStringLiteral("Go to Website");
+    request.alternateVisible = true;
+    request.cancelVisible = true;
+
+    QRect frame;
+    QRect screen;
+    QStringList offScreen;
+    bool pressed = false;
+    // Looks once the dialog has been laid out and shown, then presses Cancel.
+    QTimer::singleShot(0, this, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        frame = dialog->frameGeometry();
+        screen = dialog->screen()->availableGeometry();
+        QAbstractButton *cancel = nullptr;
+        for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+            if (!button->isVisibleTo(dialog))
+                continue;
+            const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+            if (!screen.contains(onScreen))
+                offScreen << button->text();
+            if (button->text().remove(u'&') == QLatin1String("Cancel"))
+                cancel = button;
+        }
+        QVERIFY(cancel);
+        cancel->click();
+        pressed = true;
+    });
+    QtToolkit kit;
+    QCOMPARE(int(kit.messageDialog(request)), int(DialogButton::Cancel));
+    QVERIFY(pressed);
+    QVERIFY2(frame.height() <= screen.height(),
+             qPrintable(QStringLiteral("%1 px high on a %2 px screen").arg(frame.height()).arg(screen.height())));
+    QVERIFY2(offScreen.isEmpty(), qPrintable(offScreen.join(u',')));
+    // The whole text is there to read, by scrolling where it is long.
+    bool found = false;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            found = found || label->text() == explanation;
+        for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+            if (button->text().remove(u'&') == QLatin1String("Cancel"))
+                button->click();
+        }
+    });
+    kit.messageDialog(request);
+    QVERIFY(found);
 }
 
 TETRAHAND_TEST_MAIN(TestQtToolkit)
