@@ -2,7 +2,6 @@
 #include "testmain.h"
 
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -41,13 +40,14 @@ void TestQtToolkit::dialogShowsFeedTextsAsPlainText()
 
     QStringList formats;
     QTimer::singleShot(0, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QWidget *box = QApplication::activeModalWidget();
         QVERIFY(box);
+        QCOMPARE(box->windowTitle(), request.title);
         for (QLabel *label : box->findChildren<QLabel *>()) {
             if (label->text() == request.message || label->text() == request.explanation)
                 formats << QStringLiteral("%1 %2").arg(label->text()).arg(int(label->textFormat()));
         }
-        for (QAbstractButton *button : box->buttons()) {
+        for (QAbstractButton *button : box->findChildren<QAbstractButton *>()) {
             if (button->text().remove(u'&') == press)
                 button->click();
         }
@@ -85,48 +85,35 @@ void TestQtToolkit::longExplanationFitsTheScreen()
     QRect frame;
     QRect screen;
     QStringList offScreen;
-    bool pressed = false;
-    // Looks once the dialog has been laid out and shown, then presses Cancel.
+    bool wholeText = false;
+    // Looks once the dialog is on the screen, then presses Cancel.
     QTimer::singleShot(0, this, [&] {
         QWidget *dialog = QApplication::activeModalWidget();
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         frame = dialog->frameGeometry();
         screen = dialog->screen()->availableGeometry();
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            wholeText = wholeText || label->text() == explanation;
         QAbstractButton *cancel = nullptr;
         for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
-            if (!button->isVisibleTo(dialog))
-                continue;
             const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
-            if (!screen.contains(onScreen))
+            const QRect inDialog(button->mapTo(dialog, QPoint(0, 0)), button->size());
+            if (!screen.contains(onScreen) || !dialog->rect().contains(inDialog))
                 offScreen << button->text();
             if (button->text().remove(u'&') == QLatin1String("Cancel"))
                 cancel = button;
         }
         QVERIFY(cancel);
         cancel->click();
-        pressed = true;
     });
     QtToolkit kit;
     QCOMPARE(int(kit.messageDialog(request)), int(DialogButton::Cancel));
-    QVERIFY(pressed);
     QVERIFY2(frame.height() <= screen.height(),
              qPrintable(QStringLiteral("%1 px high on a %2 px screen").arg(frame.height()).arg(screen.height())));
     QVERIFY2(offScreen.isEmpty(), qPrintable(offScreen.join(u',')));
-    // The whole text is there to read, by scrolling where it is long.
-    bool found = false;
-    QTimer::singleShot(0, this, [&] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        QVERIFY(dialog);
-        for (const QLabel *label : dialog->findChildren<QLabel *>())
-            found = found || label->text() == explanation;
-        for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
-            if (button->text().remove(u'&') == QLatin1String("Cancel"))
-                button->click();
-        }
-    });
-    kit.messageDialog(request);
-    QVERIFY(found);
+    // All of it is there to read, by scrolling where it is long.
+    QVERIFY(wholeText);
 }
 
 TETRAHAND_TEST_MAIN(TestQtToolkit)
