@@ -2,6 +2,7 @@
 #include "testmain.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
