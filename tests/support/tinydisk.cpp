@@ -23,8 +23,10 @@ bool privateMounts(QString &why)
 {
     static bool done = false;
     static QString failure;
-    if (done)
+    if (done) {
+        why = failure;
         return failure.isEmpty();
+    }
     done = true;
     if (unshare(CLONE_NEWNS) != 0) {
         failure = QStringLiteral("no mount namespace of its own: %1").arg(systemError());
