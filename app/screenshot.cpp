@@ -31,16 +31,16 @@ bool taken(const QString &path)
 // Removes a file this program has just created and failed to fill. QFile's
 // own remove() first closes the file, and when that close fails, as its
 // flush does on a full disk, it leaves the file in place; so the file is
-// closed, its error dropped, and removed by name.
+// closed, whatever that gives, and removed by name. Returns what is to be
+// added to the error when even that fails.
 QString discard(QFile &file)
 {
     file.close();
-    if (QFile::remove(file.fileName()))
+    QFile partial(file.fileName());
+    if (partial.remove())
         return QString();
-    QFile again(file.fileName());
-    again.remove();
     return QStringLiteral(" The part written, \"%1\", could not be removed: %2")
-        .arg(QDir::toNativeSeparators(file.fileName()), again.errorString());
+        .arg(QDir::toNativeSeparators(partial.fileName()), partial.errorString());
 }
 
 }
