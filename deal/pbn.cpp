@@ -38,16 +38,17 @@ constexpr qint64 MaxBareDealBytes = 4096;
 // tell a tag from other text.
 constexpr qsizetype MaxTagChars = 1024;
 
-// Reads a tag pair "[Name "value"]" with blanks allowed around its parts.
-// A tag cut short (by its length or its line's end) counts as one when it
-// got as far as the quote that opens its value. Written out rather than as
-// a pattern: a file of many boards has many tags.
+// A tag pair as read: its name, and its value once the tag is complete.
 struct TagParts {
     bool isTag = false;
     QStringView name;
     QStringView value;
 };
 
+// Reads a tag pair "[Name "value"]" with blanks allowed around its parts.
+// A tag cut short (by its length or its line's end) counts as one when it
+// got as far as the quote that opens its value. Written out rather than as
+// a pattern: a file of many boards has many tags.
 TagParts readTag(QStringView tag, bool complete)
 {
     TagParts parts;
