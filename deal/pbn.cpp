@@ -117,7 +117,7 @@ ParseResult failure(const QString &error)
     return result;
 }
 
-ParseResult parseDealValue(const QString &value)
+ParseResult parseValue(const QString &value, bool partial)
 {
     static const QRegularExpression firstSeat(QStringLiteral(R"(^\s*(\S)\s*:\s*(.*)$)"),
                                               QRegularExpression::DotMatchesEverythingOption);
@@ -153,7 +153,7 @@ ParseResult parseDealValue(const QString &value)
             return failure(*error);
         missing += hand.missing ? 1 : 0;
     }
-    if (missing > 1) {
+    if (missing > 1 && !partial) {
         return failure(QStringLiteral("The deal leaves out %1 hands; only one hand may be left "
                                       "out, to be completed from the cards left.")
                            .arg(missing));
@@ -184,7 +184,7 @@ ParseResult parseDealValue(const QString &value)
         }
     }
     for (const GivenHand &hand : hands) {
-        if (!hand.missing)
+        if (!hand.missing || missing > 1)
             continue;
         // Three hands of 13 distinct cards leave exactly 13 for the fourth.
         for (int card = 1; card <= Deck::CardCount; ++card) {
@@ -195,6 +195,11 @@ ParseResult parseDealValue(const QString &value)
     return result;
 }
 
+}
+
+ParseResult parseDealValue(const QString &value, bool partial)
+{
+    return parseValue(value, partial);
 }
 
 Deck::RankSet Deal::holding(int seat, int suit) const
@@ -232,14 +237,14 @@ ParseResult parseDeal(const QString &text)
 
     const QRegularExpressionMatch tag = dealTagPattern().match(trimmed);
     if (tag.hasMatch())
-        return parseDealValue(tag.captured(1));
+        return parseValue(tag.captured(1), false);
     if (anyTagPattern().match(trimmed).hasMatch())
         return failure(QStringLiteral("The text has PBN tags but no [Deal] tag."));
 
     QString value = trimmed;
     if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
         value = value.mid(1, value.size() - 2);
-    return parseDealValue(value);
+    return parseValue(value, false);
 }
 
 ParseResult readPbnFile(const QString &path)
@@ -260,7 +265,7 @@ ParseResult readPbnFile(const QString &path)
         }
         const QRegularExpressionMatch tag = dealTagPattern().match(QString::fromUtf8(line));
         if (tag.hasMatch())
-            return parseDealValue(tag.captured(1));
+            return parseValue(tag.captured(1), false);
         total += line.size();
         if (total <= MaxBareDealBytes)
             head += line;
@@ -272,10 +277,18 @@ ParseResult readPbnFile(const QString &path)
     return failure(QStringLiteral("The file \"%1\" has no [Deal] tag.").arg(shown));
 }
 
-QString formatDealValue(const Deal &deal)
+QString formatDealValue(const Deal &deal, int first)
 {
+    int start = 0;
+    while (start < 3 && Clockwise[start] != first)
+        ++start;
     QStringList hands;
-    for (int seat : Clockwise) {
+    for (int i = 0; i < 4; ++i) {
+        const int seat = Clockwise[(start + i) % 4];
+        if (deal.cardCount(seat) == 0) {
+            hands << QStringLiteral("-");
+            continue;
+        }
         QStringList suits;
         for (int suit = 0; suit < Deck::SuitCount; ++suit) {
             const Deck::RankSet held = deal.holding(seat, suit);
@@ -288,7 +301,7 @@ QString formatDealValue(const Deal &deal)
         }
         hands << suits.join(u'.');
     }
-    return QStringLiteral("N:") + hands.join(u' ');
+    return Deck::seatName(first).left(1) + u':' + hands.join(u' ');
 }
 
 QString exportPbn(const Deal &deal)
