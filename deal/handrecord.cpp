@@ -113,7 +113,7 @@ RecordBoard::RecordBoard(QString text, QList<Tag> tags)
 {
 }
 
-RecordBoard RecordBoard::fresh(int number, const Pbn::Deal &deal)
+RecordBoard RecordBoard::fresh(int number, const Pbn::Deal &deal, const QString &newLine)
 {
     const int dealer = Deck::dealerOfBoard(number);
     const QString unknown = QStringLiteral("?");
@@ -144,10 +144,10 @@ RecordBoard RecordBoard::fresh(int number, const Pbn::Deal &deal)
         tag.end = board.m_text.size();
         tag.valueStart = tag.start + tag.name.size() + 3;
         tag.valueEnd = tag.end - 2;
-        board.m_text += Crlf;
+        board.m_text += newLine;
         board.m_tags << tag;
     }
-    board.m_text += Crlf;
+    board.m_text += newLine;
     board.m_edited = true;
     return board;
 }
@@ -191,15 +191,34 @@ void RecordBoard::setInherited(const QString &name, const QString &value)
     m_inherited.append({name, value});
 }
 
-QString RecordBoard::lineEnd() const
+namespace {
+
+// The first line end in the text; nothing when it has none.
+QString firstLineEnd(const QString &text)
 {
-    // New lines follow the board's own line ends.
-    const qsizetype lf = m_text.indexOf(u'\n');
-    if (lf > 0 && m_text.at(lf - 1) == u'\r')
+    const qsizetype lf = text.indexOf(u'\n');
+    if (lf > 0 && text.at(lf - 1) == u'\r')
         return Crlf;
     if (lf >= 0)
         return QStringLiteral("\n");
-    return m_text.contains(u'\r') ? QStringLiteral("\r") : Crlf;
+    return text.contains(u'\r') ? QStringLiteral("\r") : QString();
+}
+
+}
+
+QString RecordBoard::lineEnd() const
+{
+    // New lines follow the board's own line ends.
+    const QString found = firstLineEnd(m_text);
+    return found.isEmpty() ? Crlf : found;
+}
+
+void RecordBoard::endWithEmptyLine(const QString &newLine)
+{
+    if (m_text.endsWith(newLine + newLine))
+        return;
+    m_text += m_text.endsWith(newLine) ? newLine : newLine + newLine;
+    m_edited = true;
 }
 
 void RecordBoard::setValue(const QString &name, const QString &value)
@@ -313,6 +332,23 @@ void RecordBoard::setVulnerability(Deck::Vulnerability vulnerability)
 void RecordBoard::setDeal(const Pbn::Deal &deal)
 {
     setValue(QStringLiteral("Deal"), Pbn::formatDealValue(deal, dealer()));
+}
+
+QString HandRecord::lineEnd() const
+{
+    QString found = firstLineEnd(header);
+    if (found.isEmpty() && !boards.isEmpty())
+        found = firstLineEnd(boards.first().text());
+    return found.isEmpty() ? Crlf : found;
+}
+
+void HandRecord::append(const RecordBoard &board)
+{
+    if (!boards.isEmpty())
+        boards.last().endWithEmptyLine(lineEnd());
+    else if (!header.isEmpty() && !header.endsWith(lineEnd()))
+        header += lineEnd();
+    boards << board;
 }
 
 HandRecord HandRecord::fresh()

@@ -51,8 +51,9 @@ public:
     };
 
     RecordBoard() = default;
-    // A new board: the tags a PBN export writes, in the standard's order.
-    static RecordBoard fresh(int number, const Pbn::Deal &deal);
+    // A new board: the tags a PBN export writes, in the standard's order,
+    // lines ended as given.
+    static RecordBoard fresh(int number, const Pbn::Deal &deal, const QString &newLine = QStringLiteral("\r\n"));
     // A board read from text; the tags as the reader found them.
     RecordBoard(QString text, QList<Tag> tags);
 
@@ -85,6 +86,8 @@ public:
     void setDealer(int seat);
     void setVulnerability(Deck::Vulnerability vulnerability);
     void setDeal(const Pbn::Deal &deal);
+    // Makes sure the text ends in an empty line, so that a board can follow.
+    void endWithEmptyLine(const QString &newLine);
 
     bool operator==(const RecordBoard &other) const { return m_text == other.m_text; }
 
@@ -108,4 +111,8 @@ struct HandRecord {
 
     // A new, empty hand record with the export header.
     static HandRecord fresh();
+    // The line end the file uses; CRLF, the export format's, when it has none.
+    QString lineEnd() const;
+    // Adds a board at the end, after an empty line.
+    void append(const RecordBoard &board);
 };

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QUrl>
+#include <optional>
 
 class QPrinter;
 class QWidget;
@@ -45,6 +46,10 @@ public:
     // Qt's form, "Deals (*.pbn)".
     virtual QString openFileName(const QString &caption, const QString &folder, const QString &filter) = 0;
     virtual QString saveFileName(const QString &caption, const QString &suggested, const QString &filter) = 0;
+    // Asks for a whole number from minimum to maximum; nothing when the
+    // user cancels.
+    virtual std::optional<int> askInteger(const QString &title, const QString &label, int value, int minimum,
+                                          int maximum) = 0;
     // Ends the event loop with the given exit code.
     virtual void quit(int exitCode) = 0;
 };
