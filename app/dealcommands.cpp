@@ -1,9 +1,11 @@
 #include "dealcommands.h"
 
 #include "dealload.h"
+#include "engine.h"
 #include "folders.h"
 #include "module1.h"
 #include "pbn.h"
+#include "randomdeal.h"
 #include "toolkit.h"
 
 #include <QClipboard>
@@ -71,6 +73,26 @@ bool saveDealAs()
     const QString error = Pbn::savePbnFile(path, Pbn::exportPbn(*shown));
     if (!error.isEmpty())
         toolkit().messageBox(error);
+    return true;
+}
+
+bool dealRestAtRandom()
+{
+    const Pbn::Deal ticked = DealLoad::tickedCards();
+    for (int seat = Deck::North; seat <= Deck::East; ++seat) {
+        if (ticked.cardCount(seat) > Deck::HandSize) {
+            toolkit().messageBox(QString::fromLatin1(DealEngine::TooManyCards[seat - 1]));
+            return false;
+        }
+    }
+    // Only the entered seats are filled; South takes what is left, as Show
+    // Hands gives it.
+    const std::optional<Pbn::Deal> dealt = RandomDealer().complete(ticked);
+    const QString error = DealLoad::loadDeal(*dealt);
+    if (!error.isEmpty()) {
+        toolkit().messageBox(error);
+        return false;
+    }
     return true;
 }
 

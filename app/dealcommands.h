@@ -7,6 +7,9 @@ namespace DealCommands {
 // Put a deal on the board; true when they did.
 bool pasteDeal();
 bool openDeal();
+// Fills North, West and East up to 13 cards each from the cards not ticked,
+// and shows the hands; true when it did.
+bool dealRestAtRandom();
 // Each returns true, as menu handlers do.
 bool copyDeal();
 bool saveDealAs();

@@ -116,6 +116,16 @@ void Window1::AddMenuHandlers()
                       [this] { return afterDealCommand(DealCommands::pasteDeal()); });
     MenuHandlers::add(this, QStringLiteral("DealOpenDeal"),
                       [this] { return afterDealCommand(DealCommands::openDeal()); });
+    MenuHandlers::add(this, QStringLiteral("DealDealtheRestatRandom"),
+                      [this] { return afterDealCommand(DealCommands::dealRestAtRandom()); });
+    MenuHandlers::add(this, QStringLiteral("DealNewHandRecord"), [this] {
+        emit newHandRecordRequested();
+        return true;
+    });
+    MenuHandlers::add(this, QStringLiteral("DealOpenHandRecord"), [this] {
+        emit openHandRecordRequested();
+        return true;
+    });
     MenuHandlers::add(this, QStringLiteral("DealCopyDeal"), DealCommands::copyDeal, DealCommands::dealShown);
     MenuHandlers::add(this, QStringLiteral("DealSaveDealAs"), DealCommands::saveDealAs, DealCommands::dealShown);
     MenuHandlers::add(
@@ -126,6 +136,17 @@ void Window1::AddMenuHandlers()
             return true;
         },
         DealCommands::dealShown);
+}
+
+bool Window1::putDeal(const Pbn::Deal &deal)
+{
+    const QString error = DealLoad::loadDeal(deal);
+    if (!error.isEmpty()) {
+        toolkit().messageBox(error);
+        return false;
+    }
+    announceBoard();
+    return true;
 }
 
 bool Window1::afterDealCommand(bool boardChanged)
@@ -447,7 +468,12 @@ void Window1::showEvent(QShowEvent *event)
 
 void Window1::closeEvent(QCloseEvent *event)
 {
-    // Closing the main window ends the program, whatever else is open.
+    // Closing the main window ends the program, whatever else is open; only
+    // unsaved hand records may ask to be saved first, and keep it open.
+    if (!mayQuit()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     toolkit().quit(0);
 }

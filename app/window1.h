@@ -34,6 +34,9 @@ public:
     // The deal on show, read back from the board; nothing while the hands
     // are not shown.
     std::optional<Pbn::Deal> shownDeal() const;
+    // Puts a whole deal on the board and shows the hands, as Paste Deal
+    // does; a deal that is not whole is told and leaves the board alone.
+    bool putDeal(const Pbn::Deal &deal);
 
     QCheckBox *checkBox(int index) const { return m_boxes.at(index); }
     QLineEdit *handField(int seat, int suit) const { return m_hands.at((seat - 1) * 4 + suit); }
@@ -69,6 +72,9 @@ signals:
     void handsShown(const Pbn::Deal &deal);
     // Deal > Double Dummy Analysis was chosen for the deal on show.
     void analysisRequested(const Pbn::Deal &deal);
+    // Deal > New Hand Record and Open Hand Record...
+    void newHandRecordRequested();
+    void openHandRecordRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 class QPrinter;
@@ -58,6 +59,11 @@ public:
 // start-up and the tests install theirs before creating any window.
 Toolkit &toolkit();
 void setToolkit(Toolkit *kit);
+
+// Whether the program may end now. Windows holding unsaved work register a
+// guard that asks the user; without one the answer is yes.
+bool mayQuit();
+void setQuitGuard(std::function<bool()> guard);
 
 // Opens the address; when no program takes it, tells the user the address
 // so that they can use it themselves.
