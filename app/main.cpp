@@ -1,12 +1,18 @@
 #include "app.h"
 #include "appicon.h"
+#include "commandline.h"
 #include "qttoolkit.h"
 #include "tetrahand_site.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
+    // A command runs without a display: no window system is started for it.
+    if (CommandLine::isCommand(argc, argv))
+        return CommandLine::run(argc, argv);
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tetrahand"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tetrahand"));
@@ -20,6 +26,12 @@ int main(int argc, char *argv[])
     QtToolkit kit;
     setToolkit(&kit);
     App app;
+    // After the application's open event has shown the main window.
+    const QStringList files = CommandLine::filesToOpen(argc, argv);
+    QTimer::singleShot(0, &app, [&app, files] {
+        for (const QString &file : files)
+            app.openHandRecord(file);
+    });
     const int code = QApplication::exec();
     setToolkit(nullptr);
     return code;
