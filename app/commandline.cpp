@@ -39,6 +39,18 @@ void printTo(FILE *stream, const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
 }
 
+// Qt names the program by the path it was started with; the usage names the
+// command as it is typed.
+QString helpText(const QCommandLineParser &parser, const QString &command)
+{
+    QString text = parser.helpText();
+    const qsizetype end = text.indexOf(u'\n');
+    const qsizetype options = text.lastIndexOf(QStringLiteral(" [options]"), end);
+    if (text.startsWith(QStringLiteral("Usage: ")) && options > 0)
+        text.replace(7, options - 7, QStringLiteral("tetrahand ") + command);
+    return text;
+}
+
 // Parses the words after the command's name; on a wrong command line the
 // usage goes to standard error and the status is Usage. Nothing when the
 // words are fine.
@@ -48,14 +60,14 @@ std::optional<int> parse(QCommandLineParser &parser, const QString &command, con
                                   QStringLiteral("Shows this help and ends."));
     parser.addOption(help);
     QStringList words = arguments;
-    words.prepend(QStringLiteral("tetrahand ") + command);
+    words.prepend(command);
     if (!parser.parse(words)) {
         printError(parser.errorText());
-        printTo(stderr, parser.helpText());
+        printTo(stderr, helpText(parser, command));
         return Usage;
     }
     if (parser.isSet(help)) {
-        printTo(stdout, parser.helpText());
+        printTo(stdout, helpText(parser, command));
         return Success;
     }
     return std::nullopt;
@@ -93,7 +105,7 @@ int dealCommand(const QStringList &arguments)
         return *status;
     auto wrong = [&parser](const QString &what) {
         printError(what);
-        printTo(stderr, parser.helpText());
+        printTo(stderr, helpText(parser, QStringLiteral("deal")));
         return Usage;
     };
     if (!parser.positionalArguments().isEmpty())

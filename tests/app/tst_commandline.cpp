@@ -46,7 +46,7 @@ void TestCommandLine::statusAndMessages_data()
     QTest::addColumn<QString>("err");   // standard error contains
     QTest::newRow("version") << QStringList{"--version"} << 0 << "tetrahand 1." << "";
     QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: tetrahand" << "";
-    QTest::newRow("deal help") << QStringList{"deal", "--help"} << 0 << "--first-board" << "";
+    QTest::newRow("deal help") << QStringList{"deal", "--help"} << 0 << "Usage: tetrahand deal [options]" << "";
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "" << "tetrahand: unknown command 'frobnicate'.";
     QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << "" << "Usage: tetrahand";
     QTest::newRow("deal: unknown option") << QStringList{"deal", "--frobnicate"} << 2 << "" << "Unknown option";
