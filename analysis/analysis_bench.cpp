@@ -1,5 +1,5 @@
-// Times one full double-dummy table plus par on random deals, solved off the
-// event loop's thread as the Analysis window does, and measures the longest
+// Times one full double-dummy table plus par on random deals, solved in the
+// solver process as the Analysis window does, and measures the longest
 // pause of the event loop meanwhile.
 //
 //   tetrahand_analysis_bench [-v] [deals]   (20 deals unless told; -v: each deal)
@@ -8,12 +8,11 @@
 // the same measure of the event loop with the solver idle, so that a pause
 // caused by other programs on the machine is not put down to the solver.
 
-#include "doubledummy.h"
+#include "solverclient.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFutureWatcher>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <algorithm>
@@ -40,15 +39,15 @@ struct Run {
     QString error;
 };
 
-// Runs the event loop until the watcher finishes (or, without one, for the
+// Runs the event loop until the client answers (or, without one, for the
 // given time) and returns its longest pause: a timer is due every
 // millisecond, and the time between two of its ticks is how long the loop
 // could not answer.
-double longestGapWhile(QFutureWatcher<DoubleDummy::Analysis> *watcher, int idleMs)
+double longestGapWhile(DoubleDummy::SolverClient *client, int idleMs)
 {
     QEventLoop loop;
-    if (watcher)
-        QObject::connect(watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    if (client)
+        QObject::connect(client, &DoubleDummy::SolverClient::answered, &loop, &QEventLoop::quit);
     else
         QTimer::singleShot(idleMs, &loop, &QEventLoop::quit);
     double longest = 0;
@@ -62,21 +61,22 @@ double longestGapWhile(QFutureWatcher<DoubleDummy::Analysis> *watcher, int idleM
     });
     ticker.start();
     sinceTick.start();
-    if (!watcher || !watcher->isFinished())
-        loop.exec();
+    loop.exec();
     return longest;
 }
 
 Run solveWhileWatching(const Pbn::Deal &deal)
 {
     Run run;
-    QFutureWatcher<DoubleDummy::Analysis> watcher;
+    DoubleDummy::SolverClient client;
+    QObject::connect(&client, &DoubleDummy::SolverClient::answered, &client,
+                     [&run](quint64, const DoubleDummy::Analysis &analysis) { run.error = analysis.error; });
     QElapsedTimer clock;
     clock.start();
-    watcher.setFuture(DoubleDummy::analyseInBackground(deal));
-    run.longestGapMs = longestGapWhile(&watcher, 0);
+    // The answer always comes from the event loop, so it cannot be missed.
+    client.solve(deal);
+    run.longestGapMs = longestGapWhile(&client, 0);
     run.solveMs = clock.nsecsElapsed() / 1e6;
-    run.error = watcher.result().error;
     return run;
 }
 
@@ -90,10 +90,11 @@ int main(int argc, char *argv[])
     QStringList numbers = args.mid(1);
     numbers.removeAll(QStringLiteral("-v"));
     const int count = numbers.isEmpty() ? 20 : std::max(1, numbers.first().toInt());
+    DoubleDummy::setSolverProgram(QStringLiteral(TETRAHAND_BENCH_SOLVER));
 
     // A fixed random start, so that runs on different days time the same deals.
     QRandomGenerator random(20240601u);
-    // The first solve also sets the solver up; it is timed apart.
+    // The first solve also loads the solver from disk; it is timed apart.
     const Run first = solveWhileWatching(randomDeal(random));
     if (!first.error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(first.error));

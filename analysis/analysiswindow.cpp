@@ -18,12 +18,6 @@ const int RowSeats[4] = {Deck::North, Deck::South, Deck::East, Deck::West};
 // Columns of the trick table: notrump first, then the suits.
 const int ColumnStrains[DoubleDummy::StrainCount] = {DoubleDummy::NoTrump, 0, 1, 2, 3};
 
-AnalysisWindow::Solver &testSolver()
-{
-    static AnalysisWindow::Solver solver;
-    return solver;
-}
-
 QString seatLetter(int seat)
 {
     return Deck::seatName(seat).left(1);
@@ -112,18 +106,12 @@ AnalysisWindow::AnalysisWindow(QWidget *parent)
     layout->addWidget(m_busy);
     layout->addStretch(1);
 
-    connect(&m_watcher, &QFutureWatcher<DoubleDummy::Analysis>::finished, this,
-            [this] { analysisDone(); });
+    connect(&m_solver, &DoubleDummy::SolverClient::answered, this,
+            [this](quint64 request, const DoubleDummy::Analysis &analysis) { analysisDone(request, analysis); });
     showFacts();
     showTable();
     showPar();
     showStatus();
-}
-
-AnalysisWindow::~AnalysisWindow()
-{
-    // A solve still running finishes on its own; nobody receives its result.
-    m_watcher.disconnect(this);
 }
 
 void AnalysisWindow::buildFacts()
@@ -169,21 +157,13 @@ void AnalysisWindow::buildTable()
     }
 }
 
-void AnalysisWindow::setSolverForTesting(Solver solver)
-{
-    testSolver() = std::move(solver);
-}
-
 void AnalysisWindow::showDeal(const Pbn::Deal &deal)
 {
     m_stale = false;
     const bool sameDeal = m_deal && *m_deal == deal;
-    if (isWorking()) {
-        // The solver cannot be stopped: the newest deal waits for it.
-        m_pending = sameDeal ? std::nullopt : std::optional<Pbn::Deal>(deal);
-    } else if (!sameDeal || !m_analysis) {
+    const bool figuresShownOrComing = isWorking() || (m_analysis && m_analysis->ok());
+    if (!sameDeal || !figuresShownOrComing)
         startAnalysis(deal);
-    }
     showFacts();
     showStatus();
 }
@@ -193,13 +173,12 @@ void AnalysisWindow::markStale()
     if (!m_deal || m_stale)
         return;
     m_stale = true;
-    m_pending.reset();
     showStatus();
 }
 
 bool AnalysisWindow::isWorking() const
 {
-    return m_solving || m_pending.has_value();
+    return m_request != 0;
 }
 
 Vulnerability AnalysisWindow::vulnerability() const
@@ -216,24 +195,18 @@ void AnalysisWindow::startAnalysis(const Pbn::Deal &deal)
 {
     m_deal = deal;
     m_analysis.reset();
-    m_pending.reset();
-    const Solver solver = testSolver() ? testSolver() : Solver(&DoubleDummy::analyse);
-    m_solving = true;
-    m_watcher.setFuture(DoubleDummy::analyseInBackground(deal, solver));
+    // Replaces the solve under way, if any: its process is killed.
+    m_request = m_solver.solve(deal);
     showTable();
     showPar();
 }
 
-void AnalysisWindow::analysisDone()
+void AnalysisWindow::analysisDone(quint64 request, const DoubleDummy::Analysis &analysis)
 {
-    m_solving = false;
-    if (m_pending) {
-        startAnalysis(*m_pending);
-        showFacts();
-        showStatus();
+    if (request != m_request)
         return;
-    }
-    m_analysis = m_watcher.result();
+    m_request = 0;
+    m_analysis = analysis;
     showTable();
     showPar();
     showStatus();

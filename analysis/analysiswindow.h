@@ -2,12 +2,10 @@
 
 #include "doubledummy.h"
 #include "pbn.h"
+#include "solverclient.h"
 
-#include <QFutureWatcher>
-#include <QPointer>
 #include <QWidget>
 #include <array>
-#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -17,20 +15,19 @@ class QProgressBar;
 
 // The Analysis window: for the deal on show, each hand's high-card points and
 // suit lengths, the double-dummy table and the par score for a chosen
-// vulnerability (dealer North). The solver runs on a worker thread; the
-// window shows that it is working and the program stays responsive. The
+// vulnerability (dealer North). The solver runs in a process of its own;
+// the window shows that it is working and the program stays responsive. A
+// newer deal replaces the one being solved, whose solve stops. The
 // application keeps one open and tells it about the board; closing it
-// throws it away.
+// throws it away and stops its solve.
 class AnalysisWindow : public QWidget {
     Q_OBJECT
 public:
-    using Solver = DoubleDummy::Solver;
-
     explicit AnalysisWindow(QWidget *parent = nullptr);
-    ~AnalysisWindow() override;
 
     // Shows the figures of the deal, analysing it unless they are already
-    // on show. The window is not raised: the application decides that.
+    // on show or on their way; after a failure it tries again. The window
+    // is not raised: the application decides that.
     void showDeal(const Pbn::Deal &deal);
     // Says that the figures belong to the previous deal.
     void markStale();
@@ -40,9 +37,6 @@ public:
     DoubleDummy::Vulnerability vulnerability() const;
     void setVulnerability(DoubleDummy::Vulnerability vulnerability);
 
-    // Stands in for the solver in tests; an empty function restores it.
-    static void setSolverForTesting(Solver solver);
-
 signals:
     // The figures for the current deal are on show (or its error is).
     void analysisFinished();
@@ -51,7 +45,7 @@ private:
     void buildFacts();
     void buildTable();
     void startAnalysis(const Pbn::Deal &deal);
-    void analysisDone();
+    void analysisDone(quint64 request, const DoubleDummy::Analysis &analysis);
     void showFacts();
     void showTable();
     void showPar();
@@ -70,12 +64,13 @@ private:
     QLabel *m_status = nullptr;
     QProgressBar *m_busy = nullptr;
 
-    QFutureWatcher<DoubleDummy::Analysis> m_watcher;
     std::optional<Pbn::Deal> m_deal;         // the deal the figures are for
-    std::optional<Pbn::Deal> m_pending;      // asked for while another runs
-    // From a solve's start until its result has been taken in here; the
-    // watcher stops "running" a moment before its finished signal arrives.
-    bool m_solving = false;
+    // The request solving m_deal, from its start until its answer has been
+    // taken in here; 0 when none.
+    quint64 m_request = 0;
     std::optional<DoubleDummy::Analysis> m_analysis;
     bool m_stale = false;
+    // Last, so that it goes first: its solve stops before anything else of
+    // the window goes, and no answer can reach a window half gone.
+    DoubleDummy::SolverClient m_solver;
 };

@@ -1,21 +1,8 @@
 #include "doubledummy.h"
 
-
 #include <QDataStream>
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-
-#include <QCoreApplication>
-#include <QMutex>
-#include <QPointer>
+#include <QIODevice>
 #include <QStringList>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <sched.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace DoubleDummy {
 
@@ -44,52 +31,8 @@ QString strainText(int strain)
     return strain == NoTrump ? QStringLiteral("NT") : Deck::suitSymbol(strain);
 }
 
-// Nice value of the solver's thread, and so of the threads the solver starts
-// from it, which inherit it.
-constexpr int SolverNiceness = 10;
-
-QThreadPool *solverPool()
-{
-    // Owned by the application, whose end waits for the job under way.
-    static QPointer<QThreadPool> pool;
-    if (!pool) {
-        pool = new QThreadPool(QCoreApplication::instance());
-        pool->setMaxThreadCount(1);
-        // One long-lived thread keeps the solver's own thread team with it.
-        pool->setExpiryTimeout(-1);
-    }
-    return pool;
-}
-
-void lowerThisThreadsPriority()
-{
-    thread_local bool lowered = false;
-    if (lowered)
-        return;
-    lowered = true;
-    // Linux gives each thread its own policy and nice value. A batch thread
-    // never preempts a waking one, so the interface gets the processor as
-    // soon as it has an event. Failing to change either only costs
-    // responsiveness, so the results are not errors.
-    const sched_param normal{};
-    sched_setscheduler(0, SCHED_BATCH, &normal);
-    errno = 0;
-    const int current = getpriority(PRIO_PROCESS, gettid());
-    if (errno == 0 && current < SolverNiceness)
-        setpriority(PRIO_PROCESS, gettid(), SolverNiceness);
-}
-
 // Marks an answer of the solver process.
 constexpr quint32 AnswerMagic = 0x54484444;
-
-// Installed, the solver lives in <prefix>/lib/tetrahand beside <prefix>/bin;
-// in the build tree, where CMake put it.
-QString solverProgram()
-{
-    const QString installed = QDir(QCoreApplication::applicationDirPath())
-                                  .filePath(QStringLiteral("../lib/tetrahand/tetrahand-solver"));
-    return QFileInfo(installed).isExecutable() ? installed : QStringLiteral(TETRAHAND_SOLVER_BUILD_PATH);
-}
 
 }
 
@@ -170,38 +113,9 @@ QString Par::contractsText() const
     return lines.join(u'\n');
 }
 
-Analysis analyse(const Pbn::Deal &deal)
+QString incompleteDealError()
 {
-    Analysis analysis;
-    if (!deal.isComplete()) {
-        analysis.error = QStringLiteral("The deal is not complete: each hand needs 13 cards.");
-        return analysis;
-    }
-    // The solver works in a process of its own: the program does not carry
-    // the solver library's memory from start-up on, a solve in progress can
-    // be stopped at once, and a failure of the solver cannot take the
-    // program with it.
-    QProcess solver;
-    solver.setProgram(solverProgram());
-    solver.start();
-    if (!solver.waitForStarted(30000)) {
-        analysis.error = QStringLiteral("The double-dummy solver could not be started (%1).").arg(solver.errorString());
-        return analysis;
-    }
-    solver.write(Pbn::formatDealValue(deal).toLatin1() + '\n');
-    solver.closeWriteChannel();
-    solver.waitForFinished(-1);
-    if (solver.exitStatus() != QProcess::NormalExit || solver.exitCode() != 0) {
-        analysis.error = QStringLiteral("The double-dummy solver stopped unexpectedly (%1).")
-                             .arg(QString::fromLocal8Bit(solver.readAllStandardError()).trimmed());
-        return analysis;
-    }
-    const std::optional<Analysis> answer = decodeAnalysis(solver.readAllStandardOutput());
-    if (!answer) {
-        analysis.error = QStringLiteral("The double-dummy solver gave an answer that could not be read.");
-        return analysis;
-    }
-    return *answer;
+    return QStringLiteral("The deal is not complete: each hand needs 13 cards.");
 }
 
 QByteArray encodeAnalysis(const Analysis &analysis)
@@ -262,14 +176,6 @@ std::optional<Analysis> decodeAnalysis(const QByteArray &bytes)
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return std::nullopt;
     return analysis;
-}
-
-QFuture<Analysis> analyseInBackground(const Pbn::Deal &deal, Solver solver)
-{
-    return QtConcurrent::run(solverPool(), [deal, solver = std::move(solver)] {
-        lowerThisThreadsPriority();
-        return solver(deal);
-    });
 }
 
 }

@@ -6,11 +6,10 @@
 
 #include "pbn.h"
 
-#include <QFuture>
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <array>
-#include <functional>
 #include <optional>
 
 namespace DoubleDummy {
@@ -73,18 +72,8 @@ struct Analysis {
     const Par &parFor(Vulnerability v) const { return par[int(v)]; }
 };
 
-// The whole table and par for the four vulnerabilities, dealer North, from
-// the solver process (tetrahand-solver). Takes from milliseconds to seconds:
-// never call it on the user-interface thread.
-Analysis analyse(const Pbn::Deal &deal);
-
-using Solver = std::function<Analysis(const Pbn::Deal &)>;
-
-// Runs the solver (analyse unless told otherwise) on the solver's own thread,
-// which works below the user interface's priority so that the interface
-// keeps its share of the processor while the solver takes all it can get.
-// Jobs run one after another. Quitting waits only for the job under way.
-QFuture<Analysis> analyseInBackground(const Pbn::Deal &deal, Solver solver = analyse);
+// Why a deal that lacks cards is not solved.
+QString incompleteDealError();
 
 // The answer of the solver process, and back; nothing for bytes that are
 // not a whole answer.

@@ -255,12 +255,4 @@ int run(int argc, char **argv)
     return Usage;
 }
 
-QStringList filesToOpen(int argc, char **argv)
-{
-    QStringList files;
-    for (int i = 1; i < argc; ++i)
-        files << QString::fromLocal8Bit(argv[i]);
-    return files;
-}
-
 }

@@ -19,7 +19,4 @@ bool isCommand(int argc, char **argv);
 // Runs the command the arguments name and returns the exit status.
 int run(int argc, char **argv);
 
-// The files the window program is asked to open: its arguments.
-QStringList filesToOpen(int argc, char **argv);
-
 }

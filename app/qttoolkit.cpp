@@ -1,26 +1,46 @@
 #include "qttoolkit.h"
 
+#include "startup.h"
+
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 
 namespace {
 
-QMessageBox::Icon boxIcon(MessageDialogRequest::Icon icon)
+QIcon dialogIcon(MessageDialogRequest::Icon icon, const QStyle *style)
 {
     switch (icon) {
-    case MessageDialogRequest::Icon::Note: return QMessageBox::Information;
-    case MessageDialogRequest::Icon::Caution: return QMessageBox::Warning;
-    case MessageDialogRequest::Icon::Stop: return QMessageBox::Critical;
-    case MessageDialogRequest::Icon::Question: return QMessageBox::Question;
+    case MessageDialogRequest::Icon::Note: return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    case MessageDialogRequest::Icon::Caution: return style->standardIcon(QStyle::SP_MessageBoxWarning);
+    case MessageDialogRequest::Icon::Stop: return style->standardIcon(QStyle::SP_MessageBoxCritical);
+    case MessageDialogRequest::Icon::Question: return style->standardIcon(QStyle::SP_MessageBoxQuestion);
     case MessageDialogRequest::Icon::None: break;
     }
-    return QMessageBox::NoIcon;
+    return {};
+}
+
+QLabel *plainLabel(const QString &text)
+{
+    auto *label = new QLabel(text);
+    // Texts may come from outside (the update feed): never guess rich text.
+    label->setTextFormat(Qt::PlainText);
+    label->setOpenExternalLinks(false);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
 }
 
 }
@@ -28,7 +48,9 @@ QMessageBox::Icon boxIcon(MessageDialogRequest::Icon icon)
 void QtToolkit::messageBox(const QString &text)
 {
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(QApplication::applicationDisplayName());
+    // The program's name, not the application's display name: setting one
+    // would add it to the title bar of every window.
+    box.setWindowTitle(QString::fromLatin1(Startup::ProgramName));
     // Texts may come from outside (the update feed): never guess rich text.
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
@@ -38,42 +60,80 @@ void QtToolkit::messageBox(const QString &text)
 
 DialogButton QtToolkit::messageDialog(const MessageDialogRequest &request)
 {
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setWindowTitle(request.title);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(request.message);
-    box.setInformativeText(request.explanation);
-    // The explanation can come from the update feed: setTextFormat above
-    // covers only the main text, so the smaller text's label is told too.
-    if (auto *info = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
-        info->setTextFormat(Qt::PlainText);
-        info->setOpenExternalLinks(false);
-    }
-    box.setIcon(boxIcon(request.icon));
+    // A message box sizes itself to its whole text and cannot scroll, so a
+    // long explanation (release notes from the update feed) would push the
+    // buttons off the screen. Here the explanation scrolls and the dialog
+    // never grows beyond the screen.
+    QWidget *parent = QApplication::activeWindow();
+    QDialog dialog(parent);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setWindowTitle(request.title);
+    dialog.setSizeGripEnabled(true);
 
-    QPushButton *action = box.addButton(QMessageBox::Ok);
+    QStyle *style = dialog.style();
+    const QIcon icon = dialogIcon(request.icon, style);
+    auto *iconLabel = new QLabel;
+    if (!icon.isNull()) {
+        const int extent = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
+        iconLabel->setPixmap(icon.pixmap(extent, extent));
+    }
+    QLabel *message = plainLabel(request.message);
+    QLabel *explanation = plainLabel(request.explanation);
+
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(explanation);
+    scroll->setVisible(!request.explanation.isEmpty());
+
+    auto *buttons = new QDialogButtonBox;
+    QPushButton *action = buttons->addButton(QDialogButtonBox::Ok);
     if (!request.actionCaption.isEmpty())
         action->setText(request.actionCaption);
     QPushButton *alternate = nullptr;
     if (request.alternateVisible)
-        alternate = box.addButton(request.alternateCaption, QMessageBox::ActionRole);
+        alternate = buttons->addButton(request.alternateCaption, QDialogButtonBox::ActionRole);
     QPushButton *cancel = nullptr;
     if (request.cancelVisible) {
-        cancel = box.addButton(QMessageBox::Cancel);
+        cancel = buttons->addButton(QDialogButtonBox::Cancel);
         if (!request.cancelCaption.isEmpty())
             cancel->setText(request.cancelCaption);
     }
-    box.setDefaultButton(action);
-    if (cancel)
-        box.setEscapeButton(cancel);
-    box.exec();
+    action->setDefault(true);
+    const QAbstractButton *pressed = nullptr;
+    QObject::connect(buttons, &QDialogButtonBox::clicked, &dialog, [&](QAbstractButton *button) {
+        pressed = button;
+        dialog.accept();
+    });
 
-    const QAbstractButton *pressed = box.clickedButton();
+    auto *layout = new QGridLayout(&dialog);
+    layout->addWidget(iconLabel, 0, 0, 2, 1, Qt::AlignTop);
+    layout->addWidget(message, 0, 1);
+    layout->addWidget(scroll, 1, 1);
+    layout->addWidget(buttons, 2, 0, 1, 2);
+    layout->setRowStretch(1, 1);
+
+    // Text as wide as a message box's; the explanation gets the height it
+    // needs up to half the screen, and scrolls beyond that.
+    const QRect screen = (parent ? parent->screen() : dialog.screen())->availableGeometry();
+    const int textWidth = qMin(dialog.fontMetrics().averageCharWidth() * 60, screen.width() / 2);
+    message->setMinimumWidth(textWidth);
+    const int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    scroll->setMinimumWidth(textWidth + scrollBar);
+    scroll->setMinimumHeight(qMin(explanation->heightForWidth(textWidth), screen.height() / 2));
+    // What the window frame adds is not known before it is shown; a title
+    // bar's worth is left for it.
+    const int frame = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog) + 8;
+    dialog.setMaximumSize(screen.width() - frame, screen.height() - frame);
+
+    dialog.exec();
+
     if (alternate && pressed == alternate)
         return DialogButton::Alternate;
     if (pressed == action)
         return DialogButton::Action;
+    // Cancel, Escape or the close box.
     return DialogButton::Cancel;
 }
 

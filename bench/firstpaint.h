@@ -4,39 +4,71 @@
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
-#include <QWidget>
 #include <cstdio>
-#include <sys/resource.h>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
 
-// Quits the event loop once the watched window has been painted.
+// The start-up benchmarks' side of bench_launch: a filter on the whole
+// application that waits for the first paint of the window it is told about,
+// then prints the monotonic clock for the launcher and quits. The clock is
+// read once that paint has been delivered and the window flushed, not inside
+// the paint event: the figure is "the window is on screen".
 class FirstPaintWatcher : public QObject {
 public:
-    using QObject::QObject;
+    FirstPaintWatcher(QObject *parent, std::function<bool(QObject *)> isWatchedWindow)
+        : QObject(parent)
+        , m_isWatchedWindow(std::move(isWatchedWindow))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !m_seen) {
+        if (event->type() == QEvent::Paint && !m_seen && m_isWatchedWindow(watched)) {
             m_seen = true;
-            // After this paint event has been delivered, not inside it.
-            QTimer::singleShot(0, watched, [] { QCoreApplication::quit(); });
+            QTimer::singleShot(0, this, [] {
+                timespec now{};
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                std::printf("first_paint_ns %lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+                std::fflush(stdout);
+                writeLoadedLibraries();
+                QCoreApplication::quit();
+            });
         }
         return false;
     }
 
 private:
+    // With TETRAHAND_BENCH_LIBS set, the shared objects mapped at the first
+    // paint go to that file, one a line, so that the bench can check that
+    // the floor loads what the program loads.
+    static void writeLoadedLibraries()
+    {
+        const char *target = std::getenv("TETRAHAND_BENCH_LIBS");
+        if (!target || !*target)
+            return;
+        std::ifstream maps("/proc/self/maps");
+        std::set<std::string> libraries;
+        std::string line;
+        while (std::getline(maps, line)) {
+            const auto slash = line.find('/');
+            if (slash == std::string::npos)
+                continue;
+            const std::string path = line.substr(slash);
+            if (path.find(".so") != std::string::npos)
+                libraries.insert(path);
+        }
+        std::ofstream out(target);
+        for (const std::string &path : libraries)
+            out << path << '\n';
+        if (!out)
+            std::fprintf(stderr, "cannot write %s\n", target);
+    }
+
+    std::function<bool(QObject *)> m_isWatchedWindow;
     bool m_seen = false;
 };
-
-inline void quitAfterFirstPaint(QWidget *window)
-{
-    window->installEventFilter(new FirstPaintWatcher(window));
-}
-
-// Peak resident memory of this process, for the bench script to read.
-inline void reportPeakMemory()
-{
-    rusage usage{};
-    if (getrusage(RUSAGE_SELF, &usage) == 0)
-        std::printf("peak_rss_kib %ld\n", usage.ru_maxrss);
-}

@@ -1,26 +1,27 @@
-// The floor every start-up figure is measured against: a bare Qt Widgets
-// program that opens one empty window of the main window's size and quits
-// after its first paint. With --text it also shows one line of text, which
-// tells how much of any start-up is the font system's first use.
+// The floor every start-up figure is measured against: a Qt Widgets program
+// with one window of the main window's size showing one line of text, which
+// loads the same Qt libraries and plugins as the program does by its first
+// paint, and quits after that paint. What is left between the floor and the
+// program is the program's own work.
 #include "firstpaint.h"
 
 #include <QApplication>
+#include <QImageReader>
 #include <QLabel>
 #include <QWidget>
-#include <cstring>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The program's menu bar takes a standard icon from an image file, and
+    // Qt finds that file's format by asking every image format plugin; this
+    // loads the same plugins.
+    QImageReader::supportedImageFormats();
     QWidget window;
+    app.installEventFilter(new FirstPaintWatcher(&app, [&window](QObject *watched) { return watched == &window; }));
     window.setFixedSize(590, 714);
-    if (argc > 1 && std::strcmp(argv[1], "--text") == 0) {
-        auto *label = new QLabel(QStringLiteral("North (13 cards):"), &window);
-        label->setGeometry(20, 20, 120, 20);
-    }
-    quitAfterFirstPaint(&window);
+    auto *label = new QLabel(QStringLiteral("North (13 cards):"), &window);
+    label->setGeometry(20, 20, 120, 20);
     window.show();
-    const int code = QApplication::exec();
-    reportPeakMemory();
-    return code;
+    return QApplication::exec();
 }

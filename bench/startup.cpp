@@ -1,25 +1,28 @@
-// Start-up as the program does it, up to the main window shown, painted and
-// its board cleared; then it quits.
-#include "app.h"
+// The program's start-up, measured by bench_launch: the program's own
+// Startup::run, with nothing added but a watcher for the main window's first
+// paint, which then quits.
 #include "firstpaint.h"
-#include "qttoolkit.h"
+#include "startup.h"
 #include "window1.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+
+namespace {
+
+// Runs as the application object is made, before anything of the program.
+void watchMainWindow()
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    application->installEventFilter(new FirstPaintWatcher(application, [](QObject *watched) {
+        return qobject_cast<Window1 *>(watched) != nullptr;
+    }));
+}
+
+}
+
+Q_COREAPP_STARTUP_FUNCTION(watchMainWindow)
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tetrahand"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    QtToolkit kit;
-    setToolkit(&kit);
-    App app;
-    // The main window is created by the application's open event; watch it
-    // from its creation on.
-    quitAfterFirstPaint(Window1::instance());
-    const int code = QApplication::exec();
-    reportPeakMemory();
-    setToolkit(nullptr);
-    return code;
+    return Startup::run(argc, argv);
 }

@@ -3,7 +3,6 @@
 #include "selftest.h"
 #include "tetrahand_site.h"
 #include "tetrahand_version.h"
-#include "textops.h"
 #include "toolkit.h"
 
 #include <QApplication>
@@ -24,9 +23,6 @@ namespace {
 
 QUrl g_feedUrl = QUrl(QString::fromLatin1(Site::FeedUrl));
 int g_timeoutMs = updateWindow::DefaultTimeoutMs;
-
-const QString NotAFeed =
-    QStringLiteral("The website did not send usable update information. Please try again later.");
 
 }
 
@@ -74,6 +70,9 @@ updateWindow::updateWindow()
 
     QWidget::setTabOrder(m_status, m_progress);
     QWidget::setTabOrder(m_progress, m_cancel);
+
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] { stopTransfer(Stop::Deadline); });
 }
 
 updateWindow::~updateWindow()
@@ -113,63 +112,12 @@ void updateWindow::setTimeoutMs(int ms)
     g_timeoutMs = ms;
 }
 
-QString updateWindow::startTag(const QString &name)
-{
-    return QLatin1Char('<') + name + QLatin1Char('>');
-}
-
-QString updateWindow::endTag(const QString &name)
-{
-    return QStringLiteral("</") + name + QLatin1Char('>');
-}
-
-QString updateWindow::returnValue(const QString &source, const QString &name)
-{
-    const QString start = startTag(name);
-    const qsizetype p = source.indexOf(start, 0, Qt::CaseInsensitive);
-    if (p < 0)
-        return {};
-    const qsizetype s = p + start.size();
-    const qsizetype e = source.indexOf(endTag(name), s, Qt::CaseInsensitive);
-    if (e < 0)
-        return {};
-    return source.mid(s, e - s);
-}
-
-bool updateWindow::isCurrentVersion(const QString &versionText, int major, int minor, int bugFix)
-{
-    const QString dot = QStringLiteral(".");
-    const int running[3] = {major, minor, bugFix};
-    for (int field = 1; field <= 3; ++field) {
-        if (TextOps::leadingNumber(TextOps::nthField(versionText, dot, field)) != double(running[field - 1]))
-            return false;
-    }
-    return true;
-}
-
-QString updateWindow::upgradeMessage(const QString &versionText, const QString &runningVersion, bool isFree)
-{
-    QString message = QStringLiteral("Version ") + versionText + QStringLiteral(" is now available. ");
-    message += QStringLiteral("(You are using version ") + runningVersion + QStringLiteral(".) ");
-    message += isFree ? QStringLiteral("This is a free upgrade. ") : QStringLiteral("This is a paid upgrade. ");
-    message += QStringLiteral("Would you like to automatically download ");
-    message += isFree ? QStringLiteral("this update (using your web browser)?")
-                      : QStringLiteral("the trial version (using your web browser)?");
-    return message;
-}
-
-QString updateWindow::communicationErrorMessage(int code)
-{
-    return QStringLiteral("There was a communication error ") + QStringLiteral("with the website. Please try ")
-        + QStringLiteral("again later. (Code: ") + QString::number(code) + QLatin1Char(')');
-}
-
 void updateWindow::askUpgrade(const QString &versionText, const QString &descriptionText,
                               const QString &downloadAddress, bool isFree)
 {
     MessageDialogRequest request;
     request.title = QStringLiteral("New version available!");
-    request.message = upgradeMessage(versionText, QString::fromLatin1(AppVersion::ShortText), isFree);
+    request.message = UpdateFeed::upgradeMessage(versionText, QString::fromLatin1(AppVersion::ShortText), isFree);
     request.explanation = descriptionText;
     request.cancelVisible = true;
     request.alternateCaption = QStringLiteral("Go to Website");
@@ -200,10 +148,16 @@ void updateWindow::Event_Open()
     m_progress->setMaximum(0);
 
     QNetworkRequest request(g_feedUrl);
-    request.setTransferTimeout(g_timeoutMs);
+    // Each redirect is looked at before it is followed.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     m_reply = hp->get(request);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &updateWindow::watchSize);
+    connect(m_reply, &QNetworkReply::redirected, this, &updateWindow::checkRedirect);
     connect(m_reply, &QNetworkReply::finished, this, &updateWindow::replyFinished);
+    // Qt's transfer time-out counts only silence, which a server sending a
+    // byte now and then, or a redirect to a new server, starts afresh: one
+    // deadline covers the whole check.
+    m_deadline.start(g_timeoutMs);
 
     // Only where the focus goes back to: this modal window stays active.
     emit mainWindowFocusWanted(false);
@@ -211,10 +165,27 @@ void updateWindow::Event_Open()
 
 void updateWindow::watchSize(qint64 received, qint64 total)
 {
-    if (m_reply && (received > MaxFeedBytes || total > MaxFeedBytes)) {
-        m_tooLarge = true;
-        m_reply->abort();
-    }
+    if (received > MaxFeedBytes || total > MaxFeedBytes)
+        stopTransfer(Stop::TooLarge);
+}
+
+void updateWindow::checkRedirect(const QUrl &url)
+{
+    if (!m_reply)
+        return;
+    if (UpdateFeed::redirectAllowed(m_reply->url(), url))
+        emit m_reply->redirectAllowed();
+    else
+        stopTransfer(Stop::Redirect);
+}
+
+void updateWindow::stopTransfer(Stop why)
+{
+    if (!m_reply || m_stopped != Stop::None)
+        return;
+    m_stopped = why;
+    // Finishes the reply, which reports through replyFinished.
+    m_reply->abort();
 }
 
 void updateWindow::replyFinished()
@@ -224,56 +195,49 @@ void updateWindow::replyFinished()
         return;
     // Exactly one outcome per check: nothing the reply does later gets here.
     m_reply = nullptr;
+    m_deadline.stop();
     disconnect(reply, nullptr, this, nullptr);
     reply->deleteLater();
 
-    if (m_tooLarge) {
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    int error = reply->error();
+    switch (m_stopped) {
+    case Stop::None:
+        break;
+    case Stop::TooLarge:
         qCWarning(lcUpdate, "update feed over %lld bytes, abandoned", MaxFeedBytes);
-        failCheck(NotAFeed);
+        hp_Error(UpdateFeed::notAFeedMessage());
         return;
+    case Stop::Deadline:
+        qCWarning(lcUpdate, "update check took over %d ms, abandoned", g_timeoutMs);
+        error = QNetworkReply::TimeoutError;
+        break;
+    case Stop::Redirect:
+        qCWarning(lcUpdate, "update feed: redirect away from %s refused", qPrintable(reply->url().scheme()));
+        error = QNetworkReply::InsecureRedirectError;
+        break;
     }
-    // A 404 page or a portal's login page is no feed, whatever it contains.
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid()) {
-        const int code = status.toInt();
-        if (code < 200 || code > 299) {
-            qCWarning(lcUpdate, "update feed: HTTP status %d", code);
-            hp_Error(code);
-            return;
-        }
-    }
-    if (reply->error() != QNetworkReply::NoError) {
+    if (error != QNetworkReply::NoError && m_stopped == Stop::None)
         qCWarning(lcUpdate, "update feed: %s", qPrintable(reply->errorString()));
-        // Qt ends a transfer that outlives its time-out as cancelled; nothing
-        // else cancels a request that still reports here.
-        const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError;
-        hp_Error(timedOut ? QNetworkReply::TimeoutError : reply->error());
-        return;
-    }
-    hp_PageReceived(QString::fromUtf8(reply->readAll()));
+
+    // An aborted reply has nothing left to read.
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+    const UpdateFeed::Outcome outcome = UpdateFeed::classify(status, error, body);
+    if (outcome.kind == UpdateFeed::Outcome::Kind::Failed)
+        hp_Error(outcome.message);
+    else
+        hp_PageReceived(outcome);
 }
 
-void updateWindow::hp_PageReceived(const QString &content)
+void updateWindow::hp_PageReceived(const UpdateFeed::Outcome &outcome)
 {
-    if (content.isEmpty()) {
+    if (outcome.kind == UpdateFeed::Outcome::Kind::EmptyPage) {
         close();
         return;
     }
-    // Without the version there is nothing to compare, and cutting one out
-    // of unrelated text would offer a version that does not exist.
-    const QString versionName = QStringLiteral("CurrentVersion");
-    if (!content.contains(startTag(versionName), Qt::CaseInsensitive)) {
-        failCheck(NotAFeed);
-        return;
-    }
-    const QString versionText = returnValue(content, versionName);
-    const QString descriptionText = returnValue(content, QStringLiteral("Description"));
-    const bool isFree =
-        returnValue(content, QStringLiteral("Free")).compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
-
     m_progress->hide();
 
-    if (isCurrentVersion(versionText, AppVersion::Major, AppVersion::Minor, AppVersion::BugFix)) {
+    if (outcome.kind == UpdateFeed::Outcome::Kind::Current) {
         m_status->setText(QStringLiteral("This version is current."));
         m_status->repaint();
         toolkit().messageBox(QStringLiteral("You are using the current version. No update is available."));
@@ -281,15 +245,10 @@ void updateWindow::hp_PageReceived(const QString &content)
         selfTest::closeShared();
         return;
     }
-    askUpgrade(versionText, descriptionText, QString::fromLatin1(Site::DownloadUrl), isFree);
+    askUpgrade(outcome.version, outcome.description, QString::fromLatin1(Site::DownloadUrl), outcome.isFree);
 }
 
-void updateWindow::hp_Error(int code)
-{
-    failCheck(communicationErrorMessage(code));
-}
-
-void updateWindow::failCheck(const QString &message)
+void updateWindow::hp_Error(const QString &message)
 {
     toolkit().beep();
     toolkit().messageBox(message);
@@ -300,6 +259,7 @@ void updateWindow::failCheck(const QString &message)
 
 void updateWindow::abandonRequest()
 {
+    m_deadline.stop();
     if (!m_reply)
         return;
     QNetworkReply *reply = m_reply;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "onewindow.h"
+#include "updatefeed.h"
 
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -22,6 +24,8 @@ public:
     static constexpr int ContentHeight = 120;
     // A feed is a few hundred bytes; anything near this is not a feed.
     static constexpr qint64 MaxFeedBytes = 1024 * 1024;
+    // The whole check, redirects and a server that sends a byte now and
+    // then included, ends within this time.
     static constexpr int DefaultTimeoutMs = 30000;
 
     // The open Update window brought to the front, or a new one, shown, which
@@ -33,26 +37,20 @@ public:
     // Closes the open Update window; nothing happens when none is open.
     static void closeShared();
 
-    // Where the feed is fetched from and how long a silent server is waited
-    // for. The program keeps the built-in values; tests point the check at a
+    // Where the feed is fetched from and how long the whole check may take.
+    // The program keeps the built-in values; tests point the check at a
     // server of their own. Both apply to windows opened afterwards.
     static void setFeedUrl(const QUrl &url);
     static QUrl feedUrl();
     static void setTimeoutMs(int ms);
 
-    static QString startTag(const QString &name);
-    static QString endTag(const QString &name);
-    // The text between the first start tag of the element and the end tag
-    // that follows it, both found ignoring letter case; taken as it stands,
-    // entities and blanks included. Empty when either tag is missing.
-    static QString returnValue(const QString &source, const QString &name);
-    // True when the first three "."-separated fields of the version text,
-    // each read as its leading decimal number (0 when none), equal the
-    // running major, minor and bug-fix numbers. Later fields are ignored.
-    static bool isCurrentVersion(const QString &versionText, int major, int minor, int bugFix);
-    // The upgrade offer's main text.
-    static QString upgradeMessage(const QString &versionText, const QString &runningVersion, bool isFree);
-    static QString communicationErrorMessage(int code);
+    // The feed's elements as the window reads them; UpdateFeed does the work.
+    static QString startTag(const QString &name) { return UpdateFeed::startTag(name); }
+    static QString endTag(const QString &name) { return UpdateFeed::endTag(name); }
+    static QString returnValue(const QString &source, const QString &name)
+    {
+        return UpdateFeed::returnValue(source, name);
+    }
 
     void askUpgrade(const QString &versionText, const QString &descriptionText, const QString &downloadAddress,
                     bool isFree);
@@ -71,12 +69,16 @@ protected:
 
 private:
     updateWindow();
+    // Why the window ended a transfer itself.
+    enum class Stop { None, TooLarge, Deadline, Redirect };
+
     void Event_Open();
-    void hp_PageReceived(const QString &content);
-    void hp_Error(int code);
+    void hp_PageReceived(const UpdateFeed::Outcome &outcome);
+    void hp_Error(const QString &message);
     void replyFinished();
     void watchSize(qint64 received, qint64 total);
-    void failCheck(const QString &message);
+    void checkRedirect(const QUrl &url);
+    void stopTransfer(Stop why);
     void abandonRequest();
 
     QLabel *m_status = nullptr;
@@ -84,7 +86,8 @@ private:
     QNetworkAccessManager *hp = nullptr;
     QPushButton *m_cancel = nullptr;
     QNetworkReply *m_reply = nullptr;
-    bool m_tooLarge = false;
+    QTimer m_deadline;
+    Stop m_stopped = Stop::None;
     bool m_opened = false;
 
     friend class OneWindow<updateWindow>;

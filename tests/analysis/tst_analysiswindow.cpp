@@ -4,45 +4,21 @@
 #include "boardcheck.h"
 #include "dealload.h"
 #include "sampledeals.h"
+#include "solvertesting.h"
 #include "testmain.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
-#include <QSemaphore>
 #include <QSignalSpy>
 
+#include <csignal>
+
 using DoubleDummy::Vulnerability;
+using SolverTesting::FakeSolver;
 using TestSupport::control;
 using namespace SampleDeals;
-
-namespace {
-
-// Holds every solve until the test lets it go, so that the test decides
-// how long the solver is at work.
-class SolverGate {
-public:
-    SolverGate()
-    {
-        AnalysisWindow::setSolverForTesting([this](const Pbn::Deal &d) {
-            m_started.release();
-            if (!m_go.tryAcquire(1, 20000))
-                qWarning("the solver gate was never opened");
-            return DoubleDummy::analyse(d);
-        });
-    }
-    ~SolverGate() { AnalysisWindow::setSolverForTesting({}); }
-    bool waitUntilStarted() { return m_started.tryAcquire(1, 5000); }
-    void open(int solves = 1) { m_go.release(solves); }
-
-private:
-    QSemaphore m_started;
-    QSemaphore m_go;
-};
-
-}
 
 class TestAnalysisWindow : public QObject {
     Q_OBJECT
@@ -55,11 +31,14 @@ private slots:
     void boardStaysResponsiveAndFiguresGoStale();
     void newestDealWins();
     void closeOrDeleteWhileWorking();
+    void askingAgainAfterAFailure_data();
+    void askingAgainAfterAFailure();
     void noWindowUntilAsked();
 
 private:
     QLabel *label(const QString &name) const { return m_analysis->findChild<QLabel *>(name); }
     bool waitForFigures();
+    void freshWindow();
 
     std::unique_ptr<App> m_app;
     Window1 *m_board = nullptr;
@@ -68,6 +47,7 @@ private:
 
 void TestAnalysisWindow::initTestCase()
 {
+    SolverTesting::useRealSolver();
     // The application wires the main window to the Analysis window.
     m_app = std::make_unique<App>();
     QVERIFY(QTest::qWaitFor([] { return OneWindow<Window1>::open() != nullptr; }));
@@ -82,6 +62,12 @@ void TestAnalysisWindow::init()
 {
     Module1::Initialize();
     TestSupport::kit().clear();
+}
+
+void TestAnalysisWindow::freshWindow()
+{
+    OneWindow<AnalysisWindow>::destroy();
+    m_analysis = OneWindow<AnalysisWindow>::show();
 }
 
 bool TestAnalysisWindow::waitForFigures()
@@ -154,21 +140,20 @@ void TestAnalysisWindow::vulnerabilityChoice()
 
 void TestAnalysisWindow::boardStaysResponsiveAndFiguresGoStale()
 {
-    SolverGate gate;
+    FakeSolver solver;
     QCOMPARE(DealLoad::loadDeal(deal(Ladder)), QString());
-    m_analysis->showDeal(*DealLoad::shownDeal());
-    QVERIFY(gate.waitUntilStarted());
+    const Pbn::Deal ladder = *DealLoad::shownDeal();
+    m_analysis->showDeal(ladder);
+    const qint64 first = solver.waitForSolve(ladder);
+    QVERIFY(first);
     QVERIFY(m_analysis->isWorking());
     QVERIFY(m_analysis->findChild<QProgressBar *>(QStringLiteral("Busy"))->isVisible());
     QVERIFY(label(QStringLiteral("Status"))->text().startsWith(QStringLiteral("Working")));
     QCOMPARE(label(QStringLiteral("Tricks_N_NT"))->text(), QString());
 
     // A click on the board while the solver works is handled at once.
-    QElapsedTimer clock;
-    clock.start();
     QTest::mouseClick(m_board->checkBox(Deck::boxIndex(Deck::North, 1)), Qt::LeftButton, {},
                       QPoint(8, 8));
-    QVERIFY(clock.elapsed() < 1000);
     QCOMPARE(control<QLineEdit>(m_board, "TextField1")->text(), QStringLiteral("38"));
     QVERIFY(!Module1::HandsDisplayed);
     QVERIFY(m_analysis->isWorking());
@@ -179,7 +164,7 @@ void TestAnalysisWindow::boardStaysResponsiveAndFiguresGoStale()
              QStringLiteral("These figures belong to the previous deal. Show the hands to analyse the new one."));
 
     QSignalSpy finished(m_analysis, &AnalysisWindow::analysisFinished);
-    gate.open();
+    QVERIFY(FakeSolver::letGo(first));
     QVERIFY(finished.wait(20000));
     QVERIFY(m_analysis->isStale());
     QVERIFY(!label(QStringLiteral("Tricks_N_NT"))->text().isEmpty());
@@ -190,25 +175,42 @@ void TestAnalysisWindow::boardStaysResponsiveAndFiguresGoStale()
     m_board->checkBox(Deck::boxIndex(Deck::North, Deck::cardNumber(2, 1)))->click();
     control<QPushButton>(m_board, "GenerateHand")->click();
     QVERIFY(!m_analysis->isStale());
-    QVERIFY(gate.waitUntilStarted());
+    const qint64 second = solver.waitForSolve(*DealLoad::shownDeal());
+    QVERIFY(second);
     QVERIFY(m_analysis->isWorking());
-    gate.open();
+    QVERIFY(FakeSolver::letGo(second));
     QVERIFY(waitForFigures());
     QVERIFY(m_analysis->findChild<QGroupBox *>()->isEnabled());
 }
 
-// A deal asked for while another is being solved replaces it: only the last
-// one's figures are shown.
+// A deal asked for while another is being solved replaces it at once: its
+// hands are on show straight away, the older solves are stopped, and only
+// the last one's figures are shown.
 void TestAnalysisWindow::newestDealWins()
 {
-    SolverGate gate;
+    FakeSolver solver;
     QSignalSpy finished(m_analysis, &AnalysisWindow::analysisFinished);
     m_analysis->showDeal(deal(Ladder));
-    QVERIFY(gate.waitUntilStarted());
+    const qint64 oldest = solver.waitForSolve(deal(Ladder));
+    QVERIFY(oldest);
     m_analysis->showDeal(deal(Sample1));
     m_analysis->showDeal(deal(Sample3));
     QVERIFY(m_analysis->isWorking());
-    gate.open(2);
+    // North 73.QJT.AQ54.T752 and West AKJ9842.K.T8.J93 of the newest deal.
+    QCOMPARE(label(QStringLiteral("Points_N"))->text(), QStringLiteral("9"));
+    QCOMPARE(label(QStringLiteral("Length_W_S"))->text(), QStringLiteral("7"));
+    QCOMPARE(label(QStringLiteral("Tricks_W_S"))->text(), QString());
+
+    QVERIFY(FakeSolver::waitUntilGone(oldest));
+    const qint64 newest = solver.waitForSolve(deal(Sample3));
+    QVERIFY(newest);
+    for (const FakeSolver::Solve &solve : solver.solves()) {
+        if (solve.pid != newest)
+            QVERIFY(FakeSolver::waitUntilGone(solve.pid));
+    }
+    QVERIFY(m_analysis->isWorking());
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(FakeSolver::letGo(newest));
     QVERIFY(finished.wait(20000));
     QCOMPARE(finished.count(), 1);
     QVERIFY(!m_analysis->isWorking());
@@ -216,27 +218,76 @@ void TestAnalysisWindow::newestDealWins()
     QCOMPARE(label(QStringLiteral("Points_N"))->text(), QStringLiteral("9"));
 }
 
+// Closing the window throws it away and stops its solve, and so does
+// deleting it, as the application does when it ends.
 void TestAnalysisWindow::closeOrDeleteWhileWorking()
 {
-    SolverGate gate;
+    FakeSolver solver;
     m_analysis->showDeal(deal(Ladder));
-    QVERIFY(gate.waitUntilStarted());
+    const qint64 first = solver.waitForSolve(deal(Ladder));
+    QVERIFY(first);
     QVERIFY(m_analysis->close());
     QVERIFY(!m_analysis->isVisible());
     QVERIFY(m_board->isVisible());
-    gate.open();
-
-    // Closing the window throws it away; the solve ends on its own and its
-    // result goes nowhere.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m_analysis);
+    QVERIFY(FakeSolver::waitUntilGone(first));
+
     m_analysis = OneWindow<AnalysisWindow>::show();
     m_analysis->showDeal(deal(Sample3));
-    QVERIFY(gate.waitUntilStarted());
+    const qint64 second = solver.waitForSolve(deal(Sample3));
+    QVERIFY(second);
     delete m_analysis.data();
-    gate.open();
+    QVERIFY(FakeSolver::waitUntilGone(second));
     m_analysis = OneWindow<AnalysisWindow>::show();
     QVERIFY(!m_analysis->isWorking());
+}
+
+void TestAnalysisWindow::askingAgainAfterAFailure_data()
+{
+    QTest::addColumn<bool>("missing");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("solver killed") << false
+                                   << "The double-dummy solver stopped unexpectedly (Process crashed).";
+    QTest::newRow("solver missing") << true << "The double-dummy solver could not be started (";
+}
+
+// The error is shown; asking again for the same deal solves it again.
+void TestAnalysisWindow::askingAgainAfterAFailure()
+{
+    QFETCH(bool, missing);
+    QFETCH(QString, error);
+    freshWindow();
+    QSignalSpy finished(m_analysis, &AnalysisWindow::analysisFinished);
+    std::optional<FakeSolver> solver;
+    if (missing) {
+        DoubleDummy::setSolverProgram(QDir(TestSupport::home()).filePath(QStringLiteral("no-such-solver")));
+    } else {
+        solver.emplace();
+    }
+    m_analysis->showDeal(deal(Ladder));
+    qint64 first = 0;
+    if (!missing) {
+        first = solver->waitForSolve(deal(Ladder));
+        QVERIFY(first);
+        QVERIFY(::kill(pid_t(first), SIGKILL) == 0);
+    }
+    QVERIFY(finished.wait(20000));
+    QVERIFY(!m_analysis->isWorking());
+    QVERIFY2(label(QStringLiteral("Status"))->text().startsWith(error),
+             qPrintable(label(QStringLiteral("Status"))->text()));
+    QCOMPARE(label(QStringLiteral("Tricks_N_NT"))->text(), QString());
+
+    if (!solver)
+        solver.emplace();
+    m_analysis->showDeal(deal(Ladder));
+    QVERIFY(m_analysis->isWorking());
+    const qint64 again = solver->waitForSolve(deal(Ladder), first);
+    QVERIFY(again);
+    QVERIFY(FakeSolver::letGo(again));
+    QVERIFY(finished.wait(20000));
+    QVERIFY(!label(QStringLiteral("Tricks_N_NT"))->text().isEmpty());
+    QCOMPARE(label(QStringLiteral("Status"))->text(), QString());
 }
 
 void TestAnalysisWindow::noWindowUntilAsked()

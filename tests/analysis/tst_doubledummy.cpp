@@ -105,7 +105,7 @@ void TestDoubleDummy::solve()
 {
     QFETCH(QString, value);
     QFETCH(SolverOrderTable, expected);
-    const DoubleDummy::Analysis analysis = DoubleDummy::analyse(deal(value));
+    const DoubleDummy::Analysis analysis = DoubleDummy::solveWithLibrary(deal(value));
     QVERIFY2(analysis.ok(), qPrintable(analysis.error));
     QVERIFY(analysis.table == tableOf(expected));
 }
@@ -152,7 +152,7 @@ void TestDoubleDummy::par()
     QFETCH(QString, scoreText);
     QFETCH(QString, contracts);
 
-    const DoubleDummy::Analysis analysis = DoubleDummy::analyse(deal(value));
+    const DoubleDummy::Analysis analysis = DoubleDummy::solveWithLibrary(deal(value));
     QVERIFY2(analysis.ok(), qPrintable(analysis.error));
     QString error;
     const DoubleDummy::Par par = DoubleDummy::parFromTable(analysis.table, vulnerability, dealer, &error);
@@ -207,7 +207,7 @@ void TestDoubleDummy::incompleteDealIsRefused()
 {
     Pbn::Deal partial = deal(Sample1);
     partial.seatOfCard[7] = 0;
-    const DoubleDummy::Analysis analysis = DoubleDummy::analyse(partial);
+    const DoubleDummy::Analysis analysis = DoubleDummy::solveWithLibrary(partial);
     QCOMPARE(analysis.error, QStringLiteral("The deal is not complete: each hand needs 13 cards."));
 }
 
@@ -229,7 +229,7 @@ void TestDoubleDummy::handFacts()
 // refused rather than read as figures.
 void TestDoubleDummy::answerRoundTrip()
 {
-    const DoubleDummy::Analysis solved = DoubleDummy::analyse(deal(Sample1));
+    const DoubleDummy::Analysis solved = DoubleDummy::solveWithLibrary(deal(Sample1));
     QVERIFY2(solved.ok(), qPrintable(solved.error));
     const QByteArray bytes = DoubleDummy::encodeAnalysis(solved);
     const std::optional<DoubleDummy::Analysis> back = DoubleDummy::decodeAnalysis(bytes);

@@ -11,9 +11,31 @@
 class TestQtToolkit : public QObject {
     Q_OBJECT
 private slots:
+    void messageBoxTitledWithProgramName();
     void dialogShowsFeedTextsAsPlainText_data();
     void dialogShowsFeedTextsAsPlainText();
+    void longExplanationFitsTheScreen_data();
+    void longExplanationFitsTheScreen();
 };
+
+void TestQtToolkit::messageBoxTitledWithProgramName()
+{
+    // The test's application name is the executable's: the box must not
+    // borrow it, nor a display name.
+    QString title;
+    QString text;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QtToolkit kit;
+    kit.messageBox(QStringLiteral("Hand over 13 cards."));
+    QCOMPARE(text, QStringLiteral("Hand over 13 cards."));
+    QCOMPARE(title, QStringLiteral("Tetrahand"));
+}
 
 void TestQtToolkit::dialogShowsFeedTextsAsPlainText_data()
 {
@@ -39,13 +61,14 @@ void TestQtToolkit::dialogShowsFeedTextsAsPlainText()
 
     QStringList formats;
     QTimer::singleShot(0, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QWidget *box = QApplication::activeModalWidget();
         QVERIFY(box);
+        QCOMPARE(box->windowTitle(), request.title);
         for (QLabel *label : box->findChildren<QLabel *>()) {
             if (label->text() == request.message || label->text() == request.explanation)
                 formats << QStringLiteral("%1 %2").arg(label->text()).arg(int(label->textFormat()));
         }
-        for (QAbstractButton *button : box->buttons()) {
+        for (QAbstractButton *button : box->findChildren<QAbstractButton *>()) {
             if (button->text().remove(u'&') == press)
                 button->click();
         }
@@ -55,6 +78,63 @@ void TestQtToolkit::dialogShowsFeedTextsAsPlainText()
     QCOMPARE(formats.size(), 2);
     for (const QString &f : formats)
         QVERIFY2(f.endsWith(QStringLiteral(" %1").arg(int(Qt::PlainText))), qPrintable(f));
+}
+
+void TestQtToolkit::longExplanationFitsTheScreen_data()
+{
+    QTest::addColumn<QString>("explanation");
+    QStringList lines;
+    for (int i = 1; i <= 150; ++i)
+        lines << QStringLiteral("Line %1 of the release notes.").arg(i);
+    QTest::newRow("150 lines") << lines.join(u'\n');
+    QTest::newRow("one long paragraph") << QStringLiteral("Faster deals and a new look. ").repeated(300);
+    QTest::newRow("short") << QStringLiteral("Faster deals.");
+}
+
+void TestQtToolkit::longExplanationFitsTheScreen()
+{
+    QFETCH(QString, explanation);
+    MessageDialogRequest request;
+    request.title = QStringLiteral("New version available!");
+    request.message = QStringLiteral("Version 9.0.0 is now available.");
+    request.explanation = explanation;
+    request.icon = MessageDialogRequest::Icon::Question;
+    request.alternateCaption = QStringLiteral("Go to Website");
+    request.alternateVisible = true;
+    request.cancelVisible = true;
+
+    QRect frame;
+    QRect screen;
+    QStringList offScreen;
+    bool wholeText = false;
+    // Looks once the dialog is on the screen, then presses Cancel.
+    QTimer::singleShot(0, this, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        frame = dialog->frameGeometry();
+        screen = dialog->screen()->availableGeometry();
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            wholeText = wholeText || label->text() == explanation;
+        QAbstractButton *cancel = nullptr;
+        for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+            const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+            const QRect inDialog(button->mapTo(dialog, QPoint(0, 0)), button->size());
+            if (!screen.contains(onScreen) || !dialog->rect().contains(inDialog))
+                offScreen << button->text();
+            if (button->text().remove(u'&') == QLatin1String("Cancel"))
+                cancel = button;
+        }
+        QVERIFY(cancel);
+        cancel->click();
+    });
+    QtToolkit kit;
+    QCOMPARE(int(kit.messageDialog(request)), int(DialogButton::Cancel));
+    QVERIFY2(frame.height() <= screen.height(),
+             qPrintable(QStringLiteral("%1 px high on a %2 px screen").arg(frame.height()).arg(screen.height())));
+    QVERIFY2(offScreen.isEmpty(), qPrintable(offScreen.join(u',')));
+    // All of it is there to read, by scrolling where it is long.
+    QVERIFY(wholeText);
 }
 
 TETRAHAND_TEST_MAIN(TestQtToolkit)

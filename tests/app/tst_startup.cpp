@@ -2,6 +2,7 @@
 #include "boardcheck.h"
 #include "folders.h"
 #include "onewindow.h"
+#include "startup.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@ private slots:
     void scaleFactor();
     void openEventShowsClearedBoard();
     void closingMainWindowQuits();
+    void titlesGetNoSuffix();
 };
 
 void TestStartup::ensureFolder_data()
@@ -132,6 +134,20 @@ void TestStartup::closingMainWindowQuits()
     kit().clear();
     w->close();
     QCOMPARE(kit().quitCodes, QList<int>{0});
+}
+
+void TestStartup::titlesGetNoSuffix()
+{
+    Startup::configureApplication();
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Tetrahand"));
+    QVERIFY(!QGuiApplication::windowIcon().isNull());
+    // The platform appends " — <display name>" to every title bar when a
+    // display name was set; without one, the display name is only the
+    // application name's echo and follows it.
+    QCoreApplication::setApplicationName(QStringLiteral("echo"));
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    QCoreApplication::setApplicationName(QStringLiteral("Tetrahand"));
+    QCOMPARE(displayName, QStringLiteral("echo"));
 }
 
 TETRAHAND_TEST_MAIN(TestStartup)

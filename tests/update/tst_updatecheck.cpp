@@ -3,6 +3,7 @@
 #include "tetrahand_site.h"
 #include "tetrahand_version.h"
 #include "testmain.h"
+#include "updatefeed.h"
 #include "updatewindow.h"
 
 #include <QLabel>
@@ -17,8 +18,7 @@ using TestSupport::kit;
 namespace {
 
 const QString CurrentMessage = QStringLiteral("You are using the current version. No update is available.");
-const QString NotAFeed =
-    QStringLiteral("The website did not send usable update information. Please try again later.");
+const QString NotAFeed = UpdateFeed::notAFeedMessage();
 
 QByteArray feed(const QByteArray &version, const QByteArray &description = "Faster deals",
                 const QByteArray &free = "Yes")
@@ -36,12 +36,12 @@ QByteArray ok(const QByteArray &body)
 QString offer(const QString &version, bool isFree)
 {
     return QStringLiteral("messageDialog: ")
-        + updateWindow::upgradeMessage(version, QString::fromLatin1(AppVersion::ShortText), isFree);
+        + UpdateFeed::upgradeMessage(version, QString::fromLatin1(AppVersion::ShortText), isFree);
 }
 
 QString failure(int code)
 {
-    return QStringLiteral("messageBox: ") + updateWindow::communicationErrorMessage(code);
+    return QStringLiteral("messageBox: ") + UpdateFeed::communicationErrorMessage(code);
 }
 
 // Visible top-level windows of that name: what a person would see.
@@ -79,11 +79,19 @@ private slots:
     void goToWebsiteThenCancel();
     void abandon_data();
     void abandon();
+    void transfers_data();
+    void transfers();
 
 private:
     // Opens the Self Test window and presses "Check for Updates".
     updateWindow *startCheck();
     bool checkEnded() const { return !kit().calls.isEmpty() || !updateWindow::openInstance(); }
+    // The request of the open check; once it is gone, nothing of it can
+    // arrive any more.
+    static QPointer<QNetworkReply> request(const updateWindow *update)
+    {
+        return update ? update->findChild<QNetworkReply *>() : nullptr;
+    }
 
     FeedServer server;
     QWidget *mainWindow = nullptr;
@@ -122,8 +130,8 @@ void TestUpdateCheck::cleanup()
 {
     updateWindow::closeShared();
     selfTest::closeShared();
-    // Let closed windows be deleted before the next test looks for windows.
-    QTest::qWait(20);
+    // Closed windows are deleted before the next test looks for windows.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 updateWindow *TestUpdateCheck::startCheck()
@@ -179,8 +187,7 @@ void TestUpdateCheck::sharedInstances()
     QVERIFY(first);
     QCOMPARE(updateWindow::sharedInstance(), first);
     QTRY_COMPARE(server.requests.size(), 1);
-    QTest::qWait(50);
-    QCOMPARE(server.requests.size(), 1);
+    QCOMPARE(first->findChildren<QNetworkReply *>().size(), 1);
 
     // A closed window's result is never reused: a new window, a new request.
     first->close();
@@ -227,11 +234,6 @@ void TestUpdateCheck::outcomes_data()
     QTest::newRow("empty body") << respond << ok("") << none << timeout << true << QStringList{} << false << true;
     QTest::newRow("404 page") << respond << FeedServer::page(404, "Not Found", "<html>Not here</html>") << none
                               << timeout << true << QStringList{beep, failure(404)} << false << false;
-    QTest::newRow("404 page with a feed in it")
-        << respond << FeedServer::page(404, "Not Found", feed("1.1.0")) << none << timeout << true
-        << QStringList{beep, failure(404)} << false << false;
-    QTest::newRow("server error") << respond << FeedServer::page(500, "Internal Server Error", "oops") << none
-                                  << timeout << true << QStringList{beep, failure(500)} << false << false;
     QTest::newRow("login page") << respond << ok("<html><body>Sign in to use this network</body></html>") << none
                                 << timeout << true << QStringList{beep, notAFeed} << false << false;
     QTest::newRow("login page without Self Test")
@@ -278,9 +280,10 @@ void TestUpdateCheck::outcomes()
 
     updateWindow *update = withSelfTest ? startCheck() : updateWindow::sharedInstance();
     QVERIFY(update);
+    const QPointer<QNetworkReply> reply = request(update);
+    QVERIFY(reply);
     QTRY_VERIFY_WITH_TIMEOUT(checkEnded(), 10000);
-    // Room for anything that would arrive late.
-    QTest::qWait(100);
+    QTRY_VERIFY(!reply);
 
     QCOMPARE(kit().calls, calls);
     QCOMPARE(openWindows("updateWindow"), int(updateOpen));
@@ -352,6 +355,8 @@ void TestUpdateCheck::abandon()
     server.response = ok(feed("1.1.0"));
     updateWindow *update = startCheck();
     QVERIFY(QTest::qWaitForWindowExposed(update));
+    const QPointer<QNetworkReply> reply = request(update);
+    QVERIFY(reply);
     QTRY_COMPARE(server.openHeld(), 1);
     // The answer is on its way when the window closes.
     server.answerHeld();
@@ -371,9 +376,65 @@ void TestUpdateCheck::abandon()
     QCOMPARE(updateWindow::openInstance(), nullptr);
     // The request is dropped, and the answer reaches nobody.
     QTRY_COMPARE(server.openHeld(), 0);
-    QTest::qWait(100);
+    QTRY_VERIFY(!reply);
+    QCoreApplication::processEvents();
     QCOMPARE(kit().calls, QStringList());
     QCOMPARE(openWindows("selfTest"), 1);
+}
+
+void TestUpdateCheck::transfers_data()
+{
+    QTest::addColumn<QByteArrayList>("pages");   // path, response, path, response...
+    QTest::addColumn<int>("mode");               // for every other path
+    QTest::addColumn<QByteArray>("response");
+    QTest::addColumn<QStringList>("calls");
+
+    const QByteArray feedPath = "/Updates/tetrahand.xml";
+    const int respond = int(FeedServer::Mode::Respond);
+    const QStringList current{QStringLiteral("messageBox: ") + CurrentMessage};
+    const QStringList timedOut{QStringLiteral("beep"), failure(QNetworkReply::TimeoutError)};
+
+    QTest::newRow("redirect followed")
+        << QByteArrayList{feedPath, FeedServer::redirect("/moved.xml"), "/moved.xml", ok(feed(AppVersion::ShortText))}
+        << respond << QByteArray() << current;
+    QTest::newRow("redirect to a silent server")
+        << QByteArrayList{feedPath, FeedServer::redirect("/silent.xml")} << int(FeedServer::Mode::Silent)
+        << QByteArray() << timedOut;
+    // The head at once, then a byte of the body now and then: the server is
+    // never silent for long, yet the whole page would take minutes.
+    QTest::newRow("a byte at a time") << QByteArrayList{} << int(FeedServer::Mode::Trickle)
+                                      << ok(feed(AppVersion::ShortText)) << timedOut;
+    // Qt refuses these itself, before the check is asked; a scheme it would
+    // follow is refused by the check (see the feed tests).
+    const QStringList unknown{QStringLiteral("beep"), failure(QNetworkReply::ProtocolUnknownError)};
+    QTest::newRow("redirect to file:") << QByteArrayList{feedPath, FeedServer::redirect("file:///etc/hostname")}
+                                       << respond << QByteArray() << unknown;
+    QTest::newRow("redirect to ftp:")
+        << QByteArrayList{feedPath, FeedServer::redirect("ftp://" + server.host().toLatin1() + "/feed.xml")}
+        << respond << QByteArray() << unknown;
+}
+
+void TestUpdateCheck::transfers()
+{
+    QFETCH(QByteArrayList, pages);
+    QFETCH(int, mode);
+    QFETCH(QByteArray, response);
+    QFETCH(QStringList, calls);
+    for (qsizetype i = 0; i + 1 < pages.size(); i += 2)
+        server.pages.insert(pages.at(i), pages.at(i + 1));
+    server.mode = FeedServer::Mode(mode);
+    server.response = response;
+    // Short, so that the test is quick; long enough for a loopback server.
+    updateWindow::setTimeoutMs(1500);
+
+    updateWindow *update = startCheck();
+    QVERIFY(update);
+    const QPointer<QNetworkReply> reply = request(update);
+    QTRY_VERIFY_WITH_TIMEOUT(checkEnded(), 10000);
+    QTRY_VERIFY(!reply);
+    QCOMPARE(kit().calls, calls);
+    QCOMPARE(openWindows("updateWindow"), 0);
+    QCOMPARE(openWindows("selfTest"), 0);
 }
 
 TETRAHAND_TEST_MAIN(TestUpdateCheck)

@@ -1,0 +1,44 @@
+#include "startup.h"
+
+#include "app.h"
+#include "appicon.h"
+#include "qttoolkit.h"
+#include "tetrahand_site.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace Startup {
+
+void configureApplication()
+{
+    QApplication::setApplicationName(QString::fromLatin1(ProgramName));
+    QApplication::setWindowIcon(appIcon());
+    // Lets the desktop match the windows to the launcher entry and its icon.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(Site::DesktopId));
+    // Only closing the main window ends the program; a help or update window
+    // left open must not keep it alive, and closing one must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+int run(int &argc, char **argv)
+{
+    QApplication application(argc, argv);
+    configureApplication();
+
+    QtToolkit kit;
+    setToolkit(&kit);
+    App app;
+    // Files named on the command line open as hand records once the
+    // application's open event has shown the main window.
+    const QStringList files = QApplication::arguments().mid(1);
+    QTimer::singleShot(0, &app, [&app, files] {
+        for (const QString &file : files)
+            app.openHandRecord(file);
+    });
+    const int code = QApplication::exec();
+    setToolkit(nullptr);
+    return code;
+}
+
+}
