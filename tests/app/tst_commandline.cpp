@@ -13,6 +13,7 @@ private slots:
     void dealtBoardsFollowTheCycle();
     void sameSeedSameBoards();
     void dealWritesAFile();
+    void manualDocumentsEveryCommand();
 
 private:
     struct Result {
@@ -111,6 +112,27 @@ void TestCommandLine::dealWritesAFile()
     const PbnFile::ReadResult read = PbnFile::readFile(path);
     QVERIFY(read.ok());
     QCOMPARE(read.record.boards.size(), 2);
+}
+
+// The manual page has a section for each command the usage lists.
+void TestCommandLine::manualDocumentsEveryCommand()
+{
+    QFile manual(QStringLiteral(TETRAHAND_MANUAL));
+    QVERIFY(manual.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(manual.readAll());
+    const QString usage = run({"--help"}).out;
+    const qsizetype start = usage.indexOf(QStringLiteral("Commands"));
+    const qsizetype end = usage.indexOf(QStringLiteral("Options:"));
+    QVERIFY(start > 0 && end > start);
+    QStringList listed;
+    for (const QString &line : usage.mid(start, end - start).split(u'\n').mid(1)) {
+        const QString name = line.trimmed().section(u' ', 0, 0);
+        if (!name.isEmpty())
+            listed << name;
+    }
+    QVERIFY(!listed.isEmpty());
+    for (const QString &name : listed)
+        QVERIFY2(page.contains(QStringLiteral("\n.B ") + name + u'\n'), qPrintable(name));
 }
 
 TETRAHAND_TEST_MAIN(TestCommandLine)
