@@ -57,6 +57,13 @@ int main(int argc, char *argv[])
     // A child of this bench that only opens the file, for its peak memory.
     if (arguments.value(1) == QLatin1String("--idle"))
         return 0;
+    if (arguments.value(1) == QLatin1String("--make")) {
+        HandRecord record = HandRecord::fresh();
+        RandomDealer dealer(1);
+        for (int n = 1; n <= 10000; ++n)
+            record.append(RecordBoard::fresh(n, dealer.deal()));
+        return PbnFile::saveFile(arguments.value(2), record).isEmpty() ? 0 : 1;
+    }
     if (arguments.value(1) == QLatin1String("--open")) {
         const PbnFile::ReadResult read = PbnFile::readFile(arguments.value(2));
         return read.ok() && read.record.boards.size() == 10000 ? 0 : 1;
@@ -70,12 +77,24 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("boards.pbn"));
 
-    HandRecord record = HandRecord::fresh();
-    RandomDealer dealer(1);
-    for (int n = 1; n <= 10000; ++n)
-        record.append(RecordBoard::fresh(n, dealer.deal()));
-    if (!PbnFile::saveFile(path, record).isEmpty())
+    // Every child is started while this process is still small: a child's
+    // peak memory counts the memory of the process it was started from.
+    double ms = 0;
+    long kib = 0, openKib = 0, idleKib = 0;
+    const std::string self = QCoreApplication::applicationFilePath().toStdString();
+    if (!runCommand({self, "--make", path.toStdString()}, &ms, &kib))
         return 1;
+    // The same process doing nothing tells what the file itself costs.
+    if (!runCommand({self, "--open", path.toStdString()}, &ms, &openKib) || !runCommand({self, "--idle"}, &ms, &idleKib))
+        return 1;
+    std::vector<double> deals;
+    long dealKib = 0;
+    for (int i = 0; i < runs; ++i) {
+        const std::string out = dir.filePath(QStringLiteral("dealt.pbn")).toStdString();
+        if (!runCommand({program, "deal", "-n", "100000", "-o", out}, &ms, &dealKib))
+            return 1;
+        deals.push_back(ms);
+    }
 
     std::vector<double> opens, saves;
     for (int i = 0; i < runs; ++i) {
@@ -89,20 +108,6 @@ int main(int argc, char *argv[])
         if (!PbnFile::saveFile(dir.filePath(QStringLiteral("saved.pbn")), read.record).isEmpty())
             return 1;
         saves.push_back(clock.nsecsElapsed() / 1e6);
-    }
-    double ms = 0;
-    long openKib = 0, idleKib = 0;
-    const std::string self = QCoreApplication::applicationFilePath().toStdString();
-    // The same process doing nothing tells what the file itself costs.
-    if (!runCommand({self, "--open", path.toStdString()}, &ms, &openKib) || !runCommand({self, "--idle"}, &ms, &idleKib))
-        return 1;
-    std::vector<double> deals;
-    long dealKib = 0;
-    for (int i = 0; i < runs; ++i) {
-        const std::string out = dir.filePath(QStringLiteral("dealt.pbn")).toStdString();
-        if (!runCommand({program, "deal", "-n", "100000", "-o", out}, &ms, &dealKib))
-            return 1;
-        deals.push_back(ms);
     }
     std::printf("open_10000_boards %.1f ms\n", median(opens));
     std::printf("save_10000_boards %.1f ms\n", median(saves));
