@@ -113,10 +113,6 @@ QString Par::contractsText() const
     return lines.join(u'\n');
 }
 
-QString incompleteDealError()
-{
-    return QStringLiteral("The deal is not complete: each hand needs 13 cards.");
-}
 
 QByteArray encodeAnalysis(const Analysis &analysis)
 {

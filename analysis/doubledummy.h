@@ -72,9 +72,6 @@ struct Analysis {
     const Par &parFor(Vulnerability v) const { return par[int(v)]; }
 };
 
-// Why a deal that lacks cards is not solved.
-QString incompleteDealError();
-
 // The answer of the solver process, and back; nothing for bytes that are
 // not a whole answer.
 QByteArray encodeAnalysis(const Analysis &analysis);

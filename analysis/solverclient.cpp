@@ -95,7 +95,7 @@ quint64 SolverClient::solve(const Pbn::Deal &deal)
     m_request = ++m_lastRequest;
     m_trouble.clear();
     if (!deal.isComplete()) {
-        settle(failure(incompleteDealError()));
+        settle(failure(Pbn::incompleteDealError()));
         return m_request;
     }
 

@@ -140,7 +140,7 @@ Analysis solveWithLibrary(const Pbn::Deal &deal)
 {
     Analysis analysis;
     if (!deal.isComplete()) {
-        analysis.error = incompleteDealError();
+        analysis.error = Pbn::incompleteDealError();
         return analysis;
     }
     ddTableDeal solverDeal{};

@@ -10,7 +10,9 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFuture>
 #include <QGuiApplication>
+#include <QtConcurrent>
 
 namespace DealCommands {
 
@@ -44,12 +46,19 @@ bool pasteDeal()
     return load(Pbn::parseDeal(QGuiApplication::clipboard()->text()));
 }
 
-bool openDeal()
+void openDeal(QObject *context, std::function<void(bool boardChanged)> done)
 {
     const QString path = toolkit().openFileName(QStringLiteral("Open Deal"), Folders::documentsFolder(), PbnFilter);
     if (path.isEmpty())
-        return false;
-    return load(Pbn::readPbnFile(path));
+        return;
+    // The reader touches nothing but the file; the board and the toolkit
+    // are used only in the continuation, which runs in context's thread.
+    QtConcurrent::run([path] { return Pbn::readPbnFile(path); })
+        .then(context, [done = std::move(done)](const Pbn::ParseResult &parsed) {
+            const bool changed = load(parsed);
+            if (done)
+                done(changed);
+        });
 }
 
 bool copyDeal()

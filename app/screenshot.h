@@ -15,7 +15,7 @@ inline constexpr int JpegQuality = 100;
 // "Tetrahand 1.jpg", "Tetrahand 2.jpg", ...
 QString fileName(int n);
 // The smallest n from 1 whose name is free in the folder; any item with the
-// name counts as taken, a folder too.
+// name counts as taken, a folder or a link that leads nowhere too.
 int firstFreeNumber(const QString &folder);
 
 struct SaveResult {

@@ -114,8 +114,10 @@ void Window1::AddMenuHandlers()
                       [this] { return _CheckforUpdateCheckNow_Action(); });
     MenuHandlers::add(this, QStringLiteral("DealPasteDeal"),
                       [this] { return afterDealCommand(DealCommands::pasteDeal()); });
-    MenuHandlers::add(this, QStringLiteral("DealOpenDeal"),
-                      [this] { return afterDealCommand(DealCommands::openDeal()); });
+    MenuHandlers::add(this, QStringLiteral("DealOpenDeal"), [this] {
+        DealCommands::openDeal(this, [this](bool boardChanged) { afterDealCommand(boardChanged); });
+        return true;
+    });
     MenuHandlers::add(this, QStringLiteral("DealDealtheRestatRandom"),
                       [this] { return afterDealCommand(DealCommands::dealRestAtRandom()); });
     MenuHandlers::add(this, QStringLiteral("DealNewHandRecord"), [this] {

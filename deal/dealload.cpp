@@ -9,7 +9,7 @@ namespace DealLoad {
 QString loadDeal(const Pbn::Deal &deal)
 {
     if (!deal.isComplete())
-        return QStringLiteral("The deal is not complete: each hand needs 13 cards.");
+        return Pbn::incompleteDealError();
     Board *board = Module1::board();
     if (!board)
         return QStringLiteral("There is no board to put the deal on.");

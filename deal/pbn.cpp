@@ -2,10 +2,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QStringList>
 #include <optional>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Pbn {
 
@@ -17,25 +25,155 @@ const int Clockwise[4] = {Deck::North, Deck::East, Deck::South, Deck::West};
 // Ranks in the notation's letters, highest first, as the program numbers them.
 const char RankLetters[Deck::RankCount + 1] = "AKQJT98765432";
 
-// A deal tag is short; a file whose first tags run longer than this without
-// one is not a file of deals.
-constexpr qint64 MaxBytesBeforeDeal = 64 * 1024 * 1024;
-constexpr qint64 MaxLineBytes = 64 * 1024;
+constexpr qint64 MiB = 1024 * 1024;
+// Files of many boards run to a few MB; a file larger than this is refused
+// before it is read, so a wrong choice in the file dialog costs nothing.
+constexpr qint64 MaxFileBytes = 64 * MiB;
+// A file is read in pieces of this size: memory stays small whatever the
+// length of its lines.
+constexpr qint64 ReadChunkBytes = 64 * 1024;
 // A file without tags is taken as a bare deal value only when it is short.
 constexpr qint64 MaxBareDealBytes = 4096;
+// A deal tag is about 80 characters; a longer tag is kept only in part, to
+// tell a tag from other text.
+constexpr qsizetype MaxTagChars = 1024;
 
-const QRegularExpression &dealTagPattern()
+// A tag pair as read: its name, and its value once the tag is complete.
+struct TagParts {
+    bool isTag = false;
+    QStringView name;
+    QStringView value;
+};
+
+// Reads a tag pair "[Name "value"]" with blanks allowed around its parts.
+// A tag cut short (by its length or its line's end) counts as one when it
+// got as far as the quote that opens its value. Written out rather than as
+// a pattern: a file of many boards has many tags.
+TagParts readTag(QStringView tag, bool complete)
 {
-    static const QRegularExpression pattern(QStringLiteral(R"re(\[\s*Deal\s+"([^"]*)"\s*\])re"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return pattern;
+    TagParts parts;
+    qsizetype i = 1;   // past the "["
+    const auto skipBlanks = [&] {
+        const qsizetype from = i;
+        while (i < tag.size() && tag.at(i).isSpace())
+            ++i;
+        return i > from;
+    };
+    skipBlanks();
+    const qsizetype nameStart = i;
+    if (i >= tag.size() || !(tag.at(i).isLetter() && tag.at(i).unicode() < 128))
+        return parts;
+    while (i < tag.size() && tag.at(i).unicode() < 128 && (tag.at(i).isLetterOrNumber() || tag.at(i) == u'_'))
+        ++i;
+    parts.name = tag.mid(nameStart, i - nameStart);
+    if (!skipBlanks() || i >= tag.size() || tag.at(i) != u'"')
+        return parts;
+    if (!complete) {
+        parts.isTag = true;
+        return parts;
+    }
+    const qsizetype valueStart = ++i;
+    while (i < tag.size() && tag.at(i) != u'"')
+        ++i;
+    if (i >= tag.size())
+        return parts;
+    parts.value = tag.mid(valueStart, i - valueStart);
+    ++i;
+    skipBlanks();
+    parts.isTag = i == tag.size() - 1 && tag.at(i) == u']';
+    return parts;
 }
 
-const QRegularExpression &anyTagPattern()
-{
-    static const QRegularExpression pattern(QStringLiteral(R"(\[\s*[A-Za-z]\w*\s+")"));
-    return pattern;
-}
+// Finds the tags in PBN text given in pieces of any size, and passes over
+// what is no tag however much it looks like one: a line that begins with
+// "%" (a directive or an escape), a ";" comment to the end of its line, and
+// "{...}" commentary, which may span lines. It keeps nothing but the tag it
+// is in, so reading costs time in proportion to the text and little memory.
+class TagScanner {
+public:
+    // Reads on from where the last piece ended; returns the value of the
+    // first [Deal] tag met, and stops there.
+    std::optional<QString> findDeal(QStringView text)
+    {
+        for (const QChar c : text) {
+            const bool lineStart = m_lineStart;
+            m_lineStart = c == u'\n';
+            switch (m_mode) {
+            case Mode::Text:
+                if (c == u'%' && lineStart) {
+                    m_mode = Mode::ToLineEnd;
+                } else if (c == u';') {
+                    m_mode = Mode::ToLineEnd;
+                } else if (c == u'{') {
+                    m_mode = Mode::Commentary;
+                } else if (c == u'[') {
+                    m_mode = Mode::Tag;
+                    // One buffer for every tag: no allocation per tag.
+                    m_tag.resize(0);
+                    m_tag += c;
+                    m_inQuotes = false;
+                    m_cut = false;
+                }
+                break;
+            case Mode::ToLineEnd:
+                if (c == u'\n')
+                    m_mode = Mode::Text;
+                break;
+            case Mode::Commentary:
+                if (c == u'}')
+                    m_mode = Mode::Text;
+                break;
+            case Mode::Tag:
+                // A tag ends on its own line.
+                if (c == u'\n') {
+                    m_mode = Mode::Text;
+                    noteCutTag();
+                    break;
+                }
+                if (m_tag.size() < MaxTagChars)
+                    m_tag += c;
+                else
+                    m_cut = true;
+                if (c == u'"') {
+                    m_inQuotes = !m_inQuotes;
+                } else if (c == u']' && !m_inQuotes) {
+                    m_mode = Mode::Text;
+                    if (m_cut) {
+                        noteCutTag();
+                        break;
+                    }
+                    const TagParts parts = readTag(m_tag, true);
+                    if (parts.isTag) {
+                        m_sawTag = true;
+                        if (parts.name.compare(QLatin1String("Deal"), Qt::CaseInsensitive) == 0)
+                            return parts.value.toString();
+                    }
+                }
+                break;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Whether any tag was met so far.
+    bool sawTag() const { return m_sawTag; }
+
+private:
+    enum class Mode { Text, ToLineEnd, Commentary, Tag };
+
+    void noteCutTag()
+    {
+        if (readTag(m_tag, false).isTag)
+            m_sawTag = true;
+    }
+
+    Mode m_mode = Mode::Text;
+    bool m_lineStart = true;
+    bool m_inQuotes = false;
+    bool m_cut = false;
+    bool m_sawTag = false;
+    QString m_tag;
+};
 
 QString possessive(int seat)
 {
@@ -235,10 +373,10 @@ ParseResult parseDeal(const QString &text)
     if (trimmed.isEmpty())
         return failure(QStringLiteral("There is no deal to read: the text is empty."));
 
-    const QRegularExpressionMatch tag = dealTagPattern().match(trimmed);
-    if (tag.hasMatch())
-        return parseValue(tag.captured(1), false);
-    if (anyTagPattern().match(trimmed).hasMatch())
+    TagScanner scanner;
+    if (const auto value = scanner.findDeal(trimmed))
+        return parseValue(*value, false);
+    if (scanner.sawTag())
         return failure(QStringLiteral("The text has PBN tags but no [Deal] tag."));
 
     QString value = trimmed;
@@ -250,30 +388,75 @@ ParseResult parseDeal(const QString &text)
 ParseResult readPbnFile(const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto notRegular = [&] {
+        return failure(QStringLiteral("The file \"%1\" is not a file of deals: it is not a regular file.")
+                           .arg(shown));
+    };
+    const auto tooLarge = [&](qint64 size) {
+        const qint64 mib = qMax((size + MiB / 2) / MiB, MaxFileBytes / MiB + 1);
+        return failure(QStringLiteral("The file \"%1\" is too large to read deals from: it has %2 MB; "
+                                      "at most %3 MB are read.")
+                           .arg(shown)
+                           .arg(mib)
+                           .arg(MaxFileBytes / MiB));
+    };
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return notRegular();
+    if (info.size() > MaxFileBytes)
+        return tooLarge(info.size());
+
+    // The item may change between the look above and the open: opened without
+    // blocking, a FIFO or a device put there meanwhile cannot hold the program,
+    // and the open item itself is checked once more.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         return failure(QStringLiteral("The file \"%1\" could not be opened: %2")
-                           .arg(shown, file.errorString()));
+                           .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
     }
-    QByteArray head;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return failure(QStringLiteral("The file \"%1\" could not be opened: %2").arg(shown, file.errorString()));
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0) {
+        return failure(QStringLiteral("The file \"%1\" could not be read: %2")
+                           .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (!S_ISREG(status.st_mode))
+        return notRegular();
+    if (status.st_size > MaxFileBytes)
+        return tooLarge(status.st_size);
+
+    QByteArray chunk(ReadChunkBytes, Qt::Uninitialized);
+    std::optional<QStringDecoder> decoder;
+    TagScanner scanner;
+    QString head;
     qint64 total = 0;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine(MaxLineBytes);
-        if (line.isEmpty() && file.error() != QFileDevice::NoError) {
+    // A file that grows while it is read stops at the limit all the same.
+    while (total <= MaxFileBytes) {
+        const qint64 got = file.read(chunk.data(), chunk.size());
+        if (got < 0) {
             return failure(QStringLiteral("The file \"%1\" could not be read: %2")
                                .arg(shown, file.errorString()));
         }
-        const QRegularExpressionMatch tag = dealTagPattern().match(QString::fromUtf8(line));
-        if (tag.hasMatch())
-            return parseValue(tag.captured(1), false);
-        total += line.size();
-        if (total <= MaxBareDealBytes)
-            head += line;
-        if (total > MaxBytesBeforeDeal)
+        if (got == 0)
             break;
+        const QByteArrayView bytes(chunk.constData(), got);
+        // A byte order mark tells UTF-16 and UTF-32 files; without one the
+        // file is UTF-8, which the tags, plain ASCII, read right in any case.
+        if (!decoder)
+            decoder.emplace(QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8));
+        const QString text = decoder->decode(bytes);
+        if (const auto value = scanner.findDeal(text))
+            return parseValue(*value, false);
+        total += got;
+        if (total <= MaxBareDealBytes)
+            head += text;
     }
     if (total <= MaxBareDealBytes)
-        return parseDeal(QString::fromUtf8(head));
+        return parseDeal(head);
     return failure(QStringLiteral("The file \"%1\" has no [Deal] tag.").arg(shown));
 }
 
@@ -341,14 +524,29 @@ QString savePbnFile(const QString &path, const QString &text)
     if (!file.open(QIODevice::WriteOnly))
         return failed(file.errorString());
     const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
+    // The write only fills a buffer, and commit() puts the temporary file in
+    // place even when the flush of that buffer fails (a full disk): the flush,
+    // and the sync that gets the bytes onto the disk, are checked here, before
+    // the old file is replaced.
+    bool written = file.write(bytes) == bytes.size() && file.flush();
+    QString error = file.errorString();
+    if (written && ::fsync(file.handle()) != 0 && errno != EINVAL) {
+        written = false;
+        error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    if (!written) {
+        // The temporary file goes with the QSaveFile; the old file stays.
         file.cancelWriting();
         return failed(error);
     }
     if (!file.commit())
         return failed(file.errorString());
     return QString();
+}
+
+QString incompleteDealError()
+{
+    return QStringLiteral("The deal is not complete: each hand needs 13 cards.");
 }
 
 }

@@ -36,12 +36,18 @@ struct ParseResult {
 };
 
 // Reads a deal from a bare deal value ("N:AKQJ.T98.765.432 ..."), a
-// [Deal "..."] tag, or the text of a whole PBN file (its first [Deal] tag).
+// [Deal "..."] tag, or the text of a whole PBN file (its first [Deal] tag
+// outside "{...}" commentary, ";" comments and "%" lines).
 // On failure the error says in plain words what is wrong.
 ParseResult parseDeal(const QString &text);
 
-// Reads the first [Deal] tag of a PBN file. Only the file's beginning up to
-// that tag is read, so a large file of many boards costs little.
+// Reads a deal from the first [Deal] tag of a PBN file (tags in commentary
+// and comments do not count), or from a short file that holds a bare deal
+// value. The file is read up to that tag in small pieces, in UTF-8 or, after
+// a byte order mark, in UTF-16 or UTF-32. Only a regular file of at most
+// 64 MB is read; anything else is refused with a message before reading, and
+// nothing here waits on a FIFO or a device. The file is read where the call
+// is made: the caller puts a large one on a worker thread.
 ParseResult readPbnFile(const QString &path);
 
 // Reads a bare deal value. Partial, any number of hands may be left out as
@@ -63,5 +69,8 @@ QString exportPbn(const Deal &deal);
 // once complete, so a failed write never leaves a truncated file in place of
 // a good one. Returns an empty text on success, else what went wrong.
 QString savePbnFile(const QString &path, const QString &text);
+
+// What the program says wherever it meets a deal that is not complete.
+QString incompleteDealError();
 
 }

@@ -6,10 +6,12 @@
 #include "menus.h"
 #include "onewindow.h"
 #include "testmain.h"
+#include "tinydisk.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QSignalSpy>
 
 using TestSupport::control;
 using TestSupport::kit;
@@ -34,6 +36,9 @@ private slots:
     void enabledOnlyWithHandsShown();
     void copySaveAndOpenAgain();
     void cancelledDialogsDoNothing();
+    void openFailuresLeaveTheBoard_data();
+    void openFailuresLeaveTheBoard();
+    void saveOnAFullDiskSaysSo();
     void analysisOpensForTheShownDeal();
     void dealTheRestAtRandom();
     void dealTheRestRefusesAHandOverThirteen();
@@ -143,7 +148,10 @@ void TestDealCommands::copySaveAndOpenAgain()
 
     control<QPushButton>(w, "ResetAll")->click();
     kit().fileAnswers = {path};
+    QSignalSpy changed(w, &Window1::boardChanged);
     choose("DealOpenDeal");
+    // The file is read on a worker thread; the deal arrives through the event loop.
+    QVERIFY(changed.count() == 1 || changed.wait());
     QCOMPARE(kit().messages, QStringList{});
     QVERIFY(snapshot(w) == shown);
 }
@@ -162,6 +170,61 @@ void TestDealCommands::cancelledDialogsDoNothing()
     QCOMPARE(kit().messages, QStringList{});
     QVERIFY(snapshot(w) == shown);
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
+}
+
+void TestDealCommands::openFailuresLeaveTheBoard_data()
+{
+    QTest::addColumn<QByteArray>("contents");   // empty: no file at all
+    QTest::addColumn<QString>("message");       // %1 is the path
+    QTest::newRow("missing file") << QByteArray()
+                                  << "The file \"%1\" could not be opened: No such file or directory";
+    QTest::newRow("deal only in a comment")
+        << QByteArray("[Event \"?\"]\n; [Deal \"") + Sample.toLatin1() + "\"]\n"
+        << "The text has PBN tags but no [Deal] tag.";
+}
+
+void TestDealCommands::openFailuresLeaveTheBoard()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, message);
+    QGuiApplication::clipboard()->setText(Sample);
+    choose("DealPasteDeal");
+    const TestSupport::BoardState shown = snapshot(w);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("deal.pbn"));
+    if (!contents.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    QSignalSpy changed(w, &Window1::boardChanged);
+    kit().fileAnswers = {path};
+    choose("DealOpenDeal");
+    QTRY_COMPARE(kit().messages, QStringList{message.arg(path)});
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(snapshot(w) == shown);
+}
+
+void TestDealCommands::saveOnAFullDiskSaysSo()
+{
+    TestSupport::TinyDisk disk;
+    TETRAHAND_REQUIRE_TINY_DISK(disk);
+    const QString path = disk.filePath(QStringLiteral("deal.pbn"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    QVERIFY(old.write("an older deal") > 0);
+    old.close();
+    const QString filled = disk.fill();
+    QVERIFY2(filled.isEmpty(), qPrintable(filled));
+
+    QGuiApplication::clipboard()->setText(Sample);
+    choose("DealPasteDeal");
+    kit().fileAnswers = {path};
+    choose("DealSaveDealAs");
+    QCOMPARE(kit().messages,
+             QStringList{QStringLiteral("The deal could not be saved to \"%1\": No space left on device").arg(path)});
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("an older deal"));
 }
 
 void TestDealCommands::analysisOpensForTheShownDeal()

@@ -2,6 +2,7 @@
 #include "folders.h"
 #include "screenshot.h"
 #include "testmain.h"
+#include "tinydisk.h"
 
 #include <QDir>
 #include <QImage>
@@ -50,6 +51,7 @@ private slots:
     void naming();
     void nameTakenMeanwhile();
     void failedWriteLeavesNothing();
+    void fullDiskLeavesNothingAndSaysWhy();
     void capture_data();
     void capture();
     void handsNotShownOnlyMakesTheFolder();
@@ -113,19 +115,24 @@ void TestScreenshot::naming_data()
 {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QStringList>("danglingLinks");
     QTest::addColumn<int>("next");
-    QTest::newRow("no files") << QStringList{} << QStringList{} << 1;
-    QTest::newRow("1 and 2 present") << QStringList{"Tetrahand 1.jpg", "Tetrahand 2.jpg"} << QStringList{} << 3;
-    QTest::newRow("only 2 present") << QStringList{"Tetrahand 2.jpg"} << QStringList{} << 1;
-    QTest::newRow("a folder takes the name") << QStringList{} << QStringList{"Tetrahand 1.jpg"} << 2;
+    QTest::newRow("no files") << QStringList{} << QStringList{} << QStringList{} << 1;
+    QTest::newRow("1 and 2 present") << QStringList{"Tetrahand 1.jpg", "Tetrahand 2.jpg"} << QStringList{}
+                                     << QStringList{} << 3;
+    QTest::newRow("only 2 present") << QStringList{"Tetrahand 2.jpg"} << QStringList{} << QStringList{} << 1;
+    QTest::newRow("a folder takes the name") << QStringList{} << QStringList{"Tetrahand 1.jpg"} << QStringList{} << 2;
+    QTest::newRow("a dangling link takes the name")
+        << QStringList{"Tetrahand 2.jpg"} << QStringList{} << QStringList{"Tetrahand 1.jpg"} << 3;
     QTest::newRow("other names do not count") << QStringList{"Tetrahand 01.jpg", "tetrahand 1.jpg", "Tetrahand 1.jpeg"}
-                                              << QStringList{} << 1;
+                                              << QStringList{} << QStringList{} << 1;
 }
 
 void TestScreenshot::naming()
 {
     QFETCH(QStringList, files);
     QFETCH(QStringList, folders);
+    QFETCH(QStringList, danglingLinks);
     QFETCH(int, next);
     QTemporaryDir dir;
     for (const QString &f : files) {
@@ -134,6 +141,8 @@ void TestScreenshot::naming()
     }
     for (const QString &f : folders)
         QVERIFY(QDir(dir.path()).mkdir(f));
+    for (const QString &f : danglingLinks)
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")), dir.filePath(f)));
     QCOMPARE(Screenshot::firstFreeNumber(dir.path()), next);
     QCOMPARE(Screenshot::fileName(next), QStringLiteral("Tetrahand %1.jpg").arg(next));
 }
@@ -143,17 +152,20 @@ void TestScreenshot::nameTakenMeanwhile()
     QTemporaryDir dir;
     QImage image(10, 10, QImage::Format_RGB32);
     image.fill(Qt::white);
-    // The search said 1 was free; another program took it before the write.
+    // The search said 1 and 2 were free; another program took them before
+    // the write, 2 by a link to nothing.
     QFile other(dir.filePath(QStringLiteral("Tetrahand 1.jpg")));
     QVERIFY(other.open(QIODevice::WriteOnly));
     other.write("someone else's");
     other.close();
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")), dir.filePath(QStringLiteral("Tetrahand 2.jpg"))));
 
     const Screenshot::SaveResult result = Screenshot::saveNumbered(image, dir.path(), 1);
     QVERIFY2(result.ok, qPrintable(result.error));
-    QCOMPARE(QFileInfo(result.path).fileName(), QStringLiteral("Tetrahand 2.jpg"));
+    QCOMPARE(QFileInfo(result.path).fileName(), QStringLiteral("Tetrahand 3.jpg"));
     QVERIFY(other.open(QIODevice::ReadOnly));
     QCOMPARE(other.readAll(), QByteArray("someone else's"));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("gone"))));
 }
 
 void TestScreenshot::failedWriteLeavesNothing()
@@ -163,6 +175,25 @@ void TestScreenshot::failedWriteLeavesNothing()
     QVERIFY(!result.ok);
     QVERIFY(!result.error.isEmpty());
     QCOMPARE(entries(dir.path()), QStringList{});
+}
+
+void TestScreenshot::fullDiskLeavesNothingAndSaysWhy()
+{
+    TestSupport::TinyDisk disk;
+    TETRAHAND_REQUIRE_TINY_DISK(disk);
+    const QString filled = disk.fill();
+    QVERIFY2(filled.isEmpty(), qPrintable(filled));
+    // A picture whose JPEG is far larger than any buffer on the way.
+    QImage image(470, 364, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x * y) % 256));
+    }
+
+    const Screenshot::SaveResult result = Screenshot::saveNumbered(image, disk.path(), 1);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error, QStringLiteral("No space left on device"));
+    QCOMPARE(entries(disk.path()), QStringList{"filler"});
 }
 
 void TestScreenshot::capture_data()
@@ -226,8 +257,9 @@ void TestScreenshot::handsNotShownOnlyMakesTheFolder()
     w->Screenshot_Action();
     QVERIFY(QFileInfo(desktopProductFolder()).isDir());
     QVERIFY(allHiddenSetVisible(true));
+    // With the timer off nothing is pending that could still write a file.
     QVERIFY(!w->findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
-    QTest::qWait(700);
+    QCoreApplication::processEvents();
     QCOMPARE(entries(desktopProductFolder()), QStringList{});
     QVERIFY(kit().messages.isEmpty());
 }

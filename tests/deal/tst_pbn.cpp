@@ -1,9 +1,14 @@
 #include "pbn.h"
 #include "testmain.h"
+#include "tinydisk.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QtConcurrent>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -29,11 +34,20 @@ private slots:
     void roundTrip();
     void exportText();
     void handAccessors();
+    void commentsAreNoTags_data();
+    void commentsAreNoTags();
     void readFile_data();
     void readFile();
+    void readEncodings_data();
+    void readEncodings();
+    void refusedFiles_data();
+    void refusedFiles();
+    void fifoIsRefusedWithoutWaiting();
     void saveFile();
     void failedSaveKeepsTheOldFile_data();
     void failedSaveKeepsTheOldFile();
+    void saveOnAFullDisk_data();
+    void saveOnAFullDisk();
 };
 
 void TestPbn::import_data()
@@ -191,6 +205,46 @@ void TestPbn::handAccessors()
     QVERIFY(!partial.isComplete());
 }
 
+void TestPbn::commentsAreNoTags_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("north");
+    const QString old = QStringLiteral("[Deal \"") + Voids + QStringLiteral("\"]");
+    const QString real = QStringLiteral("[Deal \"") + Ladder + QStringLiteral("\"]\n");
+
+    QTest::newRow("commentary on the line") << "{ was " + old + " }\n" + real << Ladder;
+    QTest::newRow("commentary over lines") << "[Event \"?\"]\n{ the first try:\n" + old + "\n}\n" + real << Ladder;
+    QTest::newRow("commentary before the tag on its line") << "{" + old + "} " + real << Ladder;
+    QTest::newRow("commentary ends in the line of the tag") << "{ old:\n" + old + " } " + real << Ladder;
+    QTest::newRow("semicolon comment line") << "; " + old + "\n" + real << Ladder;
+    QTest::newRow("semicolon comment after a tag") << "[Board \"1\"] ; " + old + "\n" + real << Ladder;
+    QTest::newRow("percent line") << "% " + old + "\n" + real << Ladder;
+    QTest::newRow("percent line, CRLF") << "% PBN 2.1\r\n%" + old + "\r\n" + real << Ladder;
+    QTest::newRow("comment marks inside a tag value") << "[Event \"a ; b { c % d\"]\n" + real << Ladder;
+    QTest::newRow("a brace closing in a tag value") << "[Event \"}\"]\n{ " + old + " }\n" + real << Ladder;
+    QTest::newRow("comment after the real tag") << real.trimmed() + " ; " + old + "\n" << Ladder;
+}
+
+void TestPbn::commentsAreNoTags()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, north);
+
+    const Pbn::ParseResult parsed = Pbn::parseDeal(text);
+    QVERIFY2(parsed.ok(), qPrintable(parsed.error));
+    QCOMPARE(Pbn::formatDealValue(parsed.deal), north);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("deals.pbn"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+    const Pbn::ParseResult read = Pbn::readPbnFile(path);
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    QCOMPARE(Pbn::formatDealValue(read.deal), north);
+}
+
 void TestPbn::readFile_data()
 {
     QTest::addColumn<QByteArray>("contents");
@@ -231,6 +285,90 @@ void TestPbn::readFile()
         QVERIFY2(result.ok(), qPrintable(result.error));
         QCOMPARE(Pbn::formatDealValue(result.deal), north);
     }
+}
+
+void TestPbn::readEncodings_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    const QString text = QStringLiteral("%Content-type: text/x-pbn\r\n[Event \"Caf\u00e9 \u2660\"]\r\n[Deal \"")
+        + Voids + QStringLiteral("\"]\r\n");
+    for (auto encoding : {QStringConverter::Utf8, QStringConverter::Utf16LE, QStringConverter::Utf16BE,
+                          QStringConverter::Utf32LE}) {
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        QTest::newRow(QStringEncoder::nameForEncoding(encoding)) << QByteArray(encoder(text));
+    }
+    // A deal late in a long file, its lines split across any read.
+    QByteArray late;
+    for (int board = 1; board <= 20000; ++board)
+        late += "[Board \"" + QByteArray::number(board) + "\"]\r\n{ no deal here }\r\n\r\n";
+    QTest::newRow("late deal") << late + "[Deal \"" + Voids.toLatin1() + "\"]\r\n";
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    QTest::newRow("late deal, UTF-16") << QByteArray(utf16(QString::fromLatin1(late) + "[Deal \"" + Voids + "\"]"));
+}
+
+void TestPbn::readEncodings()
+{
+    QFETCH(QByteArray, contents);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("deals.pbn"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(contents), contents.size());
+    file.close();
+
+    const Pbn::ParseResult result = Pbn::readPbnFile(path);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(Pbn::formatDealValue(result.deal), Voids);
+}
+
+void TestPbn::refusedFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("error");   // %1 is the path
+    QTest::newRow("missing") << "missing" << "The file \"%1\" could not be opened: No such file or directory";
+    QTest::newRow("folder") << "folder" << "The file \"%1\" is not a file of deals: it is not a regular file.";
+    QTest::newRow("over the size limit, deal at the end")
+        << "large" << "The file \"%1\" is too large to read deals from: it has 70 MB; at most 64 MB are read.";
+}
+
+void TestPbn::refusedFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("deals.pbn"));
+    if (kind == QLatin1String("folder")) {
+        path = dir.path();
+    } else if (kind == QLatin1String("large")) {
+        // Sparse: the size costs no disk.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(70 * 1024 * 1024));
+        QVERIFY(file.seek(file.size()));
+        file.write("[Deal \"" + Ladder.toLatin1() + "\"]\n");
+    }
+    const Pbn::ParseResult result = Pbn::readPbnFile(path);
+    QCOMPARE(result.error, error.arg(QDir::toNativeSeparators(path)));
+}
+
+void TestPbn::fifoIsRefusedWithoutWaiting()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("deals.pbn"));
+    QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    QFuture<Pbn::ParseResult> reading = QtConcurrent::run([path] { return Pbn::readPbnFile(path); });
+    const bool returned = QTest::qWaitFor([&] { return reading.isFinished(); }, 5000);
+    if (!returned) {
+        // Let a reader stuck in the FIFO go: a writer that leaves at once
+        // makes its open or read return.
+        const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+        reading.waitForFinished();
+    }
+    QVERIFY2(returned, "the reader waited for a writer to the FIFO");
+    QCOMPARE(reading.result().error,
+             QStringLiteral("The file \"%1\" is not a file of deals: it is not a regular file.").arg(path));
 }
 
 void TestPbn::saveFile()
@@ -294,6 +432,41 @@ void TestPbn::failedSaveKeepsTheOldFile()
     QCOMPARE(kept.readAll(), good);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("deal.pbn")});
+}
+
+void TestPbn::saveOnAFullDisk_data()
+{
+    QTest::addColumn<bool>("oldFile");
+    QTest::newRow("over an old file") << true;
+    QTest::newRow("under a new name") << false;
+}
+
+void TestPbn::saveOnAFullDisk()
+{
+    QFETCH(bool, oldFile);
+    TestSupport::TinyDisk disk;
+    TETRAHAND_REQUIRE_TINY_DISK(disk);
+    const QString path = disk.filePath(QStringLiteral("deal.pbn"));
+    const QByteArray good = Pbn::exportPbn(Pbn::parseDeal(Voids).deal).toLatin1();
+    if (oldFile) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(good), good.size());
+        QVERIFY(file.flush());
+    }
+    const QString filled = disk.fill();
+    QVERIFY2(filled.isEmpty(), qPrintable(filled));
+    const QStringList before = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+
+    const QString error = Pbn::savePbnFile(path, Pbn::exportPbn(Pbn::parseDeal(Ladder).deal));
+    QCOMPARE(error, QStringLiteral("The deal could not be saved to \"%1\": No space left on device")
+                        .arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+    if (oldFile) {
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), good);
+    }
 }
 
 TETRAHAND_TEST_MAIN(TestPbn)
