@@ -69,12 +69,19 @@ void App::wireWindows()
             if (AnalysisWindow *analysis = OneWindow<AnalysisWindow>::open())
                 analysis->markStale();
         });
-        connect(main, &Window1::handsShown, this, [](const Pbn::Deal &deal) {
-            if (AnalysisWindow *analysis = OneWindow<AnalysisWindow>::open())
+        connect(main, &Window1::handsShown, this, [](const Pbn::Deal &deal, const BoardConditions &conditions) {
+            if (AnalysisWindow *analysis = OneWindow<AnalysisWindow>::open()) {
+                analysis->setBoard(conditions.dealer, conditions.vulnerability);
                 analysis->showDeal(deal);
+            }
         });
         connect(main, &Window1::analysisRequested, this,
-                [](const Pbn::Deal &deal) { OneWindow<AnalysisWindow>::show()->showDeal(deal); });
+                [](const Pbn::Deal &deal, const BoardConditions &conditions) {
+                    AnalysisWindow *analysis = OneWindow<AnalysisWindow>::show();
+                    analysis->setBoard(conditions.dealer, conditions.vulnerability);
+                    analysis->showDeal(deal);
+                });
+        connect(main, &Window1::handRecordFileRequested, this, [this](const QString &path) { openHandRecord(path); });
         connect(main, &Window1::newHandRecordRequested, this, [this] { newHandRecord(); });
         connect(main, &Window1::openHandRecordRequested, this, [this] { askForHandRecord(); });
     });
@@ -110,7 +117,7 @@ HandRecordWindow *App::makeHandRecordWindow()
             return;
         }
         Window1 *main = OneWindow<Window1>::instance();
-        if (main->putDeal(*deal)) {
+        if (main->putDeal(*deal, board.conditions())) {
             main->raise();
             main->activateWindow();
         }

@@ -112,14 +112,18 @@ void Window1::AddMenuHandlers()
     MenuHandlers::add(this, QStringLiteral("HelpAbout"), [this] { return _HelpAbout_Action(); });
     MenuHandlers::add(this, QStringLiteral("CheckforUpdateCheckNow"),
                       [this] { return _CheckforUpdateCheckNow_Action(); });
-    MenuHandlers::add(this, QStringLiteral("DealPasteDeal"),
-                      [this] { return afterDealCommand(DealCommands::pasteDeal()); });
-    MenuHandlers::add(this, QStringLiteral("DealOpenDeal"), [this] {
-        DealCommands::openDeal(this, [this](bool boardChanged) { afterDealCommand(boardChanged); });
+    MenuHandlers::add(this, QStringLiteral("DealPasteDeal"), [this] {
+        DealCommands::pasteDeal(*this);
         return true;
     });
-    MenuHandlers::add(this, QStringLiteral("DealDealtheRestatRandom"),
-                      [this] { return afterDealCommand(DealCommands::dealRestAtRandom()); });
+    MenuHandlers::add(this, QStringLiteral("DealOpenDeal"), [this] {
+        DealCommands::openDeal(*this, [this](const QString &path) { emit handRecordFileRequested(path); });
+        return true;
+    });
+    MenuHandlers::add(this, QStringLiteral("DealDealtheRestatRandom"), [this] {
+        DealCommands::dealRestAtRandom(*this);
+        return true;
+    });
     MenuHandlers::add(this, QStringLiteral("DealNewHandRecord"), [this] {
         emit newHandRecordRequested();
         return true;
@@ -134,27 +138,21 @@ void Window1::AddMenuHandlers()
         this, QStringLiteral("DealDoubleDummyAnalysis"),
         [this] {
             if (const auto deal = shownDeal())
-                emit analysisRequested(*deal);
+                emit analysisRequested(*deal, m_conditions);
             return true;
         },
         DealCommands::dealShown);
 }
 
-bool Window1::putDeal(const Pbn::Deal &deal)
+bool Window1::putDeal(const Pbn::Deal &deal, const BoardConditions &conditions)
 {
     const QString error = DealLoad::loadDeal(deal);
     if (!error.isEmpty()) {
         toolkit().messageBox(error);
         return false;
     }
+    m_conditions = conditions;
     announceBoard();
-    return true;
-}
-
-bool Window1::afterDealCommand(bool boardChanged)
-{
-    if (boardChanged)
-        announceBoard();
     return true;
 }
 
@@ -162,7 +160,7 @@ void Window1::announceBoard()
 {
     emit boardChanged();
     if (const auto deal = shownDeal())
-        emit handsShown(*deal);
+        emit handsShown(*deal, m_conditions);
 }
 
 std::optional<Pbn::Deal> Window1::shownDeal() const
@@ -409,6 +407,8 @@ void Window1::GenerateHand_Action()
 void Window1::ResetAll_Action()
 {
     Module1::Initialize();
+    // A board entered from here on is nobody's: dealer North, none vulnerable.
+    m_conditions = {};
     announceBoard();
 }
 

@@ -17,8 +17,6 @@
 
 namespace Deck {
 
-enum class Vulnerability { None = 0, NS = 1, EW = 2, All = 3 };
-
 // The standard cycle of duplicate boards: dealer North, East, South, West
 // from board 1, vulnerability repeating every 16 boards. Board numbers below
 // 1 count as board 1.
@@ -36,6 +34,17 @@ std::optional<Vulnerability> vulnerabilityOfWord(const QString &word);
 QString vulnerabilityText(Vulnerability vulnerability);
 
 }
+
+// What par depends on besides the cards: the dealer and who is vulnerable.
+// A deal that comes from no board is dealt by North, nobody vulnerable.
+struct BoardConditions {
+    int dealer = Deck::North;
+    Deck::Vulnerability vulnerability = Deck::Vulnerability::None;
+    bool operator==(const BoardConditions &other) const
+    {
+        return dealer == other.dealer && vulnerability == other.vulnerability;
+    }
+};
 
 // One board of a hand record.
 class RecordBoard {
@@ -78,6 +87,7 @@ public:
     // From the tags, else from the number by the standard cycle.
     int dealer() const;
     Deck::Vulnerability vulnerability() const;
+    BoardConditions conditions() const { return {dealer(), vulnerability()}; }
     // The deal; cards of hands not given are 0. Nothing when the board has no
     // readable [Deal] tag.
     std::optional<Pbn::Deal> deal() const;

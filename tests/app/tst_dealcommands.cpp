@@ -44,6 +44,9 @@ private slots:
     void dealTheRestRefusesAHandOverThirteen();
     void handRecordsFromTheDealMenu();
     void quittingAsksForUnsavedHandRecords();
+    void analysisTakesTheBoardsDealerAndVulnerability();
+    void openDealOffersAHandRecord_data();
+    void openDealOffersAHandRecord();
 
 private:
     void choose(const char *item)
@@ -346,6 +349,66 @@ void TestDealCommands::quittingAsksForUnsavedHandRecords()
     MenuHandlers::item(QStringLiteral("FileQuit"))->trigger();
     QCOMPARE(kit().quitCodes, QList<int>{0});
     QVERIFY(handRecordWindows().isEmpty());
+}
+
+// A pasted board's dealer and vulnerability decide par, not dealer North
+// with nobody vulnerable; Reset All forgets them.
+void TestDealCommands::analysisTakesTheBoardsDealerAndVulnerability()
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("[Board \"3\"]\n[Dealer \"S\"]\n[Vulnerable \"All\"]\n"
+                                                         "[Deal \"%1\"]\n").arg(Sample));
+    choose("DealPasteDeal");
+    QCOMPARE(w->conditions().dealer, int(Deck::South));
+    choose("DealDoubleDummyAnalysis");
+    AnalysisWindow *window = OneWindow<AnalysisWindow>::open();
+    QVERIFY(window);
+    QCOMPARE(window->dealer(), int(Deck::South));
+    QCOMPARE(window->vulnerability(), Deck::Vulnerability::All);
+
+    control<QPushButton>(w, "ResetAll")->click();
+    QGuiApplication::clipboard()->setText(Sample);
+    choose("DealPasteDeal");
+    QCOMPARE(window->dealer(), int(Deck::North));
+    QCOMPARE(window->vulnerability(), Deck::Vulnerability::None);
+    window->close();
+}
+
+void TestDealCommands::openDealOffersAHandRecord_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("handRecord");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("open as a hand record") << int(DialogButton::Action) << true << false;
+    QTest::newRow("show the first board") << int(DialogButton::Alternate) << false << true;
+    QTest::newRow("cancel") << int(DialogButton::Cancel) << false << false;
+}
+
+// Open Deal given a file of several boards says how many and offers the
+// hand record; the first board comes with its dealer and vulnerability.
+void TestDealCommands::openDealOffersAHandRecord()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, handRecord);
+    QFETCH(bool, shown);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("session.pbn"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("[Board \"2\"]\n[Deal \"%1\"]\n\n[Board \"3\"]\n[Deal \"%1\"]\n").arg(Sample).toUtf8());
+    file.close();
+
+    kit().fileAnswers = {path};
+    kit().dialogAnswers = {DialogButton(answer)};
+    choose("DealOpenDeal");
+    QTRY_COMPARE(kit().dialogs.size(), 1);
+    QCOMPARE(kit().dialogs.first().message, QStringLiteral("\"session.pbn\" holds 2 boards."));
+    QTRY_COMPARE(handRecordWindows().size(), handRecord ? 1 : 0);
+    QTRY_COMPARE(Module1::HandsDisplayed, shown);
+    if (shown) {
+        QCOMPARE(w->conditions().dealer, int(Deck::East));
+        QCOMPARE(w->conditions().vulnerability, Deck::Vulnerability::NS);
+    }
+    closeHandRecordWindows();
 }
 
 TETRAHAND_TEST_MAIN(TestDealCommands)
