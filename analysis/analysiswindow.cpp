@@ -78,8 +78,10 @@ AnalysisWindow::AnalysisWindow(QWidget *parent)
     m_parContracts = new QLabel(m_parBox);
     m_parContracts->setObjectName(QStringLiteral("ParContracts"));
     auto *parLayout = new QGridLayout(m_parBox);
-    auto *vulnerabilityLabel = new QLabel(QStringLiteral("&Vulnerable (dealer North):"), m_parBox);
+    auto *vulnerabilityLabel = new QLabel(m_parBox);
+    m_vulnerabilityLabel = vulnerabilityLabel;
     vulnerabilityLabel->setBuddy(m_vulnerability);
+    setBoard(Deck::North, Vulnerability::None);
     parLayout->addWidget(vulnerabilityLabel, 0, 0);
     parLayout->addWidget(m_vulnerability, 0, 1);
     parLayout->addWidget(new QLabel(QStringLiteral("Score:"), m_parBox), 1, 0);
@@ -168,6 +170,14 @@ void AnalysisWindow::showDeal(const Pbn::Deal &deal)
     showStatus();
 }
 
+void AnalysisWindow::setBoard(int dealer, Vulnerability vulnerability)
+{
+    m_dealer = dealer;
+    m_vulnerabilityLabel->setText(QStringLiteral("&Vulnerable (dealer %1):").arg(Deck::seatName(dealer)));
+    setVulnerability(vulnerability);
+    showPar();
+}
+
 void AnalysisWindow::markStale()
 {
     if (!m_deal || m_stale)
@@ -240,7 +250,7 @@ void AnalysisWindow::showTable()
 void AnalysisWindow::showPar()
 {
     if (m_analysis && m_analysis->ok()) {
-        const DoubleDummy::Par &par = m_analysis->parFor(vulnerability());
+        const DoubleDummy::Par &par = m_analysis->parFor(vulnerability(), m_dealer);
         m_parScore->setText(par.scoreText());
         m_parContracts->setText(par.contractsText());
     } else {

@@ -15,7 +15,7 @@ class QProgressBar;
 
 // The Analysis window: for the deal on show, each hand's high-card points and
 // suit lengths, the double-dummy table and the par score for a chosen
-// vulnerability (dealer North). The solver runs in a process of its own;
+// vulnerability and the board's dealer. The solver runs in a process of its own;
 // the window shows that it is working and the program stays responsive. A
 // newer deal replaces the one being solved, whose solve stops. The
 // application keeps one open and tells it about the board; closing it
@@ -29,6 +29,10 @@ public:
     // on show or on their way; after a failure it tries again. The window
     // is not raised: the application decides that.
     void showDeal(const Pbn::Deal &deal);
+    // The board's dealer and vulnerability, which par depends on; the
+    // vulnerability stays the user's to change.
+    void setBoard(int dealer, DoubleDummy::Vulnerability vulnerability);
+    int dealer() const { return m_dealer; }
     // Says that the figures belong to the previous deal.
     void markStale();
 
@@ -59,6 +63,8 @@ private:
     std::array<std::array<QLabel *, Deck::SuitCount>, 4> m_lengths{};
     std::array<std::array<QLabel *, DoubleDummy::StrainCount>, 4> m_tricks{};
     QComboBox *m_vulnerability = nullptr;
+    QLabel *m_vulnerabilityLabel = nullptr;
+    int m_dealer = Deck::North;
     QLabel *m_parScore = nullptr;
     QLabel *m_parContracts = nullptr;
     QLabel *m_status = nullptr;

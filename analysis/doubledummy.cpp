@@ -124,10 +124,12 @@ QByteArray encodeAnalysis(const Analysis &analysis)
         for (int seat = Deck::North; seat <= Deck::South; ++seat)
             out << qint32(analysis.table.at(strain, seat));
     }
-    for (const Par &par : analysis.par) {
-        out << qint32(par.score) << qint32(par.contracts.size());
-        for (const ParContract &c : par.contracts)
-            out << qint32(c.level) << qint32(c.strain) << c.side << qint32(c.overTricks) << qint32(c.underTricks);
+    for (const auto &byVulnerability : analysis.par) {
+        for (const Par &par : byVulnerability) {
+            out << qint32(par.score) << qint32(par.contracts.size());
+            for (const ParContract &c : par.contracts)
+                out << qint32(c.level) << qint32(c.strain) << c.side << qint32(c.overTricks) << qint32(c.underTricks);
+        }
     }
     return bytes;
 }
@@ -150,23 +152,25 @@ std::optional<Analysis> decodeAnalysis(const QByteArray &bytes)
             analysis.table.tricks[strain][seat] = tricks;
         }
     }
-    for (Par &par : analysis.par) {
-        qint32 score = 0, count = 0;
-        in >> score >> count;
-        if (count < 0 || count > 10)
-            return std::nullopt;
-        par.score = score;
-        for (int i = 0; i < count; ++i) {
-            qint32 level = 0, strain = 0, over = 0, under = 0;
-            ParContract c;
-            in >> level >> strain >> c.side >> over >> under;
-            if (level < 1 || level > 7 || strain < 0 || strain > NoTrump)
+    for (auto &byVulnerability : analysis.par) {
+        for (Par &par : byVulnerability) {
+            qint32 score = 0, count = 0;
+            in >> score >> count;
+            if (count < 0 || count > 10)
                 return std::nullopt;
-            c.level = level;
-            c.strain = strain;
-            c.overTricks = over;
-            c.underTricks = under;
-            par.contracts << c;
+            par.score = score;
+            for (int i = 0; i < count; ++i) {
+                qint32 level = 0, strain = 0, over = 0, under = 0;
+                ParContract c;
+                in >> level >> strain >> c.side >> over >> under;
+                if (level < 1 || level > 7 || strain < 0 || strain > NoTrump)
+                    return std::nullopt;
+                c.level = level;
+                c.strain = strain;
+                c.overTricks = over;
+                c.underTricks = under;
+                par.contracts << c;
+            }
         }
     }
     if (in.status() != QDataStream::Ok || !in.atEnd())

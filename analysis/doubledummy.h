@@ -18,7 +18,7 @@ namespace DoubleDummy {
 inline constexpr int NoTrump = 4;
 inline constexpr int StrainCount = 5;
 
-enum class Vulnerability { None = 0, NS = 1, EW = 2, All = 3 };
+using Vulnerability = Deck::Vulnerability;
 inline constexpr int VulnerabilityCount = 4;
 
 // The solver's hand number for one of our seats, and back.
@@ -66,10 +66,12 @@ struct Par {
 struct Analysis {
     QString error;          // empty on success
     Table table;
-    std::array<Par, VulnerabilityCount> par;   // indexed by Vulnerability
+    // Par for each dealer and vulnerability: [dealer - 1][vulnerability],
+    // the dealer one of our seats.
+    std::array<std::array<Par, VulnerabilityCount>, Deck::South> par;
 
     bool ok() const { return error.isEmpty(); }
-    const Par &parFor(Vulnerability v) const { return par[int(v)]; }
+    const Par &parFor(Vulnerability v, int dealer = Deck::North) const { return par[dealer - 1][int(v)]; }
 };
 
 // The answer of the solver process, and back; nothing for bytes that are

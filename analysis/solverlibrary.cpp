@@ -168,12 +168,14 @@ Analysis solveWithLibrary(const Pbn::Deal &deal)
             solverTable[strain][hand] = results.resTable[strain][hand];
     }
     analysis.table = fromSolverTable(solverTable);
-    for (int v = 0; v < VulnerabilityCount; ++v) {
-        QString error;
-        analysis.par[v] = parFromTable(analysis.table, Vulnerability(v), Deck::North, &error);
-        if (!error.isEmpty()) {
-            analysis.error = error;
-            return analysis;
+    for (int dealer = Deck::North; dealer <= Deck::South; ++dealer) {
+        for (int v = 0; v < VulnerabilityCount; ++v) {
+            QString error;
+            analysis.par[dealer - 1][v] = parFromTable(analysis.table, Vulnerability(v), dealer, &error);
+            if (!error.isEmpty()) {
+                analysis.error = error;
+                return analysis;
+            }
         }
     }
     return analysis;

@@ -7,7 +7,7 @@
 
 namespace DoubleDummy {
 
-// The table and par for the four vulnerabilities, dealer North, from the
+// The table and par for every dealer and vulnerability, from the
 // solver library in this process.
 Analysis solveWithLibrary(const Pbn::Deal &deal);
 

@@ -3,6 +3,7 @@
 #include "aboutbox.h"
 #include "analysiswindow.h"
 #include "folders.h"
+#include "handrecordwindow.h"
 #include "help.h"
 #include "helpprinter.h"
 #include "menuhandlers.h"
@@ -11,9 +12,11 @@
 #include "onewindow.h"
 #include "selftest.h"
 #include "updatewindow.h"
+#include "toolkit.h"
 #include "window1.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPrinter>
 #include <QScreen>
@@ -32,11 +35,25 @@ App::App(QObject *parent)
 #endif
     MenuHandlers::add(this, QStringLiteral("FilePrintHelp"), [this] { return _FilePrintHelp_Action(); });
     wireWindows();
+    // Each hand record with unsaved changes asks before the program ends.
+    setQuitGuard([] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *record = qobject_cast<HandRecordWindow *>(top);
+            if (record && record->isVisible() && !record->close())
+                return false;
+        }
+        return true;
+    });
     QTimer::singleShot(0, this, &App::Event_Open);
 }
 
 App::~App()
 {
+    setQuitGuard({});
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<HandRecordWindow *>(top))
+            delete top;
+    }
     OneWindow<Window1>::whenMade({});
     OneWindow<updateWindow>::whenMade({});
     // A solve under way ends with its window, so quitting never waits for it.
@@ -52,12 +69,21 @@ void App::wireWindows()
             if (AnalysisWindow *analysis = OneWindow<AnalysisWindow>::open())
                 analysis->markStale();
         });
-        connect(main, &Window1::handsShown, this, [](const Pbn::Deal &deal) {
-            if (AnalysisWindow *analysis = OneWindow<AnalysisWindow>::open())
+        connect(main, &Window1::handsShown, this, [](const Pbn::Deal &deal, const BoardConditions &conditions) {
+            if (AnalysisWindow *analysis = OneWindow<AnalysisWindow>::open()) {
+                analysis->setBoard(conditions.dealer, conditions.vulnerability);
                 analysis->showDeal(deal);
+            }
         });
         connect(main, &Window1::analysisRequested, this,
-                [](const Pbn::Deal &deal) { OneWindow<AnalysisWindow>::show()->showDeal(deal); });
+                [](const Pbn::Deal &deal, const BoardConditions &conditions) {
+                    AnalysisWindow *analysis = OneWindow<AnalysisWindow>::show();
+                    analysis->setBoard(conditions.dealer, conditions.vulnerability);
+                    analysis->showDeal(deal);
+                });
+        connect(main, &Window1::handRecordFileRequested, this, [this](const QString &path) { openHandRecord(path); });
+        connect(main, &Window1::newHandRecordRequested, this, [this] { newHandRecord(); });
+        connect(main, &Window1::openHandRecordRequested, this, [this] { askForHandRecord(); });
     });
     OneWindow<updateWindow>::whenMade([this](updateWindow *update) {
         connect(update, &updateWindow::mainWindowFocusWanted, this, [](bool activate) {
@@ -69,6 +95,69 @@ void App::wireWindows()
                 main->activateWindow();
         });
     });
+}
+
+HandRecordWindow *App::makeHandRecordWindow()
+{
+    auto *window = new HandRecordWindow;
+    connect(window, &HandRecordWindow::newRecordRequested, this, [this] { newHandRecord(); });
+    connect(window, &HandRecordWindow::openRecordRequested, this, [this] { askForHandRecord(); });
+    connect(window, &HandRecordWindow::shownDealWanted, this, [window] {
+        const Window1 *main = OneWindow<Window1>::open();
+        const auto deal = main ? main->shownDeal() : std::nullopt;
+        if (deal)
+            window->addBoard(*deal);
+        else
+            toolkit().messageBox(QStringLiteral("The main window shows no deal: show the hands there first."));
+    });
+    connect(window, &HandRecordWindow::showBoardRequested, this, [](const RecordBoard &board) {
+        const auto deal = board.deal();
+        if (!deal || !deal->isComplete()) {
+            toolkit().messageBox(QStringLiteral("This board does not give all four hands."));
+            return;
+        }
+        Window1 *main = OneWindow<Window1>::instance();
+        if (main->putDeal(*deal, board.conditions())) {
+            main->raise();
+            main->activateWindow();
+        }
+    });
+    return window;
+}
+
+HandRecordWindow *App::newHandRecord()
+{
+    HandRecordWindow *window = makeHandRecordWindow();
+    window->show();
+    return window;
+}
+
+HandRecordWindow *App::openHandRecord(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        auto *open = qobject_cast<HandRecordWindow *>(top);
+        if (open && open->isVisible() && open->filePath() == absolute) {
+            open->raise();
+            open->activateWindow();
+            return open;
+        }
+    }
+    HandRecordWindow *window = makeHandRecordWindow();
+    if (!window->openFile(path)) {
+        delete window;
+        return nullptr;
+    }
+    window->show();
+    return window;
+}
+
+void App::askForHandRecord()
+{
+    const QString path = toolkit().openFileName(QStringLiteral("Open Hand Record"), Folders::documentsFolder(),
+                                                QStringLiteral("Portable Bridge Notation (*.pbn);;All files (*)"));
+    if (!path.isEmpty())
+        openHandRecord(path);
 }
 
 qint32 App::scaleFactorFrom(double devicePixelRatio)

@@ -20,6 +20,8 @@
 #include <QObject>
 #include <memory>
 
+class HandRecordWindow;
+
 class App : public QObject {
     Q_OBJECT
 public:
@@ -35,10 +37,19 @@ public:
     // the screen shows.
     static qint32 scaleFactorFrom(double devicePixelRatio);
 
+    // A new, empty hand record in a window of its own.
+    HandRecordWindow *newHandRecord();
+    // The file in a Hand Record window: the one that has it already,
+    // brought to the front, or a new one. Null when it cannot be read (the
+    // user has been told).
+    HandRecordWindow *openHandRecord(const QString &path);
+
 private:
     // Print Help serves whichever window is in front.
     bool _FilePrintHelp_Action();
     void wireWindows();
+    HandRecordWindow *makeHandRecordWindow();
+    void askForHandRecord();
 
     std::unique_ptr<QMenuBar> m_menuBar;   // macOS only: the global menu bar
 };

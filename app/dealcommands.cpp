@@ -1,13 +1,18 @@
 #include "dealcommands.h"
 
 #include "dealload.h"
+#include "engine.h"
 #include "folders.h"
 #include "module1.h"
+#include "pbnfile.h"
 #include "pbn.h"
+#include "randomdeal.h"
 #include "toolkit.h"
+#include "window1.h"
 
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QFuture>
 #include <QGuiApplication>
 #include <QtConcurrent>
@@ -18,18 +23,33 @@ namespace {
 
 const QString PbnFilter = QStringLiteral("Portable Bridge Notation (*.pbn);;All files (*)");
 
-bool load(const Pbn::ParseResult &parsed)
+// A deal read from a file or the clipboard, with what its board says.
+struct Found {
+    Pbn::ParseResult parsed;
+    qsizetype boards = 0;
+    BoardConditions conditions;
+};
+
+// The board the deal came from: the first one with a deal.
+void readBoards(Found &found, const QByteArray &bytes)
 {
-    if (!parsed.ok()) {
-        toolkit().messageBox(parsed.error);
-        return false;
+    const PbnFile::ReadResult read = PbnFile::parse(bytes);
+    found.boards = read.record.boards.size();
+    for (const RecordBoard &board : read.record.boards) {
+        if (board.hasTag(QStringLiteral("Deal"))) {
+            found.conditions = board.conditions();
+            break;
+        }
     }
-    const QString error = DealLoad::loadDeal(parsed.deal);
-    if (!error.isEmpty()) {
-        toolkit().messageBox(error);
-        return false;
+}
+
+void load(Window1 &window, const Found &found)
+{
+    if (!found.parsed.ok()) {
+        toolkit().messageBox(found.parsed.error);
+        return;
     }
-    return true;
+    window.putDeal(found.parsed.deal, found.conditions);
 }
 
 }
@@ -39,24 +59,61 @@ bool dealShown()
     return Module1::HandsDisplayed;
 }
 
-bool pasteDeal()
+void pasteDeal(Window1 &window)
 {
-    return load(Pbn::parseDeal(QGuiApplication::clipboard()->text()));
+    const QString text = QGuiApplication::clipboard()->text();
+    Found found;
+    found.parsed = Pbn::parseDeal(text);
+    if (found.parsed.ok())
+        readBoards(found, text.toUtf8());
+    load(window, found);
 }
 
-void openDeal(QObject *context, std::function<void(bool boardChanged)> done)
+void openDeal(Window1 &window, std::function<void(const QString &path)> openAsHandRecord)
 {
     const QString path = toolkit().openFileName(QStringLiteral("Open Deal"), Folders::documentsFolder(), PbnFilter);
     if (path.isEmpty())
         return;
     // The reader touches nothing but the file; the board and the toolkit
-    // are used only in the continuation, which runs in context's thread.
-    QtConcurrent::run([path] { return Pbn::readPbnFile(path); })
-        .then(context, [done = std::move(done)](const Pbn::ParseResult &parsed) {
-            const bool changed = load(parsed);
-            if (done)
-                done(changed);
-        });
+    // are used only in the continuation, which runs in the window's thread.
+    QtConcurrent::run([path] {
+        Found found;
+        found.parsed = Pbn::readPbnFile(path);
+        // The deal's reader has checked the file: it is a regular file of
+        // a size that may be read whole.
+        if (found.parsed.ok()) {
+            const PbnFile::ReadResult whole = PbnFile::readFile(path);
+            if (whole.ok())
+                readBoards(found, PbnFile::serialize(whole.record));
+        }
+        return found;
+    }).then(&window, [&window, path, openAsHandRecord = std::move(openAsHandRecord)](const Found &found) {
+        if (found.parsed.ok() && found.boards > 1) {
+            MessageDialogRequest request;
+            request.title = QStringLiteral("Open Deal");
+            request.message = QStringLiteral("\"%1\" holds %2 boards.")
+                                  .arg(QFileInfo(path).fileName())
+                                  .arg(found.boards);
+            request.explanation =
+                QStringLiteral("Open it as a hand record to work with every board, or show its first board here.");
+            request.icon = MessageDialogRequest::Icon::Question;
+            request.actionCaption = QStringLiteral("Open as Hand Record");
+            request.alternateCaption = QStringLiteral("Show the First Board");
+            request.alternateVisible = true;
+            request.cancelVisible = true;
+            switch (toolkit().messageDialog(request)) {
+            case DialogButton::Action:
+                if (openAsHandRecord)
+                    openAsHandRecord(path);
+                return;
+            case DialogButton::Alternate:
+                break;
+            case DialogButton::Cancel:
+                return;
+            }
+        }
+        load(window, found);
+    });
 }
 
 bool copyDeal()
@@ -81,6 +138,20 @@ bool saveDealAs()
     if (!error.isEmpty())
         toolkit().messageBox(error);
     return true;
+}
+
+void dealRestAtRandom(Window1 &window)
+{
+    const Pbn::Deal ticked = DealLoad::tickedCards();
+    for (int seat = Deck::North; seat <= Deck::East; ++seat) {
+        if (ticked.cardCount(seat) > Deck::HandSize) {
+            toolkit().messageBox(QString::fromLatin1(DealEngine::TooManyCards[seat - 1]));
+            return;
+        }
+    }
+    // Only the entered seats are filled; South takes what is left, as Show
+    // Hands gives it. The board stays the one it was.
+    window.putDeal(*RandomDealer().complete(ticked), window.conditions());
 }
 
 }

@@ -1,20 +1,26 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
-class QObject;
+class Window1;
 
 // The Deal menu: a deal in and out as Portable Bridge Notation. A failure is
-// told to the user in one message and leaves the board as it was.
+// told to the user in one message and leaves the board as it was. A deal
+// that comes from a board brings the board's dealer and vulnerability.
 namespace DealCommands {
 
-// Puts the clipboard's deal on the board; true when it did.
-bool pasteDeal();
+// Puts the clipboard's deal on the main window's board.
+void pasteDeal(Window1 &window);
 // Asks for a file and reads it on a worker thread, so a large or slow file
 // never holds the window; once read, the deal is put on the board on the
-// user-interface thread and done is called with whether the board changed.
-// Nothing happens when the dialog is cancelled, nor after context is gone.
-void openDeal(QObject *context, std::function<void(bool boardChanged)> done);
+// user-interface thread. A file of several boards is offered to be opened
+// as a hand record instead (openAsHandRecord). Nothing happens when the
+// dialog is cancelled, nor after the window is gone.
+void openDeal(Window1 &window, std::function<void(const QString &path)> openAsHandRecord);
+// Fills North, West and East up to 13 cards each from the cards not ticked,
+// and shows the hands.
+void dealRestAtRandom(Window1 &window);
 // Each returns true, as menu handlers do.
 bool copyDeal();
 bool saveDealAs();

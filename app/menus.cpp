@@ -127,11 +127,15 @@ const std::vector<ItemDef> &definition()
         {Kind::Menu, "DealMenu", "&Deal", ""},
         {Kind::Item, "DealPasteDeal", "&Paste Deal", "Ctrl+Shift+V"},
         {Kind::Item, "DealOpenDeal", "&Open Deal...", ""},
+        {Kind::Item, "DealDealtheRestatRandom", "Deal the &Rest at Random", ""},
         {Kind::Separator, "DealSeparator1", "-", ""},
         {Kind::Item, "DealCopyDeal", "&Copy Deal", "Ctrl+Shift+C"},
         {Kind::Item, "DealSaveDealAs", "&Save Deal As...", ""},
         {Kind::Separator, "DealSeparator2", "-", ""},
         {Kind::Item, "DealDoubleDummyAnalysis", "Double Dummy &Analysis", ""},
+        {Kind::Separator, "DealSeparator3", "-", ""},
+        {Kind::Item, "DealNewHandRecord", "&New Hand Record", ""},
+        {Kind::Item, "DealOpenHandRecord", "Open &Hand Record...", ""},
         {Kind::Menu, "CheckforUpdateMenu", "Check for Update", ""},
         {Kind::Item, "CheckforUpdateCheckNow", "Check Now", ""},
         {Kind::Menu, "HelpMenu", "Help ", ""},
@@ -173,9 +177,12 @@ QMenuBar *buildMenuBar1(QWidget *parent)
                             : def.kind == Kind::About ? QAction::AboutRole
                                                       : QAction::NoRole);
         if (def.kind == Kind::Quit) {
-            // Quitting asks nothing and saves nothing.
+            // Quitting saves nothing; only unsaved hand records may ask first.
             action->setShortcutContext(Qt::ApplicationShortcut);
-            QObject::connect(action, &QAction::triggered, bar, [] { toolkit().quit(0); });
+            QObject::connect(action, &QAction::triggered, bar, [] {
+                if (mayQuit())
+                    toolkit().quit(0);
+            });
             continue;
         }
         if (name == QLatin1String("FilePrintHelp"))

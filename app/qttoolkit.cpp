@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -167,6 +168,14 @@ QString QtToolkit::openFileName(const QString &caption, const QString &folder, c
 QString QtToolkit::saveFileName(const QString &caption, const QString &suggested, const QString &filter)
 {
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, suggested, filter);
+}
+
+std::optional<int> QtToolkit::askInteger(const QString &title, const QString &label, int value, int minimum,
+                                         int maximum)
+{
+    bool ok = false;
+    const int answer = QInputDialog::getInt(QApplication::activeWindow(), title, label, value, minimum, maximum, 1, &ok);
+    return ok ? std::optional<int>(answer) : std::nullopt;
 }
 
 void QtToolkit::quit(int exitCode)

@@ -14,5 +14,7 @@ public:
     QDateTime now() override;
     QString openFileName(const QString &caption, const QString &folder, const QString &filter) override;
     QString saveFileName(const QString &caption, const QString &suggested, const QString &filter) override;
+    std::optional<int> askInteger(const QString &title, const QString &label, int value, int minimum,
+                                  int maximum) override;
     void quit(int exitCode) override;
 };

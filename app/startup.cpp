@@ -6,6 +6,7 @@
 #include "tetrahand_site.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace Startup {
 
@@ -28,6 +29,13 @@ int run(int &argc, char **argv)
     QtToolkit kit;
     setToolkit(&kit);
     App app;
+    // Files named on the command line open as hand records once the
+    // application's open event has shown the main window.
+    const QStringList files = QApplication::arguments().mid(1);
+    QTimer::singleShot(0, &app, [&app, files] {
+        for (const QString &file : files)
+            app.openHandRecord(file);
+    });
     const int code = QApplication::exec();
     setToolkit(nullptr);
     return code;

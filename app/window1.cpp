@@ -112,10 +112,24 @@ void Window1::AddMenuHandlers()
     MenuHandlers::add(this, QStringLiteral("HelpAbout"), [this] { return _HelpAbout_Action(); });
     MenuHandlers::add(this, QStringLiteral("CheckforUpdateCheckNow"),
                       [this] { return _CheckforUpdateCheckNow_Action(); });
-    MenuHandlers::add(this, QStringLiteral("DealPasteDeal"),
-                      [this] { return afterDealCommand(DealCommands::pasteDeal()); });
+    MenuHandlers::add(this, QStringLiteral("DealPasteDeal"), [this] {
+        DealCommands::pasteDeal(*this);
+        return true;
+    });
     MenuHandlers::add(this, QStringLiteral("DealOpenDeal"), [this] {
-        DealCommands::openDeal(this, [this](bool boardChanged) { afterDealCommand(boardChanged); });
+        DealCommands::openDeal(*this, [this](const QString &path) { emit handRecordFileRequested(path); });
+        return true;
+    });
+    MenuHandlers::add(this, QStringLiteral("DealDealtheRestatRandom"), [this] {
+        DealCommands::dealRestAtRandom(*this);
+        return true;
+    });
+    MenuHandlers::add(this, QStringLiteral("DealNewHandRecord"), [this] {
+        emit newHandRecordRequested();
+        return true;
+    });
+    MenuHandlers::add(this, QStringLiteral("DealOpenHandRecord"), [this] {
+        emit openHandRecordRequested();
         return true;
     });
     MenuHandlers::add(this, QStringLiteral("DealCopyDeal"), DealCommands::copyDeal, DealCommands::dealShown);
@@ -124,16 +138,21 @@ void Window1::AddMenuHandlers()
         this, QStringLiteral("DealDoubleDummyAnalysis"),
         [this] {
             if (const auto deal = shownDeal())
-                emit analysisRequested(*deal);
+                emit analysisRequested(*deal, m_conditions);
             return true;
         },
         DealCommands::dealShown);
 }
 
-bool Window1::afterDealCommand(bool boardChanged)
+bool Window1::putDeal(const Pbn::Deal &deal, const BoardConditions &conditions)
 {
-    if (boardChanged)
-        announceBoard();
+    const QString error = DealLoad::loadDeal(deal);
+    if (!error.isEmpty()) {
+        toolkit().messageBox(error);
+        return false;
+    }
+    m_conditions = conditions;
+    announceBoard();
     return true;
 }
 
@@ -141,7 +160,7 @@ void Window1::announceBoard()
 {
     emit boardChanged();
     if (const auto deal = shownDeal())
-        emit handsShown(*deal);
+        emit handsShown(*deal, m_conditions);
 }
 
 std::optional<Pbn::Deal> Window1::shownDeal() const
@@ -388,6 +407,8 @@ void Window1::GenerateHand_Action()
 void Window1::ResetAll_Action()
 {
     Module1::Initialize();
+    // A board entered from here on is nobody's: dealer North, none vulnerable.
+    m_conditions = {};
     announceBoard();
 }
 
@@ -449,7 +470,12 @@ void Window1::showEvent(QShowEvent *event)
 
 void Window1::closeEvent(QCloseEvent *event)
 {
-    // Closing the main window ends the program, whatever else is open.
+    // Closing the main window ends the program, whatever else is open; only
+    // unsaved hand records may ask to be saved first, and keep it open.
+    if (!mayQuit()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     toolkit().quit(0);
 }

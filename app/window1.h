@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board.h"
+#include "handrecord.h"
 #include "pbn.h"
 
 #include <QMainWindow>
@@ -34,6 +35,11 @@ public:
     // The deal on show, read back from the board; nothing while the hands
     // are not shown.
     std::optional<Pbn::Deal> shownDeal() const;
+    // Puts a whole deal on the board and shows the hands, as Paste Deal
+    // does; a deal that is not whole is told and leaves the board alone.
+    bool putDeal(const Pbn::Deal &deal, const BoardConditions &conditions = {});
+    // The dealer and vulnerability of the board the deal came from.
+    const BoardConditions &conditions() const { return m_conditions; }
 
     QCheckBox *checkBox(int index) const { return m_boxes.at(index); }
     QLineEdit *handField(int seat, int suit) const { return m_hands.at((seat - 1) * 4 + suit); }
@@ -66,9 +72,14 @@ signals:
     // The board changed: a tick, Reset All, Show Hands or a deal put on it.
     void boardChanged();
     // The four hands are on show, holding this deal.
-    void handsShown(const Pbn::Deal &deal);
+    void handsShown(const Pbn::Deal &deal, const BoardConditions &conditions);
     // Deal > Double Dummy Analysis was chosen for the deal on show.
-    void analysisRequested(const Pbn::Deal &deal);
+    void analysisRequested(const Pbn::Deal &deal, const BoardConditions &conditions);
+    // Open Deal was given a file of several boards, to open as a hand record.
+    void handRecordFileRequested(const QString &path);
+    // Deal > New Hand Record and Open Hand Record...
+    void newHandRecordRequested();
+    void openHandRecordRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -79,7 +90,6 @@ private:
     void AddMenuHandlers();
     // Tells the rest of the program what the last command did to the board.
     void announceBoard();
-    bool afterDealCommand(bool handled);
     bool _HelpShowHelp_Action();
     bool _HelpAbout_Action();
     bool _CheckforUpdateCheckNow_Action();
@@ -106,4 +116,5 @@ private:
     bool m_opened = false;
     // Why the Desktop folder could not be made at the last Screenshot press.
     QString m_folderError;
+    BoardConditions m_conditions;
 };

@@ -22,6 +22,7 @@ public:
     DialogButton messageDialog(const MessageDialogRequest &) override { return DialogButton::Cancel; }
     bool printDialog(QPrinter &, QWidget *) override { return false; }
     bool openUrl(const QUrl &) override { return true; }
+    std::optional<int> askInteger(const QString &, const QString &, int, int, int) override { return std::nullopt; }
     void beep() override {}
     QDateTime now() override { return QDateTime::currentDateTime(); }
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }

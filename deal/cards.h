@@ -17,6 +17,9 @@ inline constexpr int West = 2;
 inline constexpr int East = 3;
 inline constexpr int South = 4;
 
+// Which sides are vulnerable on a board.
+enum class Vulnerability { None = 0, NS = 1, EW = 2, All = 3 };
+
 inline constexpr int SuitCount = 4;
 inline constexpr int RankCount = 13;
 inline constexpr int CardCount = 52;

@@ -28,6 +28,21 @@ QString loadDeal(const Pbn::Deal &deal)
     return QString();
 }
 
+Pbn::Deal tickedCards()
+{
+    Pbn::Deal deal;
+    const Board *board = Module1::board();
+    if (!board)
+        return deal;
+    for (int card = 1; card <= Deck::CardCount; ++card) {
+        for (int seat = Deck::North; seat <= Deck::EnteredSeats; ++seat) {
+            if (board->isTicked(Deck::boxIndex(seat, card)))
+                deal.seatOfCard[card] = seat;
+        }
+    }
+    return deal;
+}
+
 std::optional<Pbn::Deal> shownDeal()
 {
     const Board *board = Module1::board();

@@ -19,4 +19,8 @@ QString loadDeal(const Pbn::Deal &deal);
 // not shown.
 std::optional<Pbn::Deal> shownDeal();
 
+// The cards ticked for North, West and East, whether or not the hands are
+// shown; every other card is not dealt.
+Pbn::Deal tickedCards();
+
 }

@@ -255,7 +255,7 @@ ParseResult failure(const QString &error)
     return result;
 }
 
-ParseResult parseDealValue(const QString &value)
+ParseResult parseValue(const QString &value, bool partial)
 {
     static const QRegularExpression firstSeat(QStringLiteral(R"(^\s*(\S)\s*:\s*(.*)$)"),
                                               QRegularExpression::DotMatchesEverythingOption);
@@ -291,7 +291,7 @@ ParseResult parseDealValue(const QString &value)
             return failure(*error);
         missing += hand.missing ? 1 : 0;
     }
-    if (missing > 1) {
+    if (missing > 1 && !partial) {
         return failure(QStringLiteral("The deal leaves out %1 hands; only one hand may be left "
                                       "out, to be completed from the cards left.")
                            .arg(missing));
@@ -322,7 +322,7 @@ ParseResult parseDealValue(const QString &value)
         }
     }
     for (const GivenHand &hand : hands) {
-        if (!hand.missing)
+        if (!hand.missing || missing > 1)
             continue;
         // Three hands of 13 distinct cards leave exactly 13 for the fourth.
         for (int card = 1; card <= Deck::CardCount; ++card) {
@@ -333,6 +333,11 @@ ParseResult parseDealValue(const QString &value)
     return result;
 }
 
+}
+
+ParseResult parseDealValue(const QString &value, bool partial)
+{
+    return parseValue(value, partial);
 }
 
 Deck::RankSet Deal::holding(int seat, int suit) const
@@ -370,14 +375,14 @@ ParseResult parseDeal(const QString &text)
 
     TagScanner scanner;
     if (const auto value = scanner.findDeal(trimmed))
-        return parseDealValue(*value);
+        return parseValue(*value, false);
     if (scanner.sawTag())
         return failure(QStringLiteral("The text has PBN tags but no [Deal] tag."));
 
     QString value = trimmed;
     if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
         value = value.mid(1, value.size() - 2);
-    return parseDealValue(value);
+    return parseValue(value, false);
 }
 
 ParseResult readPbnFile(const QString &path)
@@ -445,7 +450,7 @@ ParseResult readPbnFile(const QString &path)
             decoder.emplace(QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8));
         const QString text = decoder->decode(bytes);
         if (const auto value = scanner.findDeal(text))
-            return parseDealValue(*value);
+            return parseValue(*value, false);
         total += got;
         if (total <= MaxBareDealBytes)
             head += text;
@@ -455,10 +460,18 @@ ParseResult readPbnFile(const QString &path)
     return failure(QStringLiteral("The file \"%1\" has no [Deal] tag.").arg(shown));
 }
 
-QString formatDealValue(const Deal &deal)
+QString formatDealValue(const Deal &deal, int first)
 {
+    int start = 0;
+    while (start < 3 && Clockwise[start] != first)
+        ++start;
     QStringList hands;
-    for (int seat : Clockwise) {
+    for (int i = 0; i < 4; ++i) {
+        const int seat = Clockwise[(start + i) % 4];
+        if (deal.cardCount(seat) == 0) {
+            hands << QStringLiteral("-");
+            continue;
+        }
         QStringList suits;
         for (int suit = 0; suit < Deck::SuitCount; ++suit) {
             const Deck::RankSet held = deal.holding(seat, suit);
@@ -471,7 +484,7 @@ QString formatDealValue(const Deal &deal)
         }
         hands << suits.join(u'.');
     }
-    return QStringLiteral("N:") + hands.join(u' ');
+    return Deck::seatName(first).left(1) + u':' + hands.join(u' ');
 }
 
 QString exportPbn(const Deal &deal)

@@ -50,9 +50,15 @@ ParseResult parseDeal(const QString &text);
 // is made: the caller puts a large one on a worker thread.
 ParseResult readPbnFile(const QString &path);
 
-// The deal value in export format: "N:" and the hands clockwise from North,
-// ranks highest first, the ten as "T". The deal must be complete.
-QString formatDealValue(const Deal &deal);
+// Reads a bare deal value. Partial, any number of hands may be left out as
+// "-" and their cards stay undealt; else at most one, which is completed
+// from the cards left.
+ParseResult parseDealValue(const QString &value, bool partial);
+
+// The deal value in export format: the first seat's letter and the hands
+// clockwise from it, ranks highest first, the ten as "T", a hand with no
+// cards as "-".
+QString formatDealValue(const Deal &deal, int first = Deck::North);
 
 // One game in export format: the two header lines, then the mandatory tags
 // in the standard's order with the unknown values written as "?", dealer

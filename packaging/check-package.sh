@@ -24,6 +24,9 @@ fail=0
 [ -x "$root/usr/lib/tetrahand/tetrahand-solver" ] || { echo "no solver process usr/lib/tetrahand/tetrahand-solver"; fail=1; }
 dpkg-deb --field "$deb" Depends | grep -q 'libdds0' || { echo "Depends lacks the solver library"; fail=1; }
 [ -f "$root/usr/share/metainfo/$icon_name.metainfo.xml" ] || { echo "no metainfo for $icon_name"; fail=1; }
+[ -f "$root/usr/share/mime/packages/$icon_name.xml" ] || { echo "no MIME type for .pbn files"; fail=1; }
+grep -q '^MimeType=text/x-pbn;' "$desktop" || { echo "the launcher entry does not open .pbn files"; fail=1; }
+[ -f "$root/usr/share/man/man1/tetrahand.1.gz" ] || { echo "no manual page"; fail=1; }
 [ "$(basename "$desktop" .desktop)" = "$icon_name" ] || { echo "launcher entry and icon names differ"; fail=1; }
-[ $fail -eq 0 ] && echo "program, solver, launcher entry, icon and metainfo in place"
+[ $fail -eq 0 ] && echo "program, solver, launcher entry, icon, metainfo, MIME type and manual page in place"
 exit $fail

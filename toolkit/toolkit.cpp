@@ -17,6 +17,20 @@ void setToolkit(Toolkit *kit)
     g_toolkit = kit;
 }
 
+namespace {
+std::function<bool()> g_quitGuard;
+}
+
+bool mayQuit()
+{
+    return !g_quitGuard || g_quitGuard();
+}
+
+void setQuitGuard(std::function<bool()> guard)
+{
+    g_quitGuard = std::move(guard);
+}
+
 QString unopenedUrlMessage(const QUrl &url)
 {
     if (url.scheme() == QLatin1String("mailto")) {

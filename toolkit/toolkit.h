@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QUrl>
+#include <functional>
+#include <optional>
 
 class QPrinter;
 class QWidget;
@@ -45,6 +47,10 @@ public:
     // Qt's form, "Deals (*.pbn)".
     virtual QString openFileName(const QString &caption, const QString &folder, const QString &filter) = 0;
     virtual QString saveFileName(const QString &caption, const QString &suggested, const QString &filter) = 0;
+    // Asks for a whole number from minimum to maximum; nothing when the
+    // user cancels.
+    virtual std::optional<int> askInteger(const QString &title, const QString &label, int value, int minimum,
+                                          int maximum) = 0;
     // Ends the event loop with the given exit code.
     virtual void quit(int exitCode) = 0;
 };
@@ -53,6 +59,11 @@ public:
 // start-up and the tests install theirs before creating any window.
 Toolkit &toolkit();
 void setToolkit(Toolkit *kit);
+
+// Whether the program may end now. Windows holding unsaved work register a
+// guard that asks the user; without one the answer is yes.
+bool mayQuit();
+void setQuitGuard(std::function<bool()> guard);
 
 // Opens the address; when no program takes it, tells the user the address
 // so that they can use it themselves.

@@ -160,11 +160,9 @@ void TestDoubleDummy::par()
     QCOMPARE(par.score, score);
     QCOMPARE(par.scoreText(), scoreText);
     QCOMPARE(par.contractsText(), contracts);
-    // The analysis itself gives par for dealer North.
-    if (dealer == Deck::North) {
-        QCOMPARE(analysis.parFor(vulnerability).score, score);
-        QCOMPARE(analysis.parFor(vulnerability).contractsText(), contracts);
-    }
+    // The analysis itself gives par for every dealer.
+    QCOMPARE(analysis.parFor(vulnerability, dealer).score, score);
+    QCOMPARE(analysis.parFor(vulnerability, dealer).contractsText(), contracts);
 }
 
 void TestDoubleDummy::contractText_data()
@@ -235,9 +233,11 @@ void TestDoubleDummy::answerRoundTrip()
     const std::optional<DoubleDummy::Analysis> back = DoubleDummy::decodeAnalysis(bytes);
     QVERIFY(back);
     QVERIFY(back->table == solved.table);
-    for (int v = 0; v < DoubleDummy::VulnerabilityCount; ++v) {
-        QCOMPARE(back->par[v].scoreText(), solved.par[v].scoreText());
-        QCOMPARE(back->par[v].contractsText(), solved.par[v].contractsText());
+    for (int dealer = 0; dealer < 4; ++dealer) {
+        for (int v = 0; v < DoubleDummy::VulnerabilityCount; ++v) {
+            QCOMPARE(back->par[dealer][v].scoreText(), solved.par[dealer][v].scoreText());
+            QCOMPARE(back->par[dealer][v].contractsText(), solved.par[dealer][v].contractsText());
+        }
     }
     QVERIFY(!DoubleDummy::decodeAnalysis(QByteArray()));
     QVERIFY(!DoubleDummy::decodeAnalysis(bytes.left(bytes.size() - 1)));

@@ -1,4 +1,5 @@
 #include "analysiswindow.h"
+#include "handrecordwindow.h"
 #include "app.h"
 #include "boardcheck.h"
 #include "menuhandlers.h"
@@ -39,6 +40,13 @@ private slots:
     void openFailuresLeaveTheBoard();
     void saveOnAFullDiskSaysSo();
     void analysisOpensForTheShownDeal();
+    void dealTheRestAtRandom();
+    void dealTheRestRefusesAHandOverThirteen();
+    void handRecordsFromTheDealMenu();
+    void quittingAsksForUnsavedHandRecords();
+    void analysisTakesTheBoardsDealerAndVulnerability();
+    void openDealOffersAHandRecord_data();
+    void openDealOffersAHandRecord();
 
 private:
     void choose(const char *item)
@@ -232,6 +240,175 @@ void TestDealCommands::analysisOpensForTheShownDeal()
     choose("DealDoubleDummyAnalysis");
     QCOMPARE(OneWindow<AnalysisWindow>::open(), window);
     window->close();
+}
+
+namespace {
+
+QList<HandRecordWindow *> handRecordWindows()
+{
+    QList<HandRecordWindow *> found;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<HandRecordWindow *>(top); window && window->isVisible())
+            found << window;
+    }
+    return found;
+}
+
+void closeHandRecordWindows()
+{
+    for (HandRecordWindow *window : handRecordWindows()) {
+        window->undoStack().setClean();
+        window->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}
+
+// The ticked cards stay where they are; the rest is dealt through the same
+// rules as a pasted deal.
+void TestDealCommands::dealTheRestAtRandom()
+{
+    const int ticked[] = {Deck::boxIndex(Deck::North, 1), Deck::boxIndex(Deck::West, 2),
+                          Deck::boxIndex(Deck::East, 52)};
+    for (int box : ticked)
+        w->checkBox(box)->click();
+    choose("DealDealtheRestatRandom");
+    QCOMPARE(kit().messages, QStringList{});
+    QVERIFY(Module1::HandsDisplayed);
+    TestSupport::verifyInvariants(w);
+    for (int box : ticked)
+        QVERIFY(w->checkBox(box)->isChecked());
+    QCOMPARE(w->shownDeal()->cardCount(Deck::South), 13);
+    QVERIFY(MenuHandlers::item(QStringLiteral("DealCopyDeal"))->isEnabled());
+}
+
+void TestDealCommands::dealTheRestRefusesAHandOverThirteen()
+{
+    for (int card = 1; card <= 14; ++card)
+        w->checkBox(Deck::boxIndex(Deck::West, card))->click();
+    kit().clear();
+    const auto before = snapshot(w);
+    choose("DealDealtheRestatRandom");
+    QCOMPARE(kit().messages, QStringList{QStringLiteral("West has too many cards!")});
+    QVERIFY(snapshot(w) == before);
+}
+
+void TestDealCommands::handRecordsFromTheDealMenu()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("club.pbn"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("[Board \"3\"]\n[Deal \"%1\"]\n\n[Board \"4\"]\n[Deal \"%1\"]\n").arg(Sample).toUtf8());
+    file.close();
+
+    kit().fileAnswers = {path, path};
+    choose("DealOpenHandRecord");
+    choose("DealOpenHandRecord");
+    QCOMPARE(handRecordWindows().size(), 1);
+    HandRecordWindow *record = handRecordWindows().first();
+    QCOMPARE(record->record().boards.size(), 2);
+
+    // Board > Show in the Main Window puts the board's deal on the board.
+    record->selectBoard(1);
+    record->findChild<QAction *>(QStringLiteral("RecordShowBoard"))->trigger();
+    QVERIFY(Module1::HandsDisplayed);
+    QCOMPARE(Pbn::formatDealValue(*w->shownDeal()), Sample);
+
+    // And the main window's deal comes back as a new board.
+    choose("DealNewHandRecord");
+    QCOMPARE(handRecordWindows().size(), 2);
+    HandRecordWindow *fresh = nullptr;
+    for (HandRecordWindow *window : handRecordWindows()) {
+        if (window != record)
+            fresh = window;
+    }
+    fresh->findChild<QAction *>(QStringLiteral("RecordAddShownDeal"))->trigger();
+    QCOMPARE(fresh->record().boards.size(), 1);
+    QCOMPARE(*fresh->record().boards.first().deal(), *w->shownDeal());
+    QCOMPARE(fresh->record().boards.first().number(), 1);
+    closeHandRecordWindows();
+}
+
+// Ending the program with an unsaved hand record asks first, and Cancel
+// keeps the program and the record.
+void TestDealCommands::quittingAsksForUnsavedHandRecords()
+{
+    choose("DealNewHandRecord");
+    HandRecordWindow *record = handRecordWindows().first();
+    record->dealRandomBoards(2, 5);
+    kit().dialogAnswers = {DialogButton::Cancel};
+    QVERIFY(!w->close());
+    QCOMPARE(kit().dialogs.size(), 1);
+    QVERIFY(kit().quitCodes.isEmpty());
+    QVERIFY(w->isVisible());
+    QVERIFY(record->isVisible());
+
+    kit().dialogAnswers = {DialogButton::Alternate};
+    MenuHandlers::item(QStringLiteral("FileQuit"))->trigger();
+    QCOMPARE(kit().quitCodes, QList<int>{0});
+    QVERIFY(handRecordWindows().isEmpty());
+}
+
+// A pasted board's dealer and vulnerability decide par, not dealer North
+// with nobody vulnerable; Reset All forgets them.
+void TestDealCommands::analysisTakesTheBoardsDealerAndVulnerability()
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("[Board \"3\"]\n[Dealer \"S\"]\n[Vulnerable \"All\"]\n"
+                                                         "[Deal \"%1\"]\n").arg(Sample));
+    choose("DealPasteDeal");
+    QCOMPARE(w->conditions().dealer, int(Deck::South));
+    choose("DealDoubleDummyAnalysis");
+    AnalysisWindow *window = OneWindow<AnalysisWindow>::open();
+    QVERIFY(window);
+    QCOMPARE(window->dealer(), int(Deck::South));
+    QCOMPARE(window->vulnerability(), Deck::Vulnerability::All);
+
+    control<QPushButton>(w, "ResetAll")->click();
+    QGuiApplication::clipboard()->setText(Sample);
+    choose("DealPasteDeal");
+    QCOMPARE(window->dealer(), int(Deck::North));
+    QCOMPARE(window->vulnerability(), Deck::Vulnerability::None);
+    window->close();
+}
+
+void TestDealCommands::openDealOffersAHandRecord_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("handRecord");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("open as a hand record") << int(DialogButton::Action) << true << false;
+    QTest::newRow("show the first board") << int(DialogButton::Alternate) << false << true;
+    QTest::newRow("cancel") << int(DialogButton::Cancel) << false << false;
+}
+
+// Open Deal given a file of several boards says how many and offers the
+// hand record; the first board comes with its dealer and vulnerability.
+void TestDealCommands::openDealOffersAHandRecord()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, handRecord);
+    QFETCH(bool, shown);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("session.pbn"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("[Board \"2\"]\n[Deal \"%1\"]\n\n[Board \"3\"]\n[Deal \"%1\"]\n").arg(Sample).toUtf8());
+    file.close();
+
+    kit().fileAnswers = {path};
+    kit().dialogAnswers = {DialogButton(answer)};
+    choose("DealOpenDeal");
+    QTRY_COMPARE(kit().dialogs.size(), 1);
+    QCOMPARE(kit().dialogs.first().message, QStringLiteral("\"session.pbn\" holds 2 boards."));
+    QTRY_COMPARE(handRecordWindows().size(), handRecord ? 1 : 0);
+    QTRY_COMPARE(Module1::HandsDisplayed, shown);
+    if (shown) {
+        QCOMPARE(w->conditions().dealer, int(Deck::East));
+        QCOMPARE(w->conditions().vulnerability, Deck::Vulnerability::NS);
+    }
+    closeHandRecordWindows();
 }
 
 TETRAHAND_TEST_MAIN(TestDealCommands)

@@ -81,11 +81,15 @@ void TestMenus::definition_data()
     row("&Edit", "EditSelectAll", "Select &All", "Ctrl+A", none);
     row("&Deal", "DealPasteDeal", "&Paste Deal", "Ctrl+Shift+V", none);
     row("&Deal", "DealOpenDeal", "&Open Deal...", "", none);
+    row("&Deal", "DealDealtheRestatRandom", "Deal the &Rest at Random", "", none);
     row("&Deal", "DealSeparator1", "-", "", none);
     row("&Deal", "DealCopyDeal", "&Copy Deal", "Ctrl+Shift+C", none);
     row("&Deal", "DealSaveDealAs", "&Save Deal As...", "", none);
     row("&Deal", "DealSeparator2", "-", "", none);
     row("&Deal", "DealDoubleDummyAnalysis", "Double Dummy &Analysis", "", none);
+    row("&Deal", "DealSeparator3", "-", "", none);
+    row("&Deal", "DealNewHandRecord", "&New Hand Record", "", none);
+    row("&Deal", "DealOpenHandRecord", "Open &Hand Record...", "", none);
     row("Check for Update", "CheckforUpdateCheckNow", "Check Now", "", none);
     row("Help ", "HelpShowHelp", "Show Help", "", none);
     row("Help ", "HelpAbout", "About...", "", QAction::AboutRole);

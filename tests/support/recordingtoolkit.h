@@ -38,6 +38,7 @@ public:
         printAnswers.clear();
         fileAnswers.clear();
         urlsOpen = true;
+        integerAnswers.clear();
     }
 
     void messageBox(const QString &text) override
@@ -86,6 +87,14 @@ public:
     {
         calls << QStringLiteral("saveFileName: ") + caption;
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    }
+    QList<int> integerAnswers;   // answers for askInteger; when they run out it is cancelled
+    std::optional<int> askInteger(const QString &title, const QString &, int, int minimum, int maximum) override
+    {
+        calls << QStringLiteral("askInteger: ") + title;
+        if (integerAnswers.isEmpty())
+            return std::nullopt;
+        return qBound(minimum, integerAnswers.takeFirst(), maximum);
     }
     void quit(int exitCode) override
     {

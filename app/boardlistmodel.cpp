@@ -1,0 +1,136 @@
+#include "boardlistmodel.h"
+
+#include "cards.h"
+#include "handfacts.h"
+
+namespace {
+
+const int ColumnSeats[4] = {Deck::North, Deck::East, Deck::South, Deck::West};
+// The dealer editor lists the seats clockwise from North.
+const int DealerOrder[4] = {Deck::North, Deck::East, Deck::South, Deck::West};
+
+}
+
+BoardListModel::BoardListModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void BoardListModel::setRecord(const HandRecord *record)
+{
+    beginResetModel();
+    m_record = record;
+    endResetModel();
+}
+
+void BoardListModel::refresh()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+int BoardListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_record ? 0 : int(m_record->boards.size());
+}
+
+int BoardListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QStringList BoardListModel::dealerChoices()
+{
+    QStringList choices;
+    for (int seat : DealerOrder)
+        choices << Deck::seatName(seat);
+    return choices;
+}
+
+QStringList BoardListModel::vulnerabilityChoices()
+{
+    QStringList choices;
+    for (int v = 0; v < 4; ++v)
+        choices << Deck::vulnerabilityText(Deck::Vulnerability(v));
+    return choices;
+}
+
+QVariant BoardListModel::data(const QModelIndex &index, int role) const
+{
+    if (!m_record || !index.isValid() || index.row() >= m_record->boards.size())
+        return {};
+    const RecordBoard &board = m_record->boards.at(index.row());
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignCenter);
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::AccessibleTextRole)
+        return {};
+    switch (index.column()) {
+    case Number:
+        if (role == Qt::EditRole)
+            return board.number();
+        return board.number() > 0 ? QString::number(board.number()) : QString();
+    case Dealer:
+        return Deck::seatName(board.dealer());
+    case Vulnerable:
+        return Deck::vulnerabilityText(board.vulnerability());
+    default: {
+        const int seat = ColumnSeats[index.column() - NorthPoints];
+        const auto deal = board.deal();
+        if (!deal || deal->cardCount(seat) == 0)
+            return QString();
+        return QString::number(HandFacts::highCardPoints(*deal, seat));
+    }
+    }
+}
+
+QVariant BoardListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case Number: return QStringLiteral("Board");
+    case Dealer: return QStringLiteral("Dealer");
+    case Vulnerable: return QStringLiteral("Vul");
+    default: return Deck::seatLetter(ColumnSeats[section - NorthPoints]);
+    }
+}
+
+Qt::ItemFlags BoardListModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.column() <= Vulnerable)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool BoardListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!m_record || role != Qt::EditRole || !index.isValid())
+        return false;
+    switch (index.column()) {
+    case Number: {
+        bool ok = false;
+        const int number = value.toInt(&ok);
+        if (!ok || number < 1)
+            return false;
+        emit editRequested(index.row(), Number, number);
+        return true;
+    }
+    case Dealer: {
+        const qsizetype at = dealerChoices().indexOf(value.toString());
+        if (at < 0)
+            return false;
+        emit editRequested(index.row(), Dealer, DealerOrder[at]);
+        return true;
+    }
+    case Vulnerable: {
+        const qsizetype at = vulnerabilityChoices().indexOf(value.toString());
+        if (at < 0)
+            return false;
+        emit editRequested(index.row(), Vulnerable, int(at));
+        return true;
+    }
+    default:
+        return false;
+    }
+}

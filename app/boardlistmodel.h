@@ -1,0 +1,40 @@
+#pragma once
+
+#include "handrecord.h"
+
+#include <QAbstractTableModel>
+
+// The boards of a hand record as rows: number, dealer, vulnerability and each
+// hand's high-card points. Number, dealer and vulnerability can be edited in
+// place; an edit is not made here but asked for (editRequested), so that the
+// window can make it undoable.
+class BoardListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Number, Dealer, Vulnerable, NorthPoints, EastPoints, SouthPoints, WestPoints, ColumnCount };
+
+    explicit BoardListModel(QObject *parent = nullptr);
+
+    // The record shown; it must outlive the model or be replaced first.
+    void setRecord(const HandRecord *record);
+    // The record changed: every row is read again.
+    void refresh();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+
+    // The choices of the dealer and vulnerability editors, in order.
+    static QStringList dealerChoices();
+    static QStringList vulnerabilityChoices();
+
+signals:
+    // Dealer is a seat, vulnerability a Deck::Vulnerability, number an int.
+    void editRequested(int row, int column, int value);
+
+private:
+    const HandRecord *m_record = nullptr;
+};

@@ -1,0 +1,258 @@
+#include "commandline.h"
+
+#include "handrecord.h"
+#include "pbnfile.h"
+#include "randomdeal.h"
+#include "tetrahand_version.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+#include <cstdio>
+#include <functional>
+
+namespace CommandLine {
+
+namespace {
+
+constexpr int Success = 0;
+constexpr int Failure = 1;
+constexpr int Usage = 2;
+
+struct Command {
+    const char *name;
+    const char *summary;
+    std::function<int(const QStringList &arguments)> run;
+};
+
+void printError(const QString &text)
+{
+    std::fprintf(stderr, "tetrahand: %s\n", qPrintable(text));
+}
+
+void printTo(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
+// Qt names the program by the path it was started with; the usage names the
+// command as it is typed.
+QString helpText(const QCommandLineParser &parser, const QString &command)
+{
+    QString text = parser.helpText();
+    const qsizetype end = text.indexOf(u'\n');
+    const qsizetype options = text.lastIndexOf(QStringLiteral(" [options]"), end);
+    if (text.startsWith(QStringLiteral("Usage: ")) && options > 0)
+        text.replace(7, options - 7, QStringLiteral("tetrahand ") + command);
+    return text;
+}
+
+// Parses the words after the command's name; on a wrong command line the
+// usage goes to standard error and the status is Usage. Nothing when the
+// words are fine.
+std::optional<int> parse(QCommandLineParser &parser, const QString &command, const QStringList &arguments)
+{
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows this help and ends."));
+    parser.addOption(help);
+    QStringList words = arguments;
+    words.prepend(command);
+    if (!parser.parse(words)) {
+        printError(parser.errorText());
+        printTo(stderr, helpText(parser, command));
+        return Usage;
+    }
+    if (parser.isSet(help)) {
+        printTo(stdout, helpText(parser, command));
+        return Success;
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> wholeNumber(const QString &text, qint64 minimum, qint64 maximum)
+{
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    if (!ok || n < minimum || n > maximum)
+        return std::nullopt;
+    return n;
+}
+
+// tetrahand deal [-n COUNT] [--seed N] [--first-board N] [-o OUT.pbn]
+int dealCommand(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Deals random boards and writes them as PBN 2.1, numbered from "
+                                                    "the first board, with dealer and vulnerability by the usual "
+                                                    "cycle."));
+    const QCommandLineOption count({QStringLiteral("n"), QStringLiteral("count")},
+                                   QStringLiteral("How many boards (default 1)."), QStringLiteral("COUNT"),
+                                   QStringLiteral("1"));
+    const QCommandLineOption seed(QStringLiteral("seed"),
+                                  QStringLiteral("Deals the same boards again for the same number."),
+                                  QStringLiteral("N"));
+    const QCommandLineOption first(QStringLiteral("first-board"), QStringLiteral("The first board's number (default 1)."),
+                                   QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("Writes to this file instead of standard output."),
+                                    QStringLiteral("OUT.pbn"));
+    parser.addOptions({count, seed, first, output});
+    if (const auto status = parse(parser, QStringLiteral("deal"), arguments))
+        return *status;
+    auto wrong = [&parser](const QString &what) {
+        printError(what);
+        printTo(stderr, helpText(parser, QStringLiteral("deal")));
+        return Usage;
+    };
+    if (!parser.positionalArguments().isEmpty())
+        return wrong(QStringLiteral("deal takes no file names; write to one with -o."));
+    const auto boards = wholeNumber(parser.value(count), 1, 10'000'000);
+    if (!boards)
+        return wrong(QStringLiteral("the count must be a whole number from 1 to 10000000."));
+    const auto firstBoard = wholeNumber(parser.value(first), 1, 1'000'000'000);
+    if (!firstBoard)
+        return wrong(QStringLiteral("the first board must be a whole number from 1."));
+    std::optional<quint64> seedValue;
+    if (parser.isSet(seed)) {
+        bool ok = false;
+        seedValue = parser.value(seed).toULongLong(&ok);
+        if (!ok)
+            return wrong(QStringLiteral("the seed must be a whole number from 0."));
+    }
+
+    // Written board by board: a hundred thousand boards never sit in memory.
+    QSaveFile file;
+    QFile standardOutput;
+    QIODevice *out = nullptr;
+    const QString path = parser.value(output);
+    if (!path.isEmpty()) {
+        file.setFileName(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            printError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+            return Failure;
+        }
+        out = &file;
+    } else {
+        if (!standardOutput.open(stdout, QIODevice::WriteOnly)) {
+            printError(QStringLiteral("standard output: %1").arg(standardOutput.errorString()));
+            return Failure;
+        }
+        out = &standardOutput;
+    }
+    RandomDealer dealer(seedValue);
+    const HandRecord record = HandRecord::fresh();
+    QByteArray chunk = record.header.toUtf8();
+    for (qint64 i = 0; i < *boards; ++i) {
+        chunk += RecordBoard::fresh(int(*firstBoard + i), dealer.deal()).text().toUtf8();
+        if (chunk.size() > 64 * 1024 || i + 1 == *boards) {
+            if (out->write(chunk) != chunk.size()) {
+                printError(QStringLiteral("%1: %2").arg(path.isEmpty() ? QStringLiteral("standard output")
+                                                                       : QDir::toNativeSeparators(path),
+                                                        out->errorString()));
+                if (!path.isEmpty())
+                    file.cancelWriting();
+                return Failure;
+            }
+            chunk.clear();
+        }
+    }
+    if (!path.isEmpty() && !file.commit()) {
+        printError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        return Failure;
+    }
+    if (path.isEmpty() && !standardOutput.flush()) {
+        printError(QStringLiteral("standard output: %1").arg(standardOutput.errorString()));
+        return Failure;
+    }
+    return Success;
+}
+
+const QList<Command> &commands()
+{
+    static const QList<Command> list = {
+        {"deal", "Deals random boards and writes them as PBN.", dealCommand},
+    };
+    return list;
+}
+
+QString usage()
+{
+    QString text = QStringLiteral(
+        "Usage: tetrahand [FILE.pbn...]\n"
+        "       tetrahand COMMAND [OPTIONS]\n"
+        "\n"
+        "Without a command, starts the program, with each FILE.pbn open as a hand record.\n"
+        "\n"
+        "Commands (tetrahand COMMAND --help tells more):\n");
+    for (const Command &command : commands())
+        text += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(command.name), -8).arg(QString::fromLatin1(command.summary));
+    text += QStringLiteral(
+        "\n"
+        "Options:\n"
+        "  -h, --help     Shows this help and ends.\n"
+        "  -v, --version  Shows the version and ends.\n");
+    return text;
+}
+
+const Command *findCommand(const char *word)
+{
+    for (const Command &command : commands()) {
+        if (qstrcmp(command.name, word) == 0)
+            return &command;
+    }
+    return nullptr;
+}
+
+bool isTopOption(const char *word)
+{
+    for (const char *option : {"-h", "--help", "-v", "--version"}) {
+        if (qstrcmp(word, option) == 0)
+            return true;
+    }
+    return false;
+}
+
+}
+
+bool isCommand(int argc, char **argv)
+{
+    if (argc < 2)
+        return false;
+    const char *first = argv[1];
+    if (findCommand(first) || isTopOption(first))
+        return true;
+    // Any other option, or a word that is neither a command nor a file,
+    // is a wrong command line: told here, without a window.
+    if (first[0] == '-')
+        return true;
+    return !QFile::exists(QString::fromLocal8Bit(first)) && !QString::fromLocal8Bit(first).contains(u'.');
+}
+
+int run(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tetrahand"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(AppVersion::ShortText));
+    const QStringList words = QCoreApplication::arguments();
+    const QString first = words.value(1);
+    if (first == QLatin1String("-h") || first == QLatin1String("--help")) {
+        printTo(stdout, usage());
+        return Success;
+    }
+    if (first == QLatin1String("-v") || first == QLatin1String("--version")) {
+        printTo(stdout, QStringLiteral("tetrahand %1\n").arg(QString::fromLatin1(AppVersion::ShortText)));
+        return Success;
+    }
+    if (const Command *command = findCommand(argv[1]))
+        return command->run(words.mid(2));
+    printError(first.startsWith(u'-') ? QStringLiteral("unknown option '%1'.").arg(first)
+                                      : QStringLiteral("unknown command '%1'.").arg(first));
+    printTo(stderr, usage());
+    return Usage;
+}
+
+}

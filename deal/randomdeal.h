@@ -1,0 +1,27 @@
+// Random deals: every deal equally likely.
+#pragma once
+
+#include "pbn.h"
+
+#include <QtGlobal>
+#include <optional>
+#include <random>
+
+class RandomDealer {
+public:
+    // Seeded from the system's entropy, or from the given seed for a set of
+    // deals that can be dealt again.
+    explicit RandomDealer(std::optional<quint64> seed = std::nullopt);
+
+    // A whole deal.
+    Pbn::Deal deal();
+    // Deals the cards nobody holds yet until each hand has 13; the cards
+    // already placed stay. Nothing when a hand already holds more than 13.
+    std::optional<Pbn::Deal> complete(const Pbn::Deal &partial);
+
+    // A whole number from 0 to bound - 1, each equally likely.
+    quint64 below(quint64 bound);
+
+private:
+    std::mt19937_64 m_engine;
+};

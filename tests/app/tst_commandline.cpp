@@ -1,0 +1,139 @@
+#include "pbnfile.h"
+#include "testmain.h"
+
+#include <QProcess>
+
+// The command line as a user meets it: the real program run as a process,
+// with no display to start a window system on.
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void statusAndMessages_data();
+    void statusAndMessages();
+    void dealtBoardsFollowTheCycle();
+    void sameSeedSameBoards();
+    void dealWritesAFile();
+    void manualDocumentsEveryCommand();
+
+private:
+    struct Result {
+        int status = -1;
+        QString out;
+        QString err;
+    };
+    static Result run(const QStringList &arguments);
+};
+
+TestCommandLine::Result TestCommandLine::run(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TETRAHAND_PROGRAM), arguments);
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+void TestCommandLine::statusAndMessages_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");   // standard output contains
+    QTest::addColumn<QString>("err");   // standard error contains
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "tetrahand 1." << "";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: tetrahand" << "";
+    QTest::newRow("deal help") << QStringList{"deal", "--help"} << 0 << "Usage: tetrahand deal [options]" << "";
+    QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "" << "tetrahand: unknown command 'frobnicate'.";
+    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << "" << "Usage: tetrahand";
+    QTest::newRow("deal: unknown option") << QStringList{"deal", "--frobnicate"} << 2 << "" << "Unknown option";
+    QTest::newRow("deal: no count") << QStringList{"deal", "-n", "0"} << 2 << "" << "the count must be";
+    QTest::newRow("deal: count not a number") << QStringList{"deal", "-n", "x"} << 2 << "" << "the count must be";
+    QTest::newRow("deal: seed not a number") << QStringList{"deal", "--seed", "-1"} << 2 << "" << "the seed must be";
+    QTest::newRow("deal: first board") << QStringList{"deal", "--first-board", "0"} << 2 << "" << "the first board";
+    QTest::newRow("deal: a file name") << QStringList{"deal", "x.pbn"} << 2 << "" << "deal takes no file names";
+    QTest::newRow("deal: no such folder") << QStringList{"deal", "-o", "/nonexistent-folder/x.pbn"} << 1 << ""
+                                          << "tetrahand: /nonexistent-folder/x.pbn: ";
+}
+
+void TestCommandLine::statusAndMessages()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const Result result = run(arguments);
+    QCOMPARE(result.status, status);
+    QVERIFY2(result.out.contains(out), qPrintable(result.out));
+    QVERIFY2(result.err.contains(err), qPrintable(result.err));
+    if (status == 0)
+        QCOMPARE(result.err, QString());
+}
+
+void TestCommandLine::dealtBoardsFollowTheCycle()
+{
+    const Result result = run({"deal", "-n", "20", "--first-board", "5"});
+    QCOMPARE(result.status, 0);
+    const PbnFile::ReadResult read = PbnFile::parse(result.out.toUtf8());
+    QVERIFY(read.problems.isEmpty());
+    QVERIFY(read.record.header.startsWith(QStringLiteral("% PBN 2.1")));
+    QCOMPARE(read.record.boards.size(), 20);
+    for (int i = 0; i < 20; ++i) {
+        const RecordBoard &board = read.record.boards[i];
+        QCOMPARE(board.number(), 5 + i);
+        QCOMPARE(board.value(QStringLiteral("Dealer")), Deck::seatLetter(Deck::dealerOfBoard(5 + i)));
+        QCOMPARE(board.value(QStringLiteral("Vulnerable")),
+                 Deck::vulnerabilityWord(Deck::vulnerabilityOfBoard(5 + i)));
+        QVERIFY(board.deal() && board.deal()->isComplete());
+    }
+}
+
+void TestCommandLine::sameSeedSameBoards()
+{
+    const Result first = run({"deal", "-n", "3", "--seed", "42"});
+    const Result again = run({"deal", "-n", "3", "--seed", "42"});
+    const Result other = run({"deal", "-n", "3", "--seed", "43"});
+    QCOMPARE(first.status, 0);
+    QCOMPARE(again.out, first.out);
+    QVERIFY(other.out != first.out);
+}
+
+void TestCommandLine::dealWritesAFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.pbn"));
+    const Result result = run({"deal", "-n", "2", "-o", path});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, QString());
+    const PbnFile::ReadResult read = PbnFile::readFile(path);
+    QVERIFY(read.ok());
+    QCOMPARE(read.record.boards.size(), 2);
+}
+
+// The manual page has a section for each command the usage lists.
+void TestCommandLine::manualDocumentsEveryCommand()
+{
+    QFile manual(QStringLiteral(TETRAHAND_MANUAL));
+    QVERIFY(manual.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(manual.readAll());
+    const QString usage = run({"--help"}).out;
+    const qsizetype start = usage.indexOf(QStringLiteral("Commands"));
+    const qsizetype end = usage.indexOf(QStringLiteral("Options:"));
+    QVERIFY(start > 0 && end > start);
+    QStringList listed;
+    for (const QString &line : usage.mid(start, end - start).split(u'\n').mid(1)) {
+        const QString name = line.trimmed().section(u' ', 0, 0);
+        if (!name.isEmpty())
+            listed << name;
+    }
+    QVERIFY(!listed.isEmpty());
+    for (const QString &name : listed)
+        QVERIFY2(page.contains(QStringLiteral("\n.B ") + name + u'\n'), qPrintable(name));
+}
+
+TETRAHAND_TEST_MAIN(TestCommandLine)
+#include "tst_commandline.moc"

@@ -1,0 +1,240 @@
+#include "boardlistmodel.h"
+#include "handrecordwindow.h"
+#include "pbnfile.h"
+#include "testmain.h"
+
+#include <QAction>
+#include <QTableView>
+
+using TestSupport::kit;
+
+namespace {
+
+const QByteArray Monday =
+    "% PBN 2.1\n"
+    "% EXPORT\n"
+    "\n"
+    "[Event \"Monday Pairs\"]\n"
+    "[Board \"1\"]\n"
+    "[Dealer \"N\"]\n"
+    "[Vulnerable \"None\"]\n"
+    "[Deal \"N:AKQJ.AKQ.AKQ.AKQ T98.JT9.JT9.JT98 765.8765.8765.76 432.432.432.5432\"]\n"
+    "[Auction \"N\"]\n"
+    "7NT Pass Pass Pass\n"
+    "{ A grand slam. }\n"
+    "\n"
+    "[Event \"#\"]\n"
+    "[Board \"2\"]\n"
+    "[Deal \"E:T98.JT9.JT9.JT98 765.8765.8765.76 432.432.432.5432 AKQJ.AKQ.AKQ.AKQ\"]\n"
+    "\n";
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+}
+
+class TestHandRecordWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void openStepEditUndoSaveReopen();
+    void savingUnchangedGivesTheSameFile();
+    void closingWithUnsavedChanges_data();
+    void closingWithUnsavedChanges();
+    void newNumberOffersTheCycle_data();
+    void newNumberOffersTheCycle();
+    void problemsAreListedByLine();
+    void randomBoardsDeleteAndMove();
+
+private:
+    HandRecordWindow *openMonday();
+    void trigger(const char *action) { window->findChild<QAction *>(QString::fromLatin1(action))->trigger(); }
+    QAbstractItemModel *model() { return window->findChild<QTableView *>(QStringLiteral("BoardList"))->model(); }
+
+    QTemporaryDir dir;
+    QString path;
+    QPointer<HandRecordWindow> window;
+};
+
+void TestHandRecordWindow::init()
+{
+    kit().clear();
+    path = dir.filePath(QStringLiteral("monday.pbn"));
+    QVERIFY(writeFile(path, Monday));
+}
+
+void TestHandRecordWindow::cleanup()
+{
+    delete window.data();
+}
+
+HandRecordWindow *TestHandRecordWindow::openMonday()
+{
+    window = new HandRecordWindow;
+    window->show();
+    if (!window->openFile(path))
+        return nullptr;
+    return window;
+}
+
+void TestHandRecordWindow::openStepEditUndoSaveReopen()
+{
+    QVERIFY(openMonday());
+    QCOMPARE(window->windowTitle(), QStringLiteral("monday.pbn[*]"));
+    QVERIFY(!window->isWindowModified());
+    QCOMPARE(model()->rowCount(), 2);
+    QCOMPARE(model()->index(0, BoardListModel::NorthPoints).data().toString(), QStringLiteral("37"));
+    QCOMPARE(model()->index(1, BoardListModel::Dealer).data().toString(), QStringLiteral("East"));
+    QCOMPARE(model()->index(1, BoardListModel::Vulnerable).data().toString(), QStringLiteral("N-S"));
+
+    // Step to the second board and make West the dealer, as the list's
+    // editor does.
+    window->selectBoard(1);
+    QCOMPARE(window->currentBoard(), 1);
+    QVERIFY(model()->setData(model()->index(1, BoardListModel::Dealer), QStringLiteral("West"), Qt::EditRole));
+    QCOMPARE(window->record().boards[1].dealer(), int(Deck::West));
+    QVERIFY(window->isWindowModified());
+    window->undoStack().undo();
+    QCOMPARE(window->record().boards[1].dealer(), int(Deck::East));
+    QVERIFY(!window->isWindowModified());
+    window->undoStack().redo();
+
+    trigger("RecordSave");
+    QVERIFY(kit().messages.isEmpty());
+    QVERIFY(!window->isWindowModified());
+    QByteArray expected = Monday;
+    expected.replace("[Board \"2\"]\n", "[Board \"2\"]\n[Dealer \"W\"]\n");
+    QCOMPARE(contents(path), expected);
+
+    delete window.data();
+    QVERIFY(openMonday());
+    QCOMPARE(window->record().boards[1].dealer(), int(Deck::West));
+    QCOMPARE(window->record().boards[1].value(QStringLiteral("Event")), QStringLiteral("Monday Pairs"));
+}
+
+void TestHandRecordWindow::savingUnchangedGivesTheSameFile()
+{
+    QVERIFY(openMonday());
+    QVERIFY(window->save());
+    QCOMPARE(contents(path), Monday);
+}
+
+void TestHandRecordWindow::closingWithUnsavedChanges_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Save") << int(DialogButton::Action) << true << true;
+    QTest::newRow("Discard") << int(DialogButton::Alternate) << true << false;
+    QTest::newRow("Cancel") << int(DialogButton::Cancel) << false << false;
+}
+
+void TestHandRecordWindow::closingWithUnsavedChanges()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, saved);
+    QVERIFY(openMonday());
+    window->setBoardVulnerability(0, Deck::Vulnerability::All);
+    kit().dialogAnswers = {DialogButton(answer)};
+    QCOMPARE(window->close(), closes);
+    QCOMPARE(kit().dialogs.size(), 1);
+    QCOMPARE(kit().dialogs.first().message, QStringLiteral("Do you want to save the changes to \"monday.pbn\"?"));
+    QCOMPARE(contents(path).contains("[Vulnerable \"All\"]"), saved);
+    QCOMPARE(contents(path) == Monday, !saved);
+}
+
+void TestHandRecordWindow::newNumberOffersTheCycle_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("dealer");
+    QTest::addColumn<int>("vulnerability");
+    QTest::newRow("set by the cycle") << int(DialogButton::Action) << int(Deck::East) << int(Deck::Vulnerability::EW);
+    QTest::newRow("kept") << int(DialogButton::Cancel) << int(Deck::North) << int(Deck::Vulnerability::None);
+}
+
+void TestHandRecordWindow::newNumberOffersTheCycle()
+{
+    QFETCH(int, answer);
+    QFETCH(int, dealer);
+    QFETCH(int, vulnerability);
+    QVERIFY(openMonday());
+    kit().dialogAnswers = {DialogButton(answer)};
+    QVERIFY(model()->setData(model()->index(0, BoardListModel::Number), 6, Qt::EditRole));
+    QCOMPARE(kit().dialogs.size(), 1);
+    const RecordBoard &board = window->record().boards[0];
+    QCOMPARE(board.number(), 6);
+    QCOMPARE(board.dealer(), dealer);
+    QCOMPARE(int(board.vulnerability()), vulnerability);
+    // One step undoes the number and what came with it.
+    window->undoStack().undo();
+    QCOMPARE(window->record().boards[0].text(), PbnFile::parse(Monday).record.boards[0].text());
+}
+
+void TestHandRecordWindow::problemsAreListedByLine()
+{
+    QByteArray broken = Monday;
+    broken.replace("JT9.JT98 765", "JT9.JT98 AKQ");
+    QVERIFY(writeFile(path, broken));
+    QVERIFY(openMonday());
+    QCOMPARE(window->record().boards.size(), 2);
+    QCOMPARE(kit().messages.size(), 1);
+    QVERIFY2(kit().messages.first().contains(QStringLiteral("line 8: ")), qPrintable(kit().messages.first()));
+    QVERIFY(!window->isWindowModified());
+
+    kit().clear();
+    delete window.data();
+    window = new HandRecordWindow;
+    QVERIFY(!window->openFile(dir.filePath(QStringLiteral("missing.pbn"))));
+    QCOMPARE(kit().messages.size(), 1);
+    QCOMPARE(window->record().boards.size(), 0);
+}
+
+void TestHandRecordWindow::randomBoardsDeleteAndMove()
+{
+    window = new HandRecordWindow;
+    window->show();
+    kit().integerAnswers = {4};
+    trigger("RecordDealRandom");
+    const HandRecord &record = window->record();
+    QCOMPARE(record.boards.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(record.boards[i].number(), i + 1);
+        QCOMPARE(record.boards[i].dealer(), Deck::dealerOfBoard(i + 1));
+        QVERIFY(record.boards[i].deal()->isComplete());
+    }
+    QVERIFY(window->isWindowModified());
+
+    window->selectBoard(3);
+    trigger("RecordMoveUp");
+    QCOMPARE(window->currentBoard(), 2);
+    QCOMPARE(window->record().boards[2].number(), 4);
+    trigger("RecordDelete");
+    QCOMPARE(window->record().boards.size(), 3);
+    QCOMPARE(window->record().boards[2].number(), 3);
+    // What is written reads back as the same boards.
+    const PbnFile::ReadResult back = PbnFile::parse(PbnFile::serialize(window->record()));
+    QVERIFY(back.problems.isEmpty());
+    QCOMPARE(back.record.boards.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(back.record.boards[i].deal(), window->record().boards[i].deal());
+
+    for (int step = 0; step < 3; ++step)
+        window->undoStack().undo();
+    QCOMPARE(window->record().boards.size(), 0);
+    QVERIFY(!window->isWindowModified());
+    kit().dialogAnswers = {};
+}
+
+TETRAHAND_TEST_MAIN(TestHandRecordWindow)
+#include "tst_handrecordwindow.moc"
