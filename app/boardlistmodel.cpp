@@ -20,12 +20,21 @@ void BoardListModel::setRecord(const HandRecord *record)
 {
     beginResetModel();
     m_record = record;
+    m_rows = rowCount();
     endResetModel();
 }
 
 void BoardListModel::refresh()
 {
+    // The same number of rows is changed in place, which keeps the view's
+    // editor and selection; only a change of rows starts the list afresh.
+    if (m_rows == rowCount()) {
+        if (m_rows > 0)
+            emit dataChanged(index(0, 0), index(m_rows - 1, ColumnCount - 1));
+        return;
+    }
     beginResetModel();
+    m_rows = rowCount();
     endResetModel();
 }
 

@@ -37,4 +37,5 @@ signals:
 
 private:
     const HandRecord *m_record = nullptr;
+    int m_rows = 0;   // as the view last learnt it
 };

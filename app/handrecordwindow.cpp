@@ -38,6 +38,13 @@ public:
     {
         auto *combo = new QComboBox(parent);
         combo->addItems(m_choices);
+        // A choice is the whole edit: it takes effect as it is made. Qt
+        // makes the editor in a const function; its signals are not const.
+        auto *self = const_cast<ChoiceDelegate *>(this);
+        connect(combo, &QComboBox::activated, self, [self, combo] {
+            emit self->commitData(combo);
+            emit self->closeEditor(combo);
+        });
         return combo;
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
