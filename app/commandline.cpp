@@ -3,6 +3,7 @@
 #include "handrecord.h"
 #include "pbnfile.h"
 #include "randomdeal.h"
+#include "safefile.h"
 #include "tetrahand_version.h"
 
 #include <QCommandLineParser>
@@ -11,7 +12,9 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace CommandLine {
@@ -149,10 +152,14 @@ int dealCommand(const QStringList &arguments)
     for (qint64 i = 0; i < *boards; ++i) {
         chunk += RecordBoard::fresh(int(*firstBoard + i), dealer.deal()).text().toUtf8();
         if (chunk.size() > 64 * 1024 || i + 1 == *boards) {
+            errno = 0;
             if (out->write(chunk) != chunk.size()) {
+                // Qt's file engine may report a failed write as "Unknown
+                // error"; the system's reason is the one to give.
+                const QString why = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : out->errorString();
                 printError(QStringLiteral("%1: %2").arg(path.isEmpty() ? QStringLiteral("standard output")
                                                                        : QDir::toNativeSeparators(path),
-                                                        out->errorString()));
+                                                        why));
                 if (!path.isEmpty())
                     file.cancelWriting();
                 return Failure;
@@ -160,9 +167,11 @@ int dealCommand(const QStringList &arguments)
             chunk.clear();
         }
     }
-    if (!path.isEmpty() && !file.commit()) {
-        printError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-        return Failure;
+    if (!path.isEmpty()) {
+        if (const QString error = SafeFile::commit(file); !error.isEmpty()) {
+            printError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error));
+            return Failure;
+        }
     }
     if (path.isEmpty() && !standardOutput.flush()) {
         printError(QStringLiteral("standard output: %1").arg(standardOutput.errorString()));

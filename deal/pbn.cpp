@@ -1,10 +1,11 @@
 #include "pbn.h"
 
+#include "safefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 #include <optional>
@@ -516,32 +517,10 @@ QString exportPbn(const Deal &deal)
 
 QString savePbnFile(const QString &path, const QString &text)
 {
-    QSaveFile file(path);
-    const auto failed = [&](const QString &why) {
-        return QStringLiteral("The deal could not be saved to \"%1\": %2")
-            .arg(QDir::toNativeSeparators(path), why);
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
-    const QByteArray bytes = text.toUtf8();
-    // The write only fills a buffer, and commit() puts the temporary file in
-    // place even when the flush of that buffer fails (a full disk): the flush,
-    // and the sync that gets the bytes onto the disk, are checked here, before
-    // the old file is replaced.
-    bool written = file.write(bytes) == bytes.size() && file.flush();
-    QString error = file.errorString();
-    if (written && ::fsync(file.handle()) != 0 && errno != EINVAL) {
-        written = false;
-        error = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    if (!written) {
-        // The temporary file goes with the QSaveFile; the old file stays.
-        file.cancelWriting();
-        return failed(error);
-    }
-    if (!file.commit())
-        return failed(file.errorString());
-    return QString();
+    const QString error = SafeFile::write(path, text.toUtf8());
+    if (error.isEmpty())
+        return {};
+    return QStringLiteral("The deal could not be saved to \"%1\": %2").arg(QDir::toNativeSeparators(path), error);
 }
 
 QString incompleteDealError()

@@ -1,10 +1,11 @@
 #include "pbnfile.h"
 
+#include "safefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -340,18 +341,8 @@ QString saveFile(const QString &path, const HandRecord &record)
         return QStringLiteral("The hand record could not be saved to \"%1\": %2")
             .arg(QDir::toNativeSeparators(path), why);
     };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
-    const QByteArray bytes = serialize(record);
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return failed(error);
-    }
-    if (!file.commit())
-        return failed(file.errorString());
-    return {};
+    const QString error = SafeFile::write(path, serialize(record));
+    return error.isEmpty() ? QString() : failed(error);
 }
 
 QString problemList(const QList<Problem> &problems)

@@ -1,5 +1,6 @@
 #include "pbnfile.h"
 #include "testmain.h"
+#include "tinydisk.h"
 
 #include <QProcess>
 
@@ -14,6 +15,7 @@ private slots:
     void sameSeedSameBoards();
     void dealWritesAFile();
     void manualDocumentsEveryCommand();
+    void dealToAFullDisk();
 
 private:
     struct Result {
@@ -133,6 +135,18 @@ void TestCommandLine::manualDocumentsEveryCommand()
     QVERIFY(!listed.isEmpty());
     for (const QString &name : listed)
         QVERIFY2(page.contains(QStringLiteral("\n.B ") + name + u'\n'), qPrintable(name));
+}
+
+// The program runs in the test's mount namespace, so it sees the tiny disk.
+void TestCommandLine::dealToAFullDisk()
+{
+    TestSupport::TinyDisk disk;
+    TETRAHAND_REQUIRE_TINY_DISK(disk);
+    const QString path = disk.filePath(QStringLiteral("out.pbn"));
+    const Result result = run({"deal", "-n", "1000", "-o", path});
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.err, QStringLiteral("tetrahand: %1: No space left on device\n").arg(path));
+    QVERIFY(!QFile::exists(path));
 }
 
 TETRAHAND_TEST_MAIN(TestCommandLine)

@@ -1,6 +1,7 @@
 #include "pbnfile.h"
 #include "randomdeal.h"
 #include "testmain.h"
+#include "tinydisk.h"
 
 #include <QStringEncoder>
 
@@ -63,6 +64,7 @@ private slots:
     void roundTripIsByteForByte_data();
     void roundTripIsByteForByte();
     void editKeepsEverythingElse();
+    void saveOnAFullDisk();
     void freshBoardsFollowTheCycle();
     void randomDealsAreFair();
     void seedGivesTheSameDeals();
@@ -277,6 +279,28 @@ void TestHandRecord::editKeepsEverythingElse()
     QCOMPARE(again.record.boards[0].text(), board.text());
     QCOMPARE(again.record.boards[1].dealer(), int(Deck::South));
     QVERIFY(again.record.header.startsWith(QStringLiteral("% PBN 2.1\n% EXPORT\n%Creator")));
+}
+
+// A save that does not fit says so and leaves the old file as it was.
+void TestHandRecord::saveOnAFullDisk()
+{
+    TestSupport::TinyDisk disk;
+    TETRAHAND_REQUIRE_TINY_DISK(disk);
+    const QString path = disk.filePath(QStringLiteral("monday.pbn"));
+    PbnFile::ReadResult result = PbnFile::parse(QByteArray(RichFile));
+    QCOMPARE(PbnFile::saveFile(path, result.record), QString());
+    const QString filled = disk.fill();
+    QVERIFY2(filled.isEmpty(), qPrintable(filled));
+
+    RandomDealer dealer(3);
+    for (int n = 3; n < 40; ++n)
+        result.record.append(RecordBoard::fresh(n, dealer.deal()));
+    QCOMPARE(PbnFile::saveFile(path, result.record),
+             QStringLiteral("The hand record could not be saved to \"%1\": No space left on device")
+                 .arg(QDir::toNativeSeparators(path)));
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray(RichFile));
 }
 
 void TestHandRecord::freshBoardsFollowTheCycle()
