@@ -4,6 +4,7 @@
 #include "boardcheck.h"
 #include "menuhandlers.h"
 #include "menus.h"
+#include "openwindows.h"
 #include "onewindow.h"
 #include "testmain.h"
 #include "tinydisk.h"
@@ -246,12 +247,22 @@ namespace {
 
 QList<HandRecordWindow *> handRecordWindows()
 {
-    QList<HandRecordWindow *> found;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<HandRecordWindow *>(top); window && window->isVisible())
-            found << window;
-    }
-    return found;
+    return TestSupport::openWindows<HandRecordWindow>();
+}
+
+// A file of two boards of the sample deal, numbered from first.
+QString writeTwoBoards(const QTemporaryDir &dir, const QString &name, int first)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QStringLiteral("[Board \"%2\"]\n[Deal \"%1\"]\n\n[Board \"%3\"]\n[Deal \"%1\"]\n")
+                   .arg(Sample)
+                   .arg(first)
+                   .arg(first + 1)
+                   .toUtf8());
+    return path;
 }
 
 void closeHandRecordWindows()
@@ -297,11 +308,7 @@ void TestDealCommands::dealTheRestRefusesAHandOverThirteen()
 void TestDealCommands::handRecordsFromTheDealMenu()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("club.pbn"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("[Board \"3\"]\n[Deal \"%1\"]\n\n[Board \"4\"]\n[Deal \"%1\"]\n").arg(Sample).toUtf8());
-    file.close();
+    const QString path = writeTwoBoards(dir, QStringLiteral("club.pbn"), 3);
 
     kit().fileAnswers = {path, path};
     choose("DealOpenHandRecord");
@@ -391,11 +398,7 @@ void TestDealCommands::openDealOffersAHandRecord()
     QFETCH(bool, handRecord);
     QFETCH(bool, shown);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("session.pbn"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("[Board \"2\"]\n[Deal \"%1\"]\n\n[Board \"3\"]\n[Deal \"%1\"]\n").arg(Sample).toUtf8());
-    file.close();
+    const QString path = writeTwoBoards(dir, QStringLiteral("session.pbn"), 2);
 
     kit().fileAnswers = {path};
     kit().dialogAnswers = {DialogButton(answer)};
