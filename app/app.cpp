@@ -11,8 +11,8 @@
 #include "module1.h"
 #include "onewindow.h"
 #include "selftest.h"
-#include "updatewindow.h"
 #include "toolkit.h"
+#include "updatewindow.h"
 #include "window1.h"
 
 #include <QApplication>
