@@ -265,6 +265,21 @@ void TestPbn::readFile_data()
         << QString() << "North's hand has 12 cards; each hand needs 13.";
 }
 
+namespace {
+
+// The bytes as a file "deals.pbn" in the folder; its path, empty when it
+// could not be written.
+QString writeDeals(const QTemporaryDir &dir, const QByteArray &contents)
+{
+    const QString path = dir.filePath(QStringLiteral("deals.pbn"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.flush())
+        return {};
+    return path;
+}
+
+}
+
 void TestPbn::readFile()
 {
     QFETCH(QByteArray, contents);
@@ -272,11 +287,8 @@ void TestPbn::readFile()
     QFETCH(QString, error);
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("deals.pbn"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(contents), contents.size());
-    file.close();
+    const QString path = writeDeals(dir, contents);
+    QVERIFY(!path.isEmpty());
 
     const Pbn::ParseResult result = Pbn::readPbnFile(path);
     if (north.isEmpty()) {
@@ -310,11 +322,8 @@ void TestPbn::readEncodings()
 {
     QFETCH(QByteArray, contents);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("deals.pbn"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(contents), contents.size());
-    file.close();
+    const QString path = writeDeals(dir, contents);
+    QVERIFY(!path.isEmpty());
 
     const Pbn::ParseResult result = Pbn::readPbnFile(path);
     QVERIFY2(result.ok(), qPrintable(result.error));
