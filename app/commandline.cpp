@@ -85,7 +85,7 @@ std::optional<qint64> wholeNumber(const QString &text, qint64 minimum, qint64 ma
     return n;
 }
 
-// tetrahand deal [-n COUNT] [--seed N] [--first-board N] [-o OUT.pbn]
+// tetrahand deal [-n COUNT] [--key N] [--first-board N] [-o OUT.pbn]
 int dealCommand(const QStringList &arguments)
 {
     QCommandLineParser parser;
@@ -95,15 +95,15 @@ int dealCommand(const QStringList &arguments)
     const QCommandLineOption count({QStringLiteral("n"), QStringLiteral("count")},
                                    QStringLiteral("How many boards (default 1)."), QStringLiteral("COUNT"),
                                    QStringLiteral("1"));
-    const QCommandLineOption seed(QStringLiteral("seed"),
-                                  QStringLiteral("Deals the same boards again for the same number."),
-                                  QStringLiteral("N"));
+    const QCommandLineOption key(QStringLiteral("key"),
+                                 QStringLiteral("Deals the same boards again for the same number."),
+                                 QStringLiteral("N"));
     const QCommandLineOption first(QStringLiteral("first-board"), QStringLiteral("The first board's number (default 1)."),
                                    QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("Writes to this file instead of standard output."),
                                     QStringLiteral("OUT.pbn"));
-    parser.addOptions({count, seed, first, output});
+    parser.addOptions({count, key, first, output});
     if (const auto status = parse(parser, QStringLiteral("deal"), arguments))
         return *status;
     auto wrong = [&parser](const QString &what) {
@@ -119,12 +119,12 @@ int dealCommand(const QStringList &arguments)
     const auto firstBoard = wholeNumber(parser.value(first), 1, 1'000'000'000);
     if (!firstBoard)
         return wrong(QStringLiteral("the first board must be a whole number from 1."));
-    std::optional<quint64> seedValue;
-    if (parser.isSet(seed)) {
+    std::optional<quint64> keyValue;
+    if (parser.isSet(key)) {
         bool ok = false;
-        seedValue = parser.value(seed).toULongLong(&ok);
+        keyValue = parser.value(key).toULongLong(&ok);
         if (!ok)
-            return wrong(QStringLiteral("the seed must be a whole number from 0."));
+            return wrong(QStringLiteral("the key must be a whole number from 0."));
     }
 
     // Written board by board: a hundred thousand boards never sit in memory.
@@ -146,7 +146,7 @@ int dealCommand(const QStringList &arguments)
         }
         out = &standardOutput;
     }
-    RandomDealer dealer(seedValue);
+    RandomDealer dealer(keyValue);
     const HandRecord record = HandRecord::fresh();
     QByteArray chunk = record.header.toUtf8();
     for (qint64 i = 0; i < *boards; ++i) {

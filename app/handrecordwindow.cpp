@@ -341,9 +341,9 @@ void HandRecordWindow::addBoard(const Pbn::Deal &deal)
     apply(QStringLiteral("Add Board"), after, int(after.boards.size()) - 1);
 }
 
-void HandRecordWindow::dealRandomBoards(int count, std::optional<quint64> seed)
+void HandRecordWindow::dealRandomBoards(int count, std::optional<quint64> key)
 {
-    RandomDealer dealer(seed);
+    RandomDealer dealer(key);
     HandRecord after = m_record;
     int number = nextNumber();
     for (int i = 0; i < count; ++i)

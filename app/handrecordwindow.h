@@ -37,7 +37,7 @@ public:
 
     // Board commands, each one step of undo.
     void addBoard(const Pbn::Deal &deal);
-    void dealRandomBoards(int count, std::optional<quint64> seed = std::nullopt);
+    void dealRandomBoards(int count, std::optional<quint64> key = std::nullopt);
     void deleteBoard();
     void moveBoard(int delta);
     void setBoardNumber(int index, int number);

@@ -5,10 +5,10 @@
 
 namespace {
 
-std::mt19937_64 seededEngine(std::optional<quint64> seed)
+std::mt19937_64 engineFor(std::optional<quint64> key)
 {
-    if (seed) {
-        std::seed_seq sequence{quint32(*seed), quint32(*seed >> 32)};
+    if (key) {
+        std::seed_seq sequence{quint32(*key), quint32(*key >> 32)};
         return std::mt19937_64(sequence);
     }
     // The engine's whole state from the system's entropy, not one 32-bit
@@ -23,8 +23,8 @@ std::mt19937_64 seededEngine(std::optional<quint64> seed)
 
 }
 
-RandomDealer::RandomDealer(std::optional<quint64> seed)
-    : m_engine(seededEngine(seed))
+RandomDealer::RandomDealer(std::optional<quint64> key)
+    : m_engine(engineFor(key))
 {
 }
 
@@ -33,7 +33,7 @@ quint64 RandomDealer::below(quint64 bound)
     // Rejection keeps every value equally likely: the engine's range is not
     // a multiple of the bound, and the distribution classes of the standard
     // library may differ between library versions, which would change the
-    // deals a seed gives.
+    // deals a key gives.
     const quint64 limit = std::numeric_limits<quint64>::max() - std::numeric_limits<quint64>::max() % bound;
     quint64 value = 0;
     do {

@@ -9,9 +9,9 @@
 
 class RandomDealer {
 public:
-    // Seeded from the system's entropy, or from the given seed for a set of
+    // Started from the system's entropy, or from the given key for a set of
     // deals that can be dealt again.
-    explicit RandomDealer(std::optional<quint64> seed = std::nullopt);
+    explicit RandomDealer(std::optional<quint64> key = std::nullopt);
 
     // A whole deal.
     Pbn::Deal deal();

@@ -12,7 +12,7 @@ private slots:
     void statusAndMessages_data();
     void statusAndMessages();
     void dealtBoardsFollowTheCycle();
-    void sameSeedSameBoards();
+    void sameKeySameBoards();
     void dealWritesAFile();
     void manualDocumentsEveryCommand();
     void dealToAFullDisk();
@@ -55,7 +55,7 @@ void TestCommandLine::statusAndMessages_data()
     QTest::newRow("deal: unknown option") << QStringList{"deal", "--frobnicate"} << 2 << "" << "Unknown option";
     QTest::newRow("deal: no count") << QStringList{"deal", "-n", "0"} << 2 << "" << "the count must be";
     QTest::newRow("deal: count not a number") << QStringList{"deal", "-n", "x"} << 2 << "" << "the count must be";
-    QTest::newRow("deal: seed not a number") << QStringList{"deal", "--seed", "-1"} << 2 << "" << "the seed must be";
+    QTest::newRow("deal: key not a number") << QStringList{"deal", "--key", "-1"} << 2 << "" << "the key must be";
     QTest::newRow("deal: first board") << QStringList{"deal", "--first-board", "0"} << 2 << "" << "the first board";
     QTest::newRow("deal: a file name") << QStringList{"deal", "x.pbn"} << 2 << "" << "deal takes no file names";
     QTest::newRow("deal: no such folder") << QStringList{"deal", "-o", "/nonexistent-folder/x.pbn"} << 1 << ""
@@ -94,11 +94,11 @@ void TestCommandLine::dealtBoardsFollowTheCycle()
     }
 }
 
-void TestCommandLine::sameSeedSameBoards()
+void TestCommandLine::sameKeySameBoards()
 {
-    const Result first = run({"deal", "-n", "3", "--seed", "42"});
-    const Result again = run({"deal", "-n", "3", "--seed", "42"});
-    const Result other = run({"deal", "-n", "3", "--seed", "43"});
+    const Result first = run({"deal", "-n", "3", "--key", "42"});
+    const Result again = run({"deal", "-n", "3", "--key", "42"});
+    const Result other = run({"deal", "-n", "3", "--key", "43"});
     QCOMPARE(first.status, 0);
     QCOMPARE(again.out, first.out);
     QVERIFY(other.out != first.out);

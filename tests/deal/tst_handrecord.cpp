@@ -67,7 +67,7 @@ private slots:
     void saveOnAFullDisk();
     void freshBoardsFollowTheCycle();
     void randomDealsAreFair();
-    void seedGivesTheSameDeals();
+    void keyGivesTheSameDeals();
     void completeKeepsPlacedCards();
 };
 
@@ -321,9 +321,9 @@ void TestHandRecord::freshBoardsFollowTheCycle()
     QCOMPARE(PbnFile::serialize(again.record), PbnFile::serialize(record));
 }
 
-// Over many deals from a fixed seed, each seat receives each card about a
+// Over many deals from a fixed key, each seat receives each card about a
 // quarter of the time. With 20,000 deals a count is 5,000 with a standard
-// deviation of 61; the bounds are six of those, and the seed is fixed, so
+// deviation of 61; the bounds are six of those, and the key is fixed, so
 // the test cannot flake.
 void TestHandRecord::randomDealsAreFair()
 {
@@ -344,7 +344,7 @@ void TestHandRecord::randomDealsAreFair()
     }
 }
 
-void TestHandRecord::seedGivesTheSameDeals()
+void TestHandRecord::keyGivesTheSameDeals()
 {
     RandomDealer first(7), second(7), other(8);
     bool differs = false;
