@@ -31,11 +31,10 @@ struct Found {
 };
 
 // The board the deal came from: the first one with a deal.
-void readBoards(Found &found, const QByteArray &bytes)
+void takeBoards(Found &found, const HandRecord &record)
 {
-    const PbnFile::ReadResult read = PbnFile::parse(bytes);
-    found.boards = read.record.boards.size();
-    for (const RecordBoard &board : read.record.boards) {
+    found.boards = record.boards.size();
+    for (const RecordBoard &board : record.boards) {
         if (board.hasTag(QStringLiteral("Deal"))) {
             found.conditions = board.conditions();
             break;
@@ -65,7 +64,7 @@ void pasteDeal(Window1 &window)
     Found found;
     found.parsed = Pbn::parseDeal(text);
     if (found.parsed.ok())
-        readBoards(found, text.toUtf8());
+        takeBoards(found, PbnFile::parse(text.toUtf8()).record);
     load(window, found);
 }
 
@@ -84,7 +83,7 @@ void openDeal(Window1 &window, std::function<void(const QString &path)> openAsHa
         if (found.parsed.ok()) {
             const PbnFile::ReadResult whole = PbnFile::readFile(path);
             if (whole.ok())
-                readBoards(found, PbnFile::serialize(whole.record));
+                takeBoards(found, whole.record);
         }
         return found;
     }).then(&window, [&window, path, openAsHandRecord = std::move(openAsHandRecord)](const Found &found) {

@@ -10,12 +10,6 @@
 #include <QStringList>
 #include <optional>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace Pbn {
 
 namespace {
@@ -402,33 +396,22 @@ ParseResult readPbnFile(const QString &path)
                            .arg(MaxFileBytes / MiB));
     };
     const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return notRegular();
-    if (info.size() > MaxFileBytes)
+    if (info.isFile() && info.size() > MaxFileBytes)
         return tooLarge(info.size());
-
-    // The item may change between the look above and the open: opened without
-    // blocking, a FIFO or a device put there meanwhile cannot hold the program,
-    // and the open item itself is checked once more.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        return failure(QStringLiteral("The file \"%1\" could not be opened: %2")
-                           .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
-    }
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return failure(QStringLiteral("The file \"%1\" could not be opened: %2").arg(shown, file.errorString()));
-    }
-    struct stat status;
-    if (::fstat(fd, &status) != 0) {
-        return failure(QStringLiteral("The file \"%1\" could not be read: %2")
-                           .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
-    }
-    if (!S_ISREG(status.st_mode))
+    const SafeFile::Opened opened = SafeFile::openRegular(path, file);
+    switch (opened.problem) {
+    case SafeFile::Opened::Problem::None:
+        break;
+    case SafeFile::Opened::Problem::NotRegular:
         return notRegular();
-    if (status.st_size > MaxFileBytes)
-        return tooLarge(status.st_size);
+    case SafeFile::Opened::Problem::CannotOpen:
+        return failure(QStringLiteral("The file \"%1\" could not be opened: %2").arg(shown, opened.error));
+    case SafeFile::Opened::Problem::CannotRead:
+        return failure(QStringLiteral("The file \"%1\" could not be read: %2").arg(shown, opened.error));
+    }
+    if (opened.size > MaxFileBytes)
+        return tooLarge(opened.size);
 
     QByteArray chunk(ReadChunkBytes, Qt::Uninitialized);
     std::optional<QStringDecoder> decoder;

@@ -296,24 +296,29 @@ ReadResult readFile(const QString &path)
 {
     ReadResult result;
     const QString shown = QDir::toNativeSeparators(path);
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    if (!QFileInfo::exists(path)) {
         result.error = QStringLiteral("The file \"%1\" does not exist.").arg(shown);
         return result;
     }
-    if (!info.isFile()) {
+    QFile file;
+    const SafeFile::Opened opened = SafeFile::openRegular(path, file);
+    switch (opened.problem) {
+    case SafeFile::Opened::Problem::None:
+        break;
+    case SafeFile::Opened::Problem::NotRegular:
         result.error = QStringLiteral("\"%1\" is not a file of deals.").arg(shown);
         return result;
-    }
-    if (info.size() > MaxFileBytes) {
-        result.error = QStringLiteral("The file \"%1\" is too large to be a file of deals (%2 MB).")
-                           .arg(shown)
-                           .arg(info.size() / (1024 * 1024));
+    case SafeFile::Opened::Problem::CannotOpen:
+        result.error = QStringLiteral("The file \"%1\" could not be opened: %2").arg(shown, opened.error);
+        return result;
+    case SafeFile::Opened::Problem::CannotRead:
+        result.error = QStringLiteral("The file \"%1\" could not be read: %2").arg(shown, opened.error);
         return result;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("The file \"%1\" could not be opened: %2").arg(shown, file.errorString());
+    if (opened.size > MaxFileBytes) {
+        result.error = QStringLiteral("The file \"%1\" is too large to be a file of deals (%2 MB).")
+                           .arg(shown)
+                           .arg(opened.size / (1024 * 1024));
         return result;
     }
     const QByteArray bytes = file.readAll();

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
 class QSaveFile;
 
 // Every file the program writes replaces the old one only once the new bytes
@@ -18,5 +19,16 @@ QString commit(QSaveFile &file);
 
 // Writes the bytes to path as above; empty on success, else the reason.
 QString write(const QString &path, const QByteArray &bytes);
+
+// Opens path for reading only when it is a regular file, without ever
+// blocking: a FIFO or a device, also one put there between a look and the
+// open, cannot hold the program.
+struct Opened {
+    enum class Problem { None, NotRegular, CannotOpen, CannotRead };
+    Problem problem = Problem::None;
+    QString error;   // the system's reason, for CannotOpen and CannotRead
+    qint64 size = 0;
+};
+Opened openRegular(const QString &path, QFile &file);
 
 }
