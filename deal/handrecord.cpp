@@ -1,5 +1,9 @@
 #include "handrecord.h"
 
+#include "analysistags.h"
+
+#include <QRegularExpression>
+
 namespace Deck {
 
 namespace {
@@ -282,6 +286,139 @@ void RecordBoard::setValue(const QString &name, const QString &value)
     m_tags.insert(position, tag);
 }
 
+namespace {
+
+// The end of the line that starts at `from`, before its line break.
+qsizetype lineEndAt(const QString &text, qsizetype from)
+{
+    qsizetype i = from;
+    while (i < text.size() && text.at(i) != u'\n' && text.at(i) != u'\r')
+        ++i;
+    return i;
+}
+
+// Past the line break at `at`, which may be CRLF.
+qsizetype pastLineBreak(const QString &text, qsizetype at)
+{
+    if (at < text.size() && text.at(at) == u'\r')
+        ++at;
+    if (at < text.size() && text.at(at) == u'\n')
+        ++at;
+    return at;
+}
+
+bool isSectionLine(QStringView line)
+{
+    const QStringView trimmed = line.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    const QChar first = trimmed.front();
+    return first != u'[' && first != u'{' && first != u'%' && first != u';';
+}
+
+}
+
+qsizetype RecordBoard::sectionEnd(const Tag &tag) const
+{
+    qsizetype end = tag.end;
+    qsizetype lineEnd = lineEndAt(m_text, tag.end);
+    // Something else after the tag on its line: no section follows.
+    if (!QStringView(m_text).mid(tag.end, lineEnd - tag.end).trimmed().isEmpty())
+        return end;
+    qsizetype start = pastLineBreak(m_text, lineEnd);
+    while (start > lineEnd && start < m_text.size()) {
+        lineEnd = lineEndAt(m_text, start);
+        if (!isSectionLine(QStringView(m_text).mid(start, lineEnd - start)))
+            break;
+        end = lineEnd;
+        start = pastLineBreak(m_text, lineEnd);
+    }
+    return end;
+}
+
+QStringList RecordBoard::sectionLines(const QString &name) const
+{
+    const Tag *tag = find(name);
+    if (!tag)
+        return {};
+    const qsizetype end = sectionEnd(*tag);
+    if (end == tag->end)
+        return {};
+    const qsizetype start = pastLineBreak(m_text, lineEndAt(m_text, tag->end));
+    return m_text.mid(start, end - start).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+}
+
+void RecordBoard::replaceText(qsizetype start, qsizetype end, const QString &with)
+{
+    const qsizetype shift = with.size() - (end - start);
+    m_text.replace(start, end - start, with);
+    for (Tag &tag : m_tags) {
+        if (tag.start < end)
+            continue;
+        tag.start += shift;
+        tag.end += shift;
+        tag.valueStart += shift;
+        tag.valueEnd += shift;
+    }
+    m_edited = true;
+}
+
+void RecordBoard::setTagWithSection(const QString &name, const QString &writtenValue, const QStringList &lines)
+{
+    const QString newLine = lineEnd();
+    const QString written = u'[' + name + QStringLiteral(" \"") + writtenValue + QStringLiteral("\"]");
+    QString section;
+    for (const QString &line : lines)
+        section += newLine + line;
+
+    Tag tag;
+    tag.name = name;
+    tag.value = writtenValue;
+    qsizetype index = m_tags.size();
+    if (const Tag *found = find(name)) {
+        index = found - m_tags.constData();
+        tag.start = found->start;
+        const qsizetype end = sectionEnd(*found);
+        m_tags.removeAt(index);
+        replaceText(tag.start, end, written + section);
+    } else if (m_tags.isEmpty()) {
+        replaceText(0, 0, written + section + newLine);
+    } else {
+        const qsizetype at = sectionEnd(m_tags.constLast());
+        replaceText(at, at, newLine + written + section);
+        tag.start = at + newLine.size();
+    }
+    tag.end = tag.start + written.size();
+    tag.valueStart = tag.start + name.size() + 3;
+    tag.valueEnd = tag.end - 2;
+    m_tags.insert(index, tag);
+}
+
+void RecordBoard::removeTag(const QString &name)
+{
+    const Tag *found = find(name);
+    if (!found)
+        return;
+    const qsizetype index = found - m_tags.constData();
+    qsizetype start = found->start;
+    qsizetype end = sectionEnd(*found);
+    const qsizetype lineStart = [&] {
+        qsizetype i = start;
+        while (i > 0 && m_text.at(i - 1) != u'\n' && m_text.at(i - 1) != u'\r')
+            --i;
+        return i;
+    }();
+    // A tag alone on its line goes with its line.
+    const qsizetype lineEnd = lineEndAt(m_text, end);
+    if (QStringView(m_text).mid(lineStart, start - lineStart).trimmed().isEmpty()
+        && QStringView(m_text).mid(end, lineEnd - end).trimmed().isEmpty()) {
+        start = lineStart;
+        end = pastLineBreak(m_text, lineEnd);
+    }
+    m_tags.removeAt(index);
+    replaceText(start, end, QString());
+}
+
 int RecordBoard::number() const
 {
     bool ok = false;
@@ -319,18 +456,27 @@ void RecordBoard::setNumber(int number)
     setValue(QStringLiteral("Board"), QString::number(number));
 }
 
+// Par depends on the dealer and the vulnerability, the tricks on the deal:
+// a change takes away the results it makes wrong.
 void RecordBoard::setDealer(int seat)
 {
+    if (seat != dealer())
+        AnalysisTags::removePar(*this);
     setValue(QStringLiteral("Dealer"), Deck::seatLetter(seat));
 }
 
 void RecordBoard::setVulnerability(Deck::Vulnerability vulnerability)
 {
+    if (vulnerability != this->vulnerability())
+        AnalysisTags::removePar(*this);
     setValue(QStringLiteral("Vulnerable"), Deck::vulnerabilityWord(vulnerability));
 }
 
 void RecordBoard::setDeal(const Pbn::Deal &deal)
 {
+    const std::optional<Pbn::Deal> old = this->deal();
+    if (!old || !(*old == deal))
+        AnalysisTags::remove(*this);
     setValue(QStringLiteral("Deal"), Pbn::formatDealValue(deal, dealer()));
 }
 

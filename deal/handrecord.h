@@ -79,6 +79,16 @@ public:
     // Sets a tag's value, adding the tag (before [Deal], or last) when
     // missing. Only that tag's text changes.
     void setValue(const QString &name, const QString &value);
+    // The lines of the section that follows a tag, as an auction or a table
+    // does: each line after the tag's own up to the next tag, commentary,
+    // comment or empty line.
+    QStringList sectionLines(const QString &name) const;
+    // Sets a tag whose value is written as given, with no escaping, followed
+    // by its section lines: in place of the tag and its section when the
+    // board has them, else after the last tag. Nothing else changes.
+    void setTagWithSection(const QString &name, const QString &writtenValue, const QStringList &lines);
+    // Removes a tag, its section and its line; nothing when there is none.
+    void removeTag(const QString &name);
     // What "#" stands for in this board's tags: the previous board's values.
     void setInherited(const QString &name, const QString &value);
 
@@ -104,6 +114,12 @@ public:
 private:
     const Tag *find(const QString &name) const;
     QString lineEnd() const;
+    // Where the tag's section ends: past its last line's text, before that
+    // line's end; the tag's own end when it has no section.
+    qsizetype sectionEnd(const Tag &tag) const;
+    // Replaces a stretch of the text, moving the tags after it; tags inside
+    // it must have been taken out of the list.
+    void replaceText(qsizetype start, qsizetype end, const QString &with);
 
     QString m_text;
     QList<Tag> m_tags;
