@@ -4,6 +4,8 @@
 #include <QIODevice>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace DoubleDummy {
 
 namespace {
@@ -31,8 +33,9 @@ QString strainText(int strain)
     return strain == NoTrump ? QStringLiteral("NT") : Deck::suitSymbol(strain);
 }
 
-// Marks an answer of the solver process.
+// Mark the answers of the solver process.
 constexpr quint32 AnswerMagic = 0x54484444;
+constexpr quint32 LeadsMagic = 0x5448444c;
 
 }
 
@@ -113,6 +116,45 @@ QString Par::contractsText() const
     return lines.join(u'\n');
 }
 
+QString optimumScoreTag(const Par &par)
+{
+    return par.score < 0 ? QStringLiteral("EW %1").arg(-par.score) : QStringLiteral("NS %1").arg(par.score);
+}
+
+QString parContractTag(const Par &par)
+{
+    if (par.contracts.isEmpty())
+        return QStringLiteral("Pass");
+    QStringList texts;
+    for (const ParContract &c : par.contracts) {
+        QString text = c.side + u' ' + QString::number(c.level)
+            + (c.strain == NoTrump ? QStringLiteral("NT") : QString(Deck::suitLetter(c.strain)));
+        if (c.underTricks > 0)
+            text += u'x';
+        else if (c.overTricks > 0)
+            text += QStringLiteral("+%1").arg(c.overTricks);
+        texts << text;
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
+int leftHandOpponent(int seat)
+{
+    // Clockwise: North, East, South, West.
+    return seatOfSolverHand((solverHand(seat) + 1) % 4);
+}
+
+int Leads::leader() const
+{
+    return leftHandOpponent(declarer);
+}
+
+void sortLeads(QList<Lead> &leads)
+{
+    std::stable_sort(leads.begin(), leads.end(), [](const Lead &a, const Lead &b) {
+        return a.tricks != b.tricks ? a.tricks > b.tricks : a.card < b.card;
+    });
+}
 
 QByteArray encodeAnalysis(const Analysis &analysis)
 {
@@ -176,6 +218,47 @@ std::optional<Analysis> decodeAnalysis(const QByteArray &bytes)
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return std::nullopt;
     return analysis;
+}
+
+}
+
+namespace DoubleDummy {
+
+QByteArray encodeLeads(const Leads &leads)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << quint32(LeadsMagic) << leads.error << qint32(leads.declarer) << qint32(leads.strain)
+        << qint32(leads.leads.size());
+    for (const Lead &lead : leads.leads)
+        out << qint32(lead.card) << qint32(lead.tricks);
+    return bytes;
+}
+
+std::optional<Leads> decodeLeads(const QByteArray &bytes)
+{
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0;
+    qint32 declarer = 0, strain = 0, count = 0;
+    Leads leads;
+    in >> magic >> leads.error >> declarer >> strain >> count;
+    if (magic != LeadsMagic || declarer < Deck::North || declarer > Deck::South || strain < 0
+        || strain > NoTrump || count < 0 || count > Deck::HandSize)
+        return std::nullopt;
+    leads.declarer = declarer;
+    leads.strain = strain;
+    for (int i = 0; i < count; ++i) {
+        qint32 card = 0, tricks = 0;
+        in >> card >> tricks;
+        if (card < 1 || card > Deck::CardCount || tricks < 0 || tricks > Deck::HandSize)
+            return std::nullopt;
+        leads.leads << Lead{card, tricks};
+    }
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return std::nullopt;
+    return leads;
 }
 
 }

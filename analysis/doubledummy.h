@@ -74,9 +74,39 @@ struct Analysis {
     const Par &parFor(Vulnerability v, int dealer = Deck::North) const { return par[dealer - 1][int(v)]; }
 };
 
-// The answer of the solver process, and back; nothing for bytes that are
+// Par as a hand record keeps it: the score as "NS 420" and the contracts as
+// "NS 4S", "EW 5Dx", "N 3NT+1", several joined by ", ", "Pass" for none.
+QString optimumScoreTag(const Par &par);
+QString parContractTag(const Par &par);
+
+// One opening lead and the tricks the defence takes after it.
+struct Lead {
+    int card = 0;           // 1..52
+    int tricks = 0;
+    bool operator==(const Lead &other) const { return card == other.card && tricks == other.tricks; }
+};
+
+// The opening leads against a contract: every card of the leader's hand,
+// best leads first, and the higher card first among equals.
+struct Leads {
+    QString error;
+    int declarer = Deck::South;
+    int strain = NoTrump;
+    QList<Lead> leads;
+
+    bool ok() const { return error.isEmpty(); }
+    // The opening leader: declarer's left-hand opponent.
+    int leader() const;
+};
+int leftHandOpponent(int seat);
+// Orders leads best first, then by suit and rank.
+void sortLeads(QList<Lead> &leads);
+
+// The answers of the solver process, and back; nothing for bytes that are
 // not a whole answer.
 QByteArray encodeAnalysis(const Analysis &analysis);
 std::optional<Analysis> decodeAnalysis(const QByteArray &bytes);
+QByteArray encodeLeads(const Leads &leads);
+std::optional<Leads> decodeLeads(const QByteArray &bytes);
 
 }

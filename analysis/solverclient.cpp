@@ -1,9 +1,14 @@
 #include "solverclient.h"
 
+#include "solverprotocol.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
+
+#include <algorithm>
+#include <memory>
 
 namespace DoubleDummy {
 
@@ -34,21 +39,6 @@ QString findSolverProgram()
     return installed;
 }
 
-// A solver process that is still running when its object goes (only at the
-// end of the program, see ~SolverClient) has been killed already: collect it
-// here, before QProcess's own destructor would warn about it.
-class SolverProcess : public QProcess {
-public:
-    using QProcess::QProcess;
-    ~SolverProcess() override
-    {
-        if (state() != NotRunning) {
-            kill();
-            waitForFinished();
-        }
-    }
-};
-
 Analysis failure(const QString &error)
 {
     Analysis analysis;
@@ -68,6 +58,319 @@ QString installedSolverProgram()
 void setSolverProgram(const QString &program, const QStringList &arguments)
 {
     chosenSolver() = {program, arguments};
+    SolverConnection::shared().restartProcess();
+}
+
+namespace {
+
+QString cannotStart(const QString &why)
+{
+    return QStringLiteral("The double-dummy solver could not be started (%1).").arg(why);
+}
+
+QString stopped(const QString &why)
+{
+    return QStringLiteral("The double-dummy solver stopped unexpectedly (%1).").arg(why);
+}
+
+QString unreadable()
+{
+    return QStringLiteral("The double-dummy solver gave an answer that could not be read.");
+}
+
+}
+
+SolverConnection::SolverConnection(QObject *parent)
+    : QObject(parent)
+{
+}
+
+SolverConnection::~SolverConnection()
+{
+    // The solver ends when its input closes; killing it as well costs
+    // nothing and makes sure. Nobody waits for more than its death.
+    stopProcess();
+}
+
+SolverConnection &SolverConnection::shared()
+{
+    static QPointer<SolverConnection> connection;
+    if (!connection)
+        connection = new SolverConnection(QCoreApplication::instance());
+    return *connection;
+}
+
+qint64 SolverConnection::processId() const
+{
+    return m_process ? m_process->processId() : 0;
+}
+
+void SolverConnection::restartProcess()
+{
+    stopProcess();
+    if (m_order.isEmpty() || !ensureProcess())
+        return;
+    for (quint64 request : std::as_const(m_order))
+        send(m_pending.value(request).line);
+}
+
+void SolverConnection::stopProcess()
+{
+    if (!m_process)
+        return;
+    QProcess *process = m_process;
+    m_process = nullptr;
+    process->disconnect(this);
+    process->kill();
+    process->waitForFinished(1000);
+    delete process;
+}
+
+quint64 SolverConnection::tables(const QList<Pbn::Deal> &deals, QObject *receiver, TableAnswer answer)
+{
+    Pending pending;
+    pending.answersDue = int(deals.size());
+    pending.receiver = receiver;
+    pending.hasReceiver = receiver != nullptr;
+    pending.table = std::move(answer);
+    const bool complete = std::all_of(deals.begin(), deals.end(), [](const Pbn::Deal &d) { return d.isComplete(); });
+    if (deals.isEmpty() || deals.size() > SolverProtocol::MaxTablesPerRequest || !complete) {
+        const quint64 request = ++m_lastRequest;
+        m_pending.insert(request, pending);
+        failLater(request, complete ? QStringLiteral("A request takes 1 to %1 deals.").arg(SolverProtocol::MaxTablesPerRequest)
+                                    : Pbn::incompleteDealError());
+        return request;
+    }
+    SolverProtocol::Request request;
+    request.kind = SolverProtocol::Request::Tables;
+    request.deals = deals;
+    request.id = m_lastRequest + 1;
+    pending.line = SolverProtocol::formatRequest(request);
+    return submit(std::move(pending));
+}
+
+quint64 SolverConnection::leads(const Pbn::Deal &deal, int declarer, int strain, QObject *receiver,
+                                LeadsAnswer answer)
+{
+    Pending pending;
+    pending.answersDue = 1;
+    pending.receiver = receiver;
+    pending.hasReceiver = receiver != nullptr;
+    pending.leads = std::move(answer);
+    if (!deal.isComplete()) {
+        const quint64 request = ++m_lastRequest;
+        m_pending.insert(request, pending);
+        failLater(request, Pbn::incompleteDealError());
+        return request;
+    }
+    SolverProtocol::Request request;
+    request.kind = SolverProtocol::Request::Leads;
+    request.deals = {deal};
+    request.declarer = declarer;
+    request.strain = strain;
+    request.id = m_lastRequest + 1;
+    pending.line = SolverProtocol::formatRequest(request);
+    return submit(std::move(pending));
+}
+
+quint64 SolverConnection::submit(Pending pending)
+{
+    const quint64 request = ++m_lastRequest;
+    const QByteArray line = pending.line;
+    m_pending.insert(request, std::move(pending));
+    m_order << request;
+    if (ensureProcess())
+        send(line);
+    return request;
+}
+
+void SolverConnection::cancel(quint64 request)
+{
+    if (!m_pending.remove(request))
+        return;
+    m_order.removeOne(request);
+    if (m_process && m_process->state() != QProcess::NotRunning) {
+        SolverProtocol::Request cancel;
+        cancel.kind = SolverProtocol::Request::Cancel;
+        cancel.id = request;
+        send(SolverProtocol::formatRequest(cancel));
+    }
+}
+
+bool SolverConnection::ensureProcess()
+{
+    if (m_process)
+        return true;
+    auto *process = new QProcess(this);
+    m_process = process;
+    m_greeted = false;
+    m_trouble.clear();
+    connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
+        if (process == m_process)
+            readAnswers();
+    });
+    connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
+        if (process != m_process)
+            return;
+        readAnswers();
+        QString why = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
+        if (why.isEmpty())
+            why = m_trouble;
+        if (why.isEmpty())
+            why = status == QProcess::CrashExit ? process->errorString() : QStringLiteral("exit code %1").arg(exitCode);
+        processEnded(why);
+    });
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
+        if (process != m_process)
+            return;
+        if (error == QProcess::FailedToStart) {
+            // No solver at all: starting another would fail the same way.
+            const QString why = cannotStart(process->errorString());
+            m_process = nullptr;
+            process->deleteLater();
+            const QList<quint64> order = m_order;
+            for (quint64 request : order)
+                failLater(request, why);
+        } else if (error != QProcess::Crashed) {
+            // Losing the pipes mostly means the solver has died; what it
+            // said on its way out is then the better reason.
+            m_trouble = process->errorString();
+            process->kill();
+        }
+    });
+    const SolverCommand &chosen = chosenSolver();
+    process->setProgram(chosen.program.isEmpty() ? installedSolverProgram() : chosen.program);
+    process->setArguments(chosen.arguments);
+    process->start();
+    return m_process == process;
+}
+
+void SolverConnection::send(const QByteArray &line)
+{
+    if (m_process && m_process->write(line) != line.size())
+        m_trouble = m_process->errorString();
+}
+
+void SolverConnection::readAnswers()
+{
+    while (m_process && m_process->canReadLine())
+        deliver(m_process->readLine());
+    // What a solver leaves without a line end when it ends.
+    if (m_process && m_process->state() == QProcess::NotRunning && m_process->bytesAvailable() > 0)
+        deliver(m_process->readAll());
+}
+
+void SolverConnection::deliver(const QByteArray &line)
+{
+    if (!m_greeted) {
+        const std::optional<int> version = SolverProtocol::versionOfGreeting(line);
+        QString why;
+        if (!version)
+            why = unreadable();
+        else if (*version != SolverProtocol::Version)
+            why = QStringLiteral("The double-dummy solver does not match this program (it speaks version %1, the program %2).")
+                      .arg(*version)
+                      .arg(SolverProtocol::Version);
+        if (why.isEmpty()) {
+            m_greeted = true;
+            return;
+        }
+        // Such a solver will not do better the next time.
+        stopProcess();
+        const QList<quint64> order = m_order;
+        for (quint64 request : order)
+            failLater(request, why);
+        return;
+    }
+    const std::optional<SolverProtocol::Answer> answer = SolverProtocol::parseAnswer(line);
+    if (!answer) {
+        stopProcess();
+        const QList<quint64> order = m_order;
+        for (quint64 request : order)
+            failLater(request, unreadable());
+        return;
+    }
+    const auto found = m_pending.find(answer->id);
+    if (found == m_pending.end() || answer->index < found->answered || answer->index >= found->answersDue)
+        return;   // cancelled, or given already by a solver that died
+    if (found->hasReceiver && !found->receiver) {
+        cancel(answer->id);
+        return;
+    }
+    Pending pending = *found;
+    if (++found->answered == found->answersDue) {
+        m_pending.erase(found);
+        m_order.removeOne(answer->id);
+    }
+    if (pending.table) {
+        std::optional<Analysis> analysis;
+        if (answer->error.isEmpty())
+            analysis = decodeAnalysis(answer->payload);
+        else
+            analysis = failure(answer->error);
+        pending.table(answer->index, analysis ? *analysis : failure(unreadable()));
+    } else if (pending.leads) {
+        std::optional<Leads> leads;
+        if (answer->error.isEmpty()) {
+            leads = decodeLeads(answer->payload);
+        } else {
+            leads.emplace();
+            leads->error = answer->error;
+        }
+        if (!leads) {
+            leads.emplace();
+            leads->error = unreadable();
+        }
+        pending.leads(*leads);
+    }
+}
+
+void SolverConnection::processEnded(const QString &why)
+{
+    QProcess *process = m_process;
+    m_process = nullptr;
+    if (process)
+        process->deleteLater();
+    // Whatever the dead solver owed goes to a new one, once.
+    QList<quint64> resend;
+    const QList<quint64> order = m_order;
+    for (quint64 request : order) {
+        Pending &pending = m_pending[request];
+        if (++pending.processesLost >= 2)
+            fail(request, stopped(why));
+        else
+            resend << request;
+    }
+    if (resend.isEmpty() || !ensureProcess())
+        return;
+    for (quint64 request : resend)
+        send(m_pending.value(request).line);
+}
+
+void SolverConnection::fail(quint64 request, const QString &error)
+{
+    const auto found = m_pending.find(request);
+    if (found == m_pending.end())
+        return;
+    Pending pending = *found;
+    m_pending.erase(found);
+    m_order.removeOne(request);
+    if (pending.hasReceiver && !pending.receiver)
+        return;
+    for (int index = pending.answered; index < pending.answersDue; ++index) {
+        if (pending.table) {
+            pending.table(index, failure(error));
+        } else if (pending.leads) {
+            Leads leads;
+            leads.error = error;
+            pending.leads(leads);
+        }
+    }
+}
+
+void SolverConnection::failLater(quint64 request, const QString &error)
+{
+    QMetaObject::invokeMethod(this, [this, request, error] { fail(request, error); }, Qt::QueuedConnection);
 }
 
 SolverClient::SolverClient(QObject *parent)
@@ -77,130 +380,126 @@ SolverClient::SolverClient(QObject *parent)
 
 SolverClient::~SolverClient()
 {
-    m_request = 0;
-    // Killed, a process still needs collecting once it has died; the
-    // application object takes that over, so nobody waits for it here.
-    for (QProcess *process : findChildren<QProcess *>(Qt::FindDirectChildrenOnly)) {
-        if (process->state() == QProcess::NotRunning)
-            continue;
-        process->kill();
-        if (QCoreApplication *application = QCoreApplication::instance())
-            process->setParent(application);
-    }
+    stop();
 }
 
 quint64 SolverClient::solve(const Pbn::Deal &deal)
 {
     stop();
-    m_request = ++m_lastRequest;
-    m_trouble.clear();
-    if (!deal.isComplete()) {
-        settle(failure(Pbn::incompleteDealError()));
-        return m_request;
-    }
-
-    auto *process = new SolverProcess(this);
-    m_process = process;
-    // Every process goes once it has ended, current or not.
-    connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
-        processFinished(process, exitCode, status);
+    m_request = SolverConnection::shared().tables({deal}, this, [this](int, const Analysis &analysis) {
+        const quint64 request = m_request;
+        m_request = 0;
+        emit answered(request, analysis);
     });
-    connect(process, &QProcess::errorOccurred, this,
-            [this, process](QProcess::ProcessError error) { processFailed(process, error); });
-    const SolverCommand &chosen = chosenSolver();
-    process->setProgram(chosen.program.isEmpty() ? installedSolverProgram() : chosen.program);
-    process->setArguments(chosen.arguments);
-    // Standard input stays open while the solver works: the solver ends
-    // itself as soon as it closes, which is also what happens when this
-    // program ends in any way.
-    process->start();
-    if (process != m_process)
-        return m_request;   // it failed to start and has said so
-    const QByteArray line = Pbn::formatDealValue(deal).toLatin1() + '\n';
-    if (process->write(line) != line.size()) {
-        settle(failure(QStringLiteral("The deal could not be passed to the double-dummy solver (%1).")
-                           .arg(process->errorString())));
-    }
+    return m_request;
+}
+
+quint64 SolverClient::solveLeads(const Pbn::Deal &deal, int declarer, int strain)
+{
+    stop();
+    m_request = SolverConnection::shared().leads(deal, declarer, strain, this, [this](const Leads &leads) {
+        const quint64 request = m_request;
+        m_request = 0;
+        emit leadsAnswered(request, leads);
+    });
     return m_request;
 }
 
 void SolverClient::stop()
 {
+    if (m_request)
+        SolverConnection::shared().cancel(m_request);
     m_request = 0;
-    retire(m_process);
 }
 
-void SolverClient::retire(QProcess *process)
+BatchAnalysis::BatchAnalysis(QObject *parent)
+    : QObject(parent)
+    , m_batchSize(std::clamp(4 * QThread::idealThreadCount(), 1, SolverProtocol::MaxTablesPerRequest))
 {
-    if (!process)
-        return;
-    if (process == m_process)
-        m_process = nullptr;
-    if (process->state() == QProcess::NotRunning)
-        process->deleteLater();
-    else
-        process->kill();   // deleted once it has ended
 }
 
-void SolverClient::processFinished(QProcess *process, int exitCode, QProcess::ExitStatus status)
+BatchAnalysis::~BatchAnalysis()
 {
-    if (process != m_process)
-        return;
-    if (status != QProcess::NormalExit || exitCode != 0) {
-        QString why = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
-        if (why.isEmpty())
-            why = m_trouble;
-        if (why.isEmpty()) {
-            why = status == QProcess::CrashExit ? process->errorString()
-                                                : QStringLiteral("exit code %1").arg(exitCode);
-        }
-        settle(failure(QStringLiteral("The double-dummy solver stopped unexpectedly (%1).").arg(why)));
+    cancel();
+}
+
+void BatchAnalysis::setBatchSize(int deals)
+{
+    m_batchSize = std::clamp(deals, 1, SolverProtocol::MaxTablesPerRequest);
+}
+
+void BatchAnalysis::start(const QList<Pbn::Deal> &deals)
+{
+    cancel();
+    m_deals = deals;
+    m_next = 0;
+    m_done = 0;
+    m_running = true;
+    m_clock.start();
+    if (m_deals.isEmpty()) {
+        m_running = false;
+        QMetaObject::invokeMethod(this, &BatchAnalysis::finished, Qt::QueuedConnection);
         return;
     }
-    const std::optional<Analysis> answer = decodeAnalysis(process->readAllStandardOutput());
-    settle(answer ? *answer
-                  : failure(QStringLiteral("The double-dummy solver gave an answer that could not be read.")));
+    // Two requests out, so that the solver starts on the next one as soon
+    // as it has answered the first.
+    sendNext();
+    sendNext();
 }
 
-void SolverClient::processFailed(QProcess *process, QProcess::ProcessError error)
+void BatchAnalysis::sendNext()
 {
-    if (process != m_process)
+    if (m_next >= m_deals.size())
         return;
-    switch (error) {
-    case QProcess::FailedToStart:
-        settle(failure(QStringLiteral("The double-dummy solver could not be started (%1).")
-                           .arg(process->errorString())));
+    const int first = m_next;
+    const int count = std::min<int>(m_batchSize, int(m_deals.size()) - first);
+    m_next += count;
+    auto request = std::make_shared<quint64>(0);
+    *request = SolverConnection::shared().tables(m_deals.mid(first, count), this,
+                                                 [this, request, first](int index, const Analysis &analysis) {
+                                                     answer(*request, first, index, analysis);
+                                                 });
+    m_requests << *request;
+    m_left.insert(*request, count);
+}
+
+void BatchAnalysis::answer(quint64 request, int first, int index, const Analysis &analysis)
+{
+    if (!m_running)
         return;
-    case QProcess::Crashed:
-        return;   // processFinished reports it, with what the solver said
-    default:
-        // Losing the pipes to the solver mostly means it has died, and then
-        // what it said on its way out is the better reason; processFinished
-        // gives it, or this one.
-        m_trouble = process->errorString();
-        process->kill();
-        return;
+    ++m_done;
+    emit analysed(first + index, analysis);
+    if (--m_left[request] == 0) {
+        m_left.remove(request);
+        m_requests.removeOne(request);
+        sendNext();
+    }
+    emit progressed(m_done, total());
+    if (m_done == total()) {
+        m_running = false;
+        emit finished();
     }
 }
 
-// The outcome of the current request is known: its process goes, and the
-// answer is delivered from the event loop, so that a caller never hears of
-// a request before solve() has returned its number, and a request stopped
-// in between is never answered.
-void SolverClient::settle(const Analysis &analysis)
+void BatchAnalysis::cancel()
 {
-    retire(m_process);
-    const quint64 request = m_request;
-    QMetaObject::invokeMethod(
-        this,
-        [this, request, analysis] {
-            if (request != m_request)
-                return;
-            m_request = 0;
-            emit answered(request, analysis);
-        },
-        Qt::QueuedConnection);
+    for (quint64 request : std::as_const(m_requests))
+        SolverConnection::shared().cancel(request);
+    m_requests.clear();
+    m_left.clear();
+    m_running = false;
+}
+
+double BatchAnalysis::secondsLeft() const
+{
+    return estimateSecondsLeft(m_done, total(), m_running ? m_clock.elapsed() : 0);
+}
+
+double estimateSecondsLeft(int done, int total, qint64 elapsedMs)
+{
+    if (done <= 0 || elapsedMs <= 0)
+        return -1;
+    return double(elapsedMs) / done * std::max(0, total - done) / 1000.0;
 }
 
 }

@@ -14,12 +14,25 @@ Analysis solveWithLibrary(const Pbn::Deal &deal);
 // Par from a table for a vulnerability and a dealer (one of our seats).
 Par parFromTable(const Table &table, Vulnerability vulnerability, int dealer, QString *error = nullptr);
 
-// The life of a solver process: reads one deal in PBN, a line, on standard
-// input, solves it and writes the encoded answer on standard output; the
-// exit code is 0 when the answer was written. The process ends at once
-// when standard input closes, whether before the deal or during the solve:
-// the program that started it has gone or wants no answer. It also ends
-// with the thread that started it.
-int runSolverProcess(const std::function<Analysis(const Pbn::Deal &)> &solve = solveWithLibrary);
+// Tables and par for many deals at once, through the library's batch call,
+// which spreads the work over every processor.
+QList<Analysis> solveTablesWithLibrary(const QList<Pbn::Deal> &deals);
+
+// The opening leads against a contract: every card of declarer's left-hand
+// opponent with the tricks the defence takes after it.
+Leads solveLeadsWithLibrary(const Pbn::Deal &deal, int declarer, int strain);
+
+// What the solver process does with its requests; the tests put in their own.
+struct SolverWork {
+    std::function<QList<Analysis>(const QList<Pbn::Deal> &)> tables = solveTablesWithLibrary;
+    std::function<Leads(const Pbn::Deal &, int declarer, int strain)> leads = solveLeadsWithLibrary;
+};
+
+// The life of the solver process (see solverprotocol.h): greets, then
+// answers requests from standard input on standard output until that input
+// closes, when it ends at once, whether idle or solving. It also ends with
+// the thread that started it. Threads: how many the library may use, 0 for
+// as many as the machine has.
+int runSolverProcess(const SolverWork &work = {}, int threads = 0);
 
 }
