@@ -121,9 +121,13 @@ void SolverConnection::stopProcess()
     QProcess *process = m_process;
     m_process = nullptr;
     process->disconnect(this);
-    process->kill();
-    process->waitForFinished(1000);
-    delete process;
+    // Waited for only to collect it: killed, it is gone at once. It may be
+    // the sender of the signal being handled, so it goes later.
+    if (process->state() != QProcess::NotRunning) {
+        process->kill();
+        process->waitForFinished(1000);
+    }
+    process->deleteLater();
 }
 
 quint64 SolverConnection::tables(const QList<Pbn::Deal> &deals, QObject *receiver, TableAnswer answer)
@@ -213,6 +217,8 @@ bool SolverConnection::ensureProcess()
         if (process != m_process)
             return;
         readAnswers();
+        if (process != m_process)
+            return;   // it said something that ended it already
         QString why = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
         if (why.isEmpty())
             why = m_trouble;

@@ -1,12 +1,14 @@
 // A stand-in for tetrahand-solver that the tests steer; like the real one it
-// reads a deal on standard input and ends when that closes.
-//   fakesolver wait PIDFILE   adds a line "<process id> <deal>" to PIDFILE,
-//                             then solves only once it gets SIGUSR1 (gives
-//                             up after a minute, so that no test leaves it
-//                             behind)
-//   fakesolver crash          dies of SIGKILL with nothing on stderr
+// takes requests on standard input and ends when that closes.
+//   fakesolver wait PIDFILE   for each deal it is asked to solve, adds a line
+//                             "<process id> <deal>" to PIDFILE, then solves it
+//                             only once it gets SIGUSR1 (gives up after a
+//                             minute, so that no test leaves it behind)
+//   fakesolver crash          dies of SIGKILL with nothing on stderr when
+//                             asked to solve
 //   fakesolver complain       says why on stderr and exits with 2 at once
-//   fakesolver garbage        answers something that is not an answer
+//   fakesolver garbage        says something that is not a greeting
+//   fakesolver stranger       greets with another version of the protocol
 #include "solverlibrary.h"
 
 #include <csignal>
@@ -57,22 +59,37 @@ int main(int argc, char *argv[])
         std::fputs("nonsense", stdout);
         return 0;
     }
+    if (mode == "stranger") {
+        std::fputs("tetrahand-solver 99\n", stdout);
+        std::fflush(stdout);
+        char line[256];
+        while (std::fgets(line, sizeof line, stdin)) {
+        }
+        return 0;
+    }
+    DoubleDummy::SolverWork work;
     if (mode == "crash") {
-        return DoubleDummy::runSolverProcess([](const Pbn::Deal &) {
+        work.tables = [](const QList<Pbn::Deal> &) {
             raise(SIGKILL);
-            return DoubleDummy::Analysis{};
-        });
+            return QList<DoubleDummy::Analysis>();
+        };
+        return DoubleDummy::runSolverProcess(work);
     }
     if (mode != "wait" || argc < 3)
         return 2;
     const char *pidFile = argv[2];
-    return DoubleDummy::runSolverProcess([pidFile](const Pbn::Deal &deal) {
-        if (!addSolve(pidFile, deal))
-            _exit(2);
-        if (!waitForGo()) {
-            std::fputs("never let go\n", stderr);
-            _exit(3);
+    work.tables = [pidFile](const QList<Pbn::Deal> &deals) {
+        QList<DoubleDummy::Analysis> analyses;
+        for (const Pbn::Deal &deal : deals) {
+            if (!addSolve(pidFile, deal))
+                _exit(2);
+            if (!waitForGo()) {
+                std::fputs("never let go\n", stderr);
+                _exit(3);
+            }
+            analyses << DoubleDummy::solveWithLibrary(deal);
         }
-        return DoubleDummy::solveWithLibrary(deal);
-    });
+        return analyses;
+    };
+    return DoubleDummy::runSolverProcess(work);
 }

@@ -31,8 +31,8 @@ inline bool processGone(qint64 pid)
     return end < 0 || text.mid(end + 2, 1) == "Z";
 }
 
-// While it lives, every solve starts the stand-in, which notes its process
-// id and deal and then waits to be let go.
+// While it lives, the solver is the stand-in, which notes its process id and
+// each deal it starts on, and then waits to be let go, deal by deal.
 class FakeSolver {
 public:
     FakeSolver()
@@ -69,25 +69,32 @@ public:
         }
         return list;
     }
-    // The process solving the deal, once it has started; 0 until then.
-    qint64 pidFor(const Pbn::Deal &deal) const
+    // How many times a solve of the deal has started.
+    int solvesOf(const Pbn::Deal &deal) const
+    {
+        const QString value = Pbn::formatDealValue(deal);
+        int count = 0;
+        for (const Solve &solve : solves())
+            count += solve.deal == value;
+        return count;
+    }
+    // Waits until the deal's solve number `skip` + 1 starts (the solver
+    // serves every request, so a deal asked for again is solved again by
+    // the same process) and returns the solving process's id; 0 if it does
+    // not start.
+    qint64 waitForSolve(const Pbn::Deal &deal, int skip = 0) const
     {
         const QString value = Pbn::formatDealValue(deal);
         qint64 pid = 0;
-        for (const Solve &solve : solves()) {
-            if (solve.deal == value)
-                pid = solve.pid;
-        }
-        return pid;
-    }
-    // Waits until a solve of the deal starts that is not one of those seen
-    // before (`older`), and returns its process id; 0 if none starts.
-    qint64 waitForSolve(const Pbn::Deal &deal, qint64 older = 0) const
-    {
-        qint64 pid = 0;
         const bool started = QTest::qWaitFor([&] {
-            pid = pidFor(deal);
-            return pid != 0 && pid != older;
+            int seen = 0;
+            for (const Solve &solve : solves()) {
+                if (solve.deal == value && ++seen > skip) {
+                    pid = solve.pid;
+                    return true;
+                }
+            }
+            return false;
         }, 10000);
         return started ? pid : 0;
     }

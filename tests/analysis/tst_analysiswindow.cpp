@@ -184,7 +184,7 @@ void TestAnalysisWindow::boardStaysResponsiveAndFiguresGoStale()
 }
 
 // A deal asked for while another is being solved replaces it at once: its
-// hands are on show straight away, the older solves are stopped, and only
+// hands are on show straight away, the older requests are dropped, and only
 // the last one's figures are shown.
 void TestAnalysisWindow::newestDealWins()
 {
@@ -201,13 +201,12 @@ void TestAnalysisWindow::newestDealWins()
     QCOMPARE(label(QStringLiteral("Length_W_S"))->text(), QStringLiteral("7"));
     QCOMPARE(label(QStringLiteral("Tricks_W_S"))->text(), QString());
 
-    QVERIFY(FakeSolver::waitUntilGone(oldest));
+    // The solver finishes the deal it is on, skips the one in between and
+    // solves the newest.
+    QVERIFY(FakeSolver::letGo(oldest));
     const qint64 newest = solver.waitForSolve(deal(Sample3));
-    QVERIFY(newest);
-    for (const FakeSolver::Solve &solve : solver.solves()) {
-        if (solve.pid != newest)
-            QVERIFY(FakeSolver::waitUntilGone(solve.pid));
-    }
+    QCOMPARE(newest, oldest);
+    QCOMPARE(solver.solvesOf(deal(Sample1)), 0);
     QVERIFY(m_analysis->isWorking());
     QCOMPARE(finished.count(), 0);
     QVERIFY(FakeSolver::letGo(newest));
@@ -218,7 +217,7 @@ void TestAnalysisWindow::newestDealWins()
     QCOMPARE(label(QStringLiteral("Points_N"))->text(), QStringLiteral("9"));
 }
 
-// Closing the window throws it away and stops its solve, and so does
+// Closing the window throws it away and drops its request, and so does
 // deleting it, as the application does when it ends.
 void TestAnalysisWindow::closeOrDeleteWhileWorking()
 {
@@ -231,14 +230,23 @@ void TestAnalysisWindow::closeOrDeleteWhileWorking()
     QVERIFY(m_board->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m_analysis);
-    QVERIFY(FakeSolver::waitUntilGone(first));
+    QVERIFY(FakeSolver::letGo(first));
 
     m_analysis = OneWindow<AnalysisWindow>::show();
+    QSignalSpy finished(m_analysis, &AnalysisWindow::analysisFinished);
     m_analysis->showDeal(deal(Sample3));
     const qint64 second = solver.waitForSolve(deal(Sample3));
-    QVERIFY(second);
+    QCOMPARE(second, first);
     delete m_analysis.data();
-    QVERIFY(FakeSolver::waitUntilGone(second));
+    QVERIFY(FakeSolver::letGo(second));
+    // The same solver serves the next window; the deleted one heard nothing.
+    m_analysis = OneWindow<AnalysisWindow>::show();
+    QSignalSpy nextFinished(m_analysis, &AnalysisWindow::analysisFinished);
+    m_analysis->showDeal(deal(Sample1));
+    QCOMPARE(solver.waitForSolve(deal(Sample1)), first);
+    QVERIFY(FakeSolver::letGo(first));
+    QVERIFY(nextFinished.wait(20000));
+    QCOMPARE(finished.count(), 0);
     m_analysis = OneWindow<AnalysisWindow>::show();
     QVERIFY(!m_analysis->isWorking());
 }
@@ -247,8 +255,8 @@ void TestAnalysisWindow::askingAgainAfterAFailure_data()
 {
     QTest::addColumn<bool>("missing");
     QTest::addColumn<QString>("error");
-    QTest::newRow("solver killed") << false
-                                   << "The double-dummy solver stopped unexpectedly (Process crashed).";
+    QTest::newRow("solver killed twice") << false
+                                         << "The double-dummy solver stopped unexpectedly (Process crashed).";
     QTest::newRow("solver missing") << true << "The double-dummy solver could not be started (";
 }
 
@@ -268,7 +276,11 @@ void TestAnalysisWindow::askingAgainAfterAFailure()
     m_analysis->showDeal(deal(Ladder));
     qint64 first = 0;
     if (!missing) {
+        // A solver that dies is replaced and asked again, once.
         first = solver->waitForSolve(deal(Ladder));
+        QVERIFY(first);
+        QVERIFY(::kill(pid_t(first), SIGKILL) == 0);
+        first = solver->waitForSolve(deal(Ladder), 1);
         QVERIFY(first);
         QVERIFY(::kill(pid_t(first), SIGKILL) == 0);
     }
@@ -280,9 +292,10 @@ void TestAnalysisWindow::askingAgainAfterAFailure()
 
     if (!solver)
         solver.emplace();
+    const int solvedBefore = solver->solvesOf(deal(Ladder));
     m_analysis->showDeal(deal(Ladder));
     QVERIFY(m_analysis->isWorking());
-    const qint64 again = solver->waitForSolve(deal(Ladder), first);
+    const qint64 again = solver->waitForSolve(deal(Ladder), solvedBefore);
     QVERIFY(again);
     QVERIFY(FakeSolver::letGo(again));
     QVERIFY(finished.wait(20000));

@@ -1,4 +1,5 @@
 #include "solverclient.h"
+#include "solverlibrary.h"
 #include "sampledeals.h"
 #include "solvertesting.h"
 #include "testmain.h"
@@ -11,15 +12,20 @@ using SolverTesting::FakeSolver;
 using namespace SampleDeals;
 
 Q_DECLARE_METATYPE(DoubleDummy::Analysis)
+Q_DECLARE_METATYPE(DoubleDummy::Leads)
 
 class TestSolverClient : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void solvesInItsOwnProcess();
-    void newerRequestStopsTheOlder();
+    void oneProcessServesEveryRequest();
+    void newerRequestDropsTheOlder();
     void failures_data();
     void failures();
+    void restartsWhenTheSolverDies();
+    void batchesGiveTheLibrarysFigures();
+    void cancelledBatchStopsBetweenCalls();
+    void leads();
     void solverEndsWhenItsInputCloses_data();
     void solverEndsWhenItsInputCloses();
     void solverEndsWithTheProgram();
@@ -28,10 +34,11 @@ private slots:
 void TestSolverClient::initTestCase()
 {
     qRegisterMetaType<DoubleDummy::Analysis>();
+    qRegisterMetaType<DoubleDummy::Leads>();
     SolverTesting::useRealSolver();
 }
 
-void TestSolverClient::solvesInItsOwnProcess()
+void TestSolverClient::oneProcessServesEveryRequest()
 {
     DoubleDummy::SolverClient client;
     QSignalSpy answered(&client, &DoubleDummy::SolverClient::answered);
@@ -46,8 +53,18 @@ void TestSolverClient::solvesInItsOwnProcess()
     QCOMPARE(analysis.table.at(0, Deck::West), 10);
     QCOMPARE(analysis.parFor(DoubleDummy::Vulnerability::None).scoreText(), QStringLiteral("East-West +300"));
     QCOMPARE(client.request(), quint64(0));
+    const qint64 solver = DoubleDummy::SolverConnection::shared().processId();
+    QVERIFY(solver != 0);
 
-    // A deal with cards missing is refused without a solver, but answered
+    // The next request, from another client too, goes to the same process.
+    DoubleDummy::SolverClient other;
+    QSignalSpy otherAnswered(&other, &DoubleDummy::SolverClient::answered);
+    other.solve(deal(Sample1));
+    QVERIFY(otherAnswered.wait(20000));
+    QVERIFY(otherAnswered.at(0).at(1).value<DoubleDummy::Analysis>().ok());
+    QCOMPARE(DoubleDummy::SolverConnection::shared().processId(), solver);
+
+    // A deal with cards missing is refused without the solver, but answered
     // the same way, after solve() has given the request's number.
     Pbn::Deal partial = deal(Sample1);
     partial.seatOfCard[7] = 0;
@@ -60,34 +77,42 @@ void TestSolverClient::solvesInItsOwnProcess()
              QStringLiteral("The deal is not complete: each hand needs 13 cards."));
 }
 
-// A new request kills the older one's solver and only the newest is
-// answered; a stopped request is never answered either.
-void TestSolverClient::newerRequestStopsTheOlder()
+// A new request drops the older one: the solver finishes the deal it is on,
+// skips those waiting, and only the newest is answered. A stopped request
+// is never answered either.
+void TestSolverClient::newerRequestDropsTheOlder()
 {
     FakeSolver solver;
     DoubleDummy::SolverClient client;
     QSignalSpy answered(&client, &DoubleDummy::SolverClient::answered);
     client.solve(deal(Ladder));
-    const qint64 older = solver.waitForSolve(deal(Ladder));
-    QVERIFY(older);
-    const quint64 newer = client.solve(deal(Sample3));
-    QVERIFY(FakeSolver::waitUntilGone(older));
-    const qint64 newest = solver.waitForSolve(deal(Sample3));
-    QVERIFY(newest);
-
-    client.stop();
-    QCOMPARE(client.request(), quint64(0));
-    QVERIFY(FakeSolver::waitUntilGone(newest));
-
-    const quint64 last = client.solve(deal(Sample3));
-    QVERIFY(last != newer);
-    const qint64 lastPid = solver.waitForSolve(deal(Sample3), newest);
-    QVERIFY(lastPid);
-    QVERIFY(FakeSolver::letGo(lastPid));
+    const qint64 pid = solver.waitForSolve(deal(Ladder));
+    QVERIFY(pid);
+    client.solve(deal(Sample1));
+    const quint64 newest = client.solve(deal(Sample3));
+    QVERIFY(FakeSolver::letGo(pid));
+    QCOMPARE(solver.waitForSolve(deal(Sample3)), pid);
+    QCOMPARE(solver.solvesOf(deal(Sample1)), 0);
+    QVERIFY(FakeSolver::letGo(pid));
     QVERIFY(answered.wait(20000));
     QCOMPARE(answered.count(), 1);
-    QCOMPARE(answered.at(0).at(0).toULongLong(), last);
+    QCOMPARE(answered.at(0).at(0).toULongLong(), newest);
     QVERIFY(answered.at(0).at(1).value<DoubleDummy::Analysis>().ok());
+    QCOMPARE(answered.at(0).at(1).value<DoubleDummy::Analysis>().table.at(0, Deck::West), 10);
+
+    client.solve(deal(Sample1));
+    QVERIFY(solver.waitForSolve(deal(Sample1)));
+    client.stop();
+    QCOMPARE(client.request(), quint64(0));
+    QVERIFY(FakeSolver::letGo(pid));
+    // The stopped request's answer has come and gone by the time the next
+    // request is answered.
+    const quint64 last = client.solve(deal(Sample3));
+    QCOMPARE(solver.waitForSolve(deal(Sample3), 1), pid);
+    QVERIFY(FakeSolver::letGo(pid));
+    QVERIFY(answered.wait(20000));
+    QCOMPARE(answered.count(), 2);
+    QCOMPARE(answered.at(1).at(0).toULongLong(), last);
 }
 
 void TestSolverClient::failures_data()
@@ -96,12 +121,15 @@ void TestSolverClient::failures_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("missing") << QString()
                              << "The double-dummy solver could not be started (";
-    QTest::newRow("killed, nothing said") << "crash"
-                                          << "The double-dummy solver stopped unexpectedly (Process crashed).";
+    QTest::newRow("killed twice, nothing said") << "crash"
+                                                << "The double-dummy solver stopped unexpectedly (Process crashed).";
     QTest::newRow("failed, saying why") << "complain"
                                         << "The double-dummy solver stopped unexpectedly (out of memory).";
-    QTest::newRow("not an answer") << "garbage"
-                                   << "The double-dummy solver gave an answer that could not be read.";
+    QTest::newRow("not a solver") << "garbage"
+                                  << "The double-dummy solver gave an answer that could not be read.";
+    QTest::newRow("another version") << "stranger"
+                                     << "The double-dummy solver does not match this program "
+                                        "(it speaks version 99, the program 1).";
 }
 
 void TestSolverClient::failures()
@@ -124,12 +152,124 @@ void TestSolverClient::failures()
     QVERIFY2(mode.isEmpty() ? shown.startsWith(error) && shown.endsWith(QStringLiteral(").")) : shown == error,
              qPrintable(shown));
     QCOMPARE(client.request(), quint64(0));
+
+    // The next request finds a working solver.
+    client.solve(deal(Sample1));
+    QVERIFY(answered.wait(20000));
+    QVERIFY2(answered.at(1).at(1).value<DoubleDummy::Analysis>().ok(),
+             qPrintable(answered.at(1).at(1).value<DoubleDummy::Analysis>().error));
+}
+
+// A solver that dies, idle or solving, is replaced without the user
+// noticing: what it owed is asked of the new one.
+void TestSolverClient::restartsWhenTheSolverDies()
+{
+    FakeSolver solver;
+    DoubleDummy::SolverClient client;
+    QSignalSpy answered(&client, &DoubleDummy::SolverClient::answered);
+    client.solve(deal(Ladder));
+    const qint64 first = solver.waitForSolve(deal(Ladder));
+    QVERIFY(first);
+    QVERIFY(::kill(pid_t(first), SIGKILL) == 0);
+    const qint64 second = solver.waitForSolve(deal(Ladder), 1);
+    QVERIFY(second && second != first);
+    QVERIFY(FakeSolver::letGo(second));
+    QVERIFY(answered.wait(20000));
+    QVERIFY(answered.at(0).at(1).value<DoubleDummy::Analysis>().ok());
+
+    QVERIFY(::kill(pid_t(second), SIGKILL) == 0);
+    QVERIFY(FakeSolver::waitUntilGone(second));
+    client.solve(deal(Sample3));
+    const qint64 third = solver.waitForSolve(deal(Sample3));
+    QVERIFY(third && third != second);
+    QVERIFY(FakeSolver::letGo(third));
+    QVERIFY(answered.wait(20000));
+    QVERIFY(answered.at(1).at(1).value<DoubleDummy::Analysis>().ok());
+}
+
+// Tables in batches, through the process, are those of the library called
+// deal by deal here.
+void TestSolverClient::batchesGiveTheLibrarysFigures()
+{
+    const QList<Pbn::Deal> deals = {deal(Sample1), deal(Sample2), deal(Sample3), deal(OneSuitEach), deal(Ladder)};
+    DoubleDummy::BatchAnalysis batch;
+    batch.setBatchSize(2);
+    QSignalSpy analysed(&batch, &DoubleDummy::BatchAnalysis::analysed);
+    QSignalSpy progressed(&batch, &DoubleDummy::BatchAnalysis::progressed);
+    QSignalSpy finished(&batch, &DoubleDummy::BatchAnalysis::finished);
+    batch.start(deals);
+    QVERIFY(batch.running());
+    QVERIFY(finished.wait(60000));
+    QVERIFY(!batch.running());
+    QCOMPARE(analysed.count(), deals.size());
+    QCOMPARE(progressed.constLast().at(0).toInt(), int(deals.size()));
+    for (int i = 0; i < analysed.count(); ++i) {
+        QCOMPARE(analysed.at(i).at(0).toInt(), i);
+        const auto analysis = analysed.at(i).at(1).value<DoubleDummy::Analysis>();
+        QVERIFY2(analysis.ok(), qPrintable(analysis.error));
+        const DoubleDummy::Analysis expected = DoubleDummy::solveWithLibrary(deals[i]);
+        QVERIFY(analysis.table == expected.table);
+        for (int dealer = Deck::North; dealer <= Deck::South; ++dealer) {
+            for (int v = 0; v < DoubleDummy::VulnerabilityCount; ++v) {
+                const auto vulnerability = DoubleDummy::Vulnerability(v);
+                QCOMPARE(analysis.parFor(vulnerability, dealer).score, expected.parFor(vulnerability, dealer).score);
+                QCOMPARE(analysis.parFor(vulnerability, dealer).contractsText(),
+                         expected.parFor(vulnerability, dealer).contractsText());
+            }
+        }
+    }
+}
+
+// Cancelled, a batch answers nothing more; the solver finishes the call it
+// is in and never starts the batches that were waiting.
+void TestSolverClient::cancelledBatchStopsBetweenCalls()
+{
+    FakeSolver solver;
+    const QList<Pbn::Deal> deals = {deal(Ladder), deal(Sample1), deal(Sample2), deal(Sample3)};
+    DoubleDummy::BatchAnalysis batch;
+    batch.setBatchSize(1);
+    QSignalSpy analysed(&batch, &DoubleDummy::BatchAnalysis::analysed);
+    batch.start(deals);
+    const qint64 pid = solver.waitForSolve(deal(Ladder));
+    QVERIFY(pid);
+    batch.cancel();
+    QVERIFY(!batch.running());
+    QVERIFY(FakeSolver::letGo(pid));
+
+    // The solver answers requests in order: once a later one is answered,
+    // the cancelled ones have been dropped or skipped.
+    DoubleDummy::SolverClient client;
+    QSignalSpy answered(&client, &DoubleDummy::SolverClient::answered);
+    client.solve(deal(OneSuitEach));
+    QCOMPARE(solver.waitForSolve(deal(OneSuitEach)), pid);
+    QVERIFY(FakeSolver::letGo(pid));
+    QVERIFY(answered.wait(20000));
+    QCOMPARE(analysed.count(), 0);
+    QCOMPARE(solver.solvesOf(deal(Sample1)), 0);
+    QCOMPARE(solver.solvesOf(deal(Sample2)), 0);
+}
+
+void TestSolverClient::leads()
+{
+    DoubleDummy::SolverClient client;
+    QSignalSpy answered(&client, &DoubleDummy::SolverClient::leadsAnswered);
+    // South declares notrump; West, on lead, runs thirteen clubs whatever
+    // club it leads.
+    const quint64 request = client.solveLeads(deal(OneSuitEach), Deck::South, DoubleDummy::NoTrump);
+    QVERIFY(answered.wait(20000));
+    QCOMPARE(answered.at(0).at(0).toULongLong(), request);
+    const auto leads = answered.at(0).at(1).value<DoubleDummy::Leads>();
+    QVERIFY2(leads.ok(), qPrintable(leads.error));
+    QCOMPARE(leads.leader(), int(Deck::West));
+    QCOMPARE(leads.leads.size(), 13);
+    for (int i = 0; i < 13; ++i)
+        QCOMPARE(leads.leads[i], (DoubleDummy::Lead{Deck::cardNumber(3, i + 1), 13}));
 }
 
 void TestSolverClient::solverEndsWhenItsInputCloses_data()
 {
     QTest::addColumn<bool>("solving");
-    QTest::newRow("before the deal") << false;
+    QTest::newRow("idle") << false;
     QTest::newRow("while solving") << true;
 }
 
@@ -148,8 +288,10 @@ void TestSolverClient::solverEndsWhenItsInputCloses()
     QSignalSpy finished(&process, &QProcess::finished);
     process.start();
     QVERIFY2(process.waitForStarted(10000), qPrintable(process.errorString()));
+    QVERIFY(process.waitForReadyRead(10000));
+    QCOMPARE(process.readLine(), QByteArray("tetrahand-solver 1\n"));
     if (solving) {
-        const QByteArray line = Pbn::formatDealValue(deal(Sample1)).toLatin1() + '\n';
+        const QByteArray line = "tables 1 " + Pbn::formatDealValue(deal(Sample1)).toLatin1() + '\n';
         QCOMPARE(process.write(line), qint64(line.size()));
         QVERIFY(QTest::qWaitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("pids"))); }, 10000));
     }
@@ -157,7 +299,7 @@ void TestSolverClient::solverEndsWhenItsInputCloses()
     process.closeWriteChannel();
     QVERIFY(finished.wait(10000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 3);
+    QCOMPARE(process.exitCode(), 0);
     QCOMPARE(process.readAllStandardOutput(), QByteArray());
 }
 
@@ -172,7 +314,7 @@ void TestSolverClient::solverEndsWithTheProgram()
                   {QStringLiteral("-c"), QStringLiteral("cat | exec \"$0\" wait \"$1\""),
                    QStringLiteral(TETRAHAND_FAKE_SOLVER), pids});
     QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
-    const QByteArray line = Pbn::formatDealValue(deal(Sample1)).toLatin1() + '\n';
+    const QByteArray line = "tables 1 " + Pbn::formatDealValue(deal(Sample1)).toLatin1() + '\n';
     QCOMPARE(program.write(line), qint64(line.size()));
     qint64 solverPid = 0;
     QVERIFY(QTest::qWaitFor([&] {
