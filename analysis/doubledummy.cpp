@@ -138,6 +138,16 @@ QString parContractTag(const Par &par)
     return texts.join(QStringLiteral(", "));
 }
 
+BoardAnalysis boardAnalysis(const Analysis &analysis, const BoardConditions &conditions)
+{
+    BoardAnalysis kept;
+    kept.tricks = analysis.table.tricks;
+    const Par &par = analysis.parFor(conditions.vulnerability, conditions.dealer);
+    kept.optimumScore = optimumScoreTag(par);
+    kept.parContract = parContractTag(par);
+    return kept;
+}
+
 int leftHandOpponent(int seat)
 {
     // Clockwise: North, East, South, West.

@@ -4,6 +4,7 @@
 // conversion lives here and nowhere else.
 #pragma once
 
+#include "analysistags.h"
 #include "pbn.h"
 
 #include <QByteArray>
@@ -78,6 +79,9 @@ struct Analysis {
 // "NS 4S", "EW 5Dx", "N 3NT+1", several joined by ", ", "Pass" for none.
 QString optimumScoreTag(const Par &par);
 QString parContractTag(const Par &par);
+// What a board keeps of an analysis: the table, and par for the board's own
+// dealer and vulnerability.
+BoardAnalysis boardAnalysis(const Analysis &analysis, const BoardConditions &conditions);
 
 // One opening lead and the tricks the defence takes after it.
 struct Lead {

@@ -1,5 +1,6 @@
 #include "handrecordwindow.h"
 
+#include "analysistags.h"
 #include "boarddiagram.h"
 #include "boardlistmodel.h"
 #include "folders.h"
@@ -13,9 +14,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QUndoCommand>
@@ -103,22 +108,37 @@ private:
 
 // One undoable change: the whole record before and after. Boards share
 // their text with the copies, so a copy costs a pointer per board.
+//
+// The results of one analysis run arrive in many pieces; consecutive pieces
+// of the same run make one step of undo.
 class RecordChange : public QUndoCommand {
 public:
     RecordChange(HandRecordWindow *window, const QString &what, HandRecord before, HandRecord after,
-                 int selectBefore, int selectAfter)
+                 int selectBefore, int selectAfter, int analysisRun = 0)
         : QUndoCommand(what)
         , m_window(window)
         , m_before(std::move(before))
         , m_after(std::move(after))
         , m_selectBefore(selectBefore)
         , m_selectAfter(selectAfter)
+        , m_analysisRun(analysisRun)
     {
     }
     void undo() override { m_window->takeRecord(m_before, m_selectBefore); }
     void redo() override { m_window->takeRecord(m_after, m_selectAfter); }
+    int id() const override { return m_analysisRun > 0 ? 1 : -1; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *later = static_cast<const RecordChange *>(other);
+        if (later->m_analysisRun != m_analysisRun)
+            return false;
+        m_after = later->m_after;
+        m_selectAfter = later->m_selectAfter;
+        return true;
+    }
 
 private:
+    int m_analysisRun;
     HandRecordWindow *m_window;
     HandRecord m_before;
     HandRecord m_after;
@@ -173,6 +193,27 @@ HandRecordWindow::HandRecordWindow(QWidget *parent)
     });
     connect(&m_undo, &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
 
+    // The analysis's progress lives in the status bar, shown while it runs.
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("AnalysisProgress"));
+    m_progress->setAccessibleName(QStringLiteral("Boards analysed"));
+    m_progress->setFormat(QStringLiteral("%v of %m boards"));
+    m_timeLeft = new QLabel(this);
+    m_timeLeft->setObjectName(QStringLiteral("AnalysisTimeLeft"));
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("AnalysisCancel"));
+    connect(m_cancel, &QPushButton::clicked, this, [this] { cancelAnalysis(); });
+    statusBar()->addPermanentWidget(m_timeLeft);
+    statusBar()->addPermanentWidget(m_progress);
+    statusBar()->addPermanentWidget(m_cancel);
+    m_progress->hide();
+    m_timeLeft->hide();
+    m_cancel->hide();
+    connect(&m_batch, &DoubleDummy::BatchAnalysis::analysed, this,
+            [this](int index, const DoubleDummy::Analysis &analysis) { takeAnalysis(index, analysis); });
+    connect(&m_batch, &DoubleDummy::BatchAnalysis::progressed, this, [this] { showAnalysisProgress(); });
+    connect(&m_batch, &DoubleDummy::BatchAnalysis::finished, this, [this] { endAnalysis(false); });
+
     buildMenus();
     g_untitled += 1;
     setWindowTitle(QStringLiteral("Untitled %1[*]").arg(g_untitled));
@@ -216,6 +257,17 @@ void HandRecordWindow::buildMenus()
     redo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
     edit->addAction(undo);
     edit->addAction(redo);
+
+    QMenu *analysis = bar->addMenu(QStringLiteral("&Analysis"));
+    add(analysis, "RecordAnalyseAll", QStringLiteral("Analyse &All"), QKeySequence(QStringLiteral("Ctrl+Shift+A")),
+        [this] { analyseAll(false); });
+    m_boardActions << add(analysis, "RecordAnalyseBoard", QStringLiteral("Analyse &Board"),
+                          QKeySequence(QStringLiteral("Ctrl+Shift+B")), [this] { analyseBoard(); });
+    add(analysis, "RecordAnalyseAllAgain", QStringLiteral("Analyse All A&gain"), QKeySequence(),
+        [this] { analyseAll(true); });
+    analysis->addSeparator();
+    add(analysis, "RecordCancelAnalysis", QStringLiteral("&Cancel Analysis"), QKeySequence(Qt::Key_Escape),
+        [this] { cancelAnalysis(); });
 
     QMenu *board = bar->addMenu(QStringLiteral("&Board"));
     add(board, "RecordAddShownDeal", QStringLiteral("&Add the Deal Shown in the Main Window"), QKeySequence(),
@@ -320,6 +372,8 @@ void HandRecordWindow::enableItems()
         up->setEnabled(index > 0);
     if (QAction *down = findChild<QAction *>(QStringLiteral("RecordMoveDown")))
         down->setEnabled(index >= 0 && index + 1 < m_record.boards.size());
+    if (QAction *cancel = findChild<QAction *>(QStringLiteral("RecordCancelAnalysis")))
+        cancel->setEnabled(m_batch.running());
     if (QAction *show = findChild<QAction *>(QStringLiteral("RecordShowBoard"))) {
         const auto deal = index >= 0 ? m_record.boards.at(index).deal() : std::nullopt;
         show->setEnabled(deal && deal->isComplete());
@@ -420,6 +474,161 @@ void HandRecordWindow::setBoardVulnerability(int index, Deck::Vulnerability vuln
     HandRecord after = m_record;
     after.boards[index].setVulnerability(vulnerability);
     apply(QStringLiteral("Vulnerability"), after, index);
+}
+
+namespace {
+
+std::optional<Pbn::Deal> completeDeal(const RecordBoard &board)
+{
+    const std::optional<Pbn::Deal> deal = board.deal();
+    return deal && deal->isComplete() ? deal : std::nullopt;
+}
+
+QString timeText(double seconds)
+{
+    if (seconds < 0)
+        return QString();
+    if (seconds < 60)
+        return QStringLiteral("about %1 s left").arg(qMax(1, qRound(seconds)));
+    return QStringLiteral("about %1 min left").arg(qRound(seconds / 60));
+}
+
+}
+
+void HandRecordWindow::analyseAll(bool again)
+{
+    QList<int> boards;
+    for (int i = 0; i < m_record.boards.size(); ++i) {
+        const RecordBoard &board = m_record.boards.at(i);
+        if (!completeDeal(board))
+            continue;
+        const std::optional<BoardAnalysis> kept = AnalysisTags::read(board);
+        if (again || !kept || !kept->hasPar())
+            boards << i;
+    }
+    if (boards.isEmpty()) {
+        statusBar()->showMessage(m_record.boards.isEmpty()
+                                     ? QStringLiteral("There are no boards to analyse.")
+                                     : QStringLiteral("Every board with four hands has its analysis already."));
+        return;
+    }
+    startAnalysis(boards);
+}
+
+void HandRecordWindow::analyseBoard()
+{
+    const int index = currentBoard();
+    if (index < 0)
+        return;
+    if (!completeDeal(m_record.boards.at(index))) {
+        statusBar()->showMessage(QStringLiteral("Board %1 does not have all four hands.")
+                                     .arg(m_record.boards.at(index).number()));
+        return;
+    }
+    startAnalysis({index});
+}
+
+void HandRecordWindow::startAnalysis(const QList<int> &boards)
+{
+    cancelAnalysis();
+    m_analysed = boards;
+    m_analysedDeals.clear();
+    for (int index : boards)
+        m_analysedDeals << *completeDeal(m_record.boards.at(index));
+    m_answers.clear();
+    m_analysisErrors.clear();
+    ++m_analysisRun;
+    m_progress->setRange(0, int(boards.size()));
+    m_progress->setValue(0);
+    m_timeLeft->clear();
+    m_progress->show();
+    m_timeLeft->show();
+    m_cancel->show();
+    statusBar()->clearMessage();
+    m_batch.start(m_analysedDeals);
+    enableItems();
+}
+
+void HandRecordWindow::takeAnalysis(int index, const DoubleDummy::Analysis &analysis)
+{
+    if (!analysis.ok()) {
+        m_analysisErrors << analysis.error;
+        return;
+    }
+    m_answers.insert(index, analysis);
+    // Answers come in batches: they are kept together, once the batch's
+    // signals have all been handled.
+    if (m_answers.size() == 1)
+        QMetaObject::invokeMethod(this, [this] { keepAnalyses(); }, Qt::QueuedConnection);
+}
+
+void HandRecordWindow::keepAnalyses()
+{
+    if (m_answers.isEmpty())
+        return;
+    HandRecord after = m_record;
+    bool changed = false;
+    for (auto answer = m_answers.cbegin(); answer != m_answers.cend(); ++answer) {
+        const Pbn::Deal &deal = m_analysedDeals.at(answer.key());
+        // The boards may have moved meanwhile: the figures go to the board
+        // with the deal that was solved.
+        int index = m_analysed.at(answer.key());
+        auto holds = [&](int i) {
+            return i >= 0 && i < after.boards.size() && completeDeal(after.boards.at(i)) == deal;
+        };
+        if (!holds(index)) {
+            index = -1;
+            for (int i = 0; i < after.boards.size() && index < 0; ++i) {
+                if (holds(i))
+                    index = i;
+            }
+        }
+        if (index < 0)
+            continue;
+        RecordBoard &board = after.boards[index];
+        AnalysisTags::write(board, DoubleDummy::boardAnalysis(answer.value(), board.conditions()));
+        changed = true;
+    }
+    m_answers.clear();
+    if (changed) {
+        const int current = currentBoard();
+        m_undo.push(new RecordChange(this, QStringLiteral("Analysis"), m_record, after, current, current,
+                                     m_analysisRun));
+    }
+}
+
+void HandRecordWindow::showAnalysisProgress()
+{
+    m_progress->setValue(m_batch.done());
+    m_timeLeft->setText(timeText(m_batch.secondsLeft()));
+}
+
+void HandRecordWindow::cancelAnalysis()
+{
+    if (!m_batch.running())
+        return;
+    m_batch.cancel();
+    endAnalysis(true);
+}
+
+void HandRecordWindow::endAnalysis(bool cancelled)
+{
+    keepAnalyses();
+    m_progress->hide();
+    m_timeLeft->hide();
+    m_cancel->hide();
+    const int done = m_batch.done();
+    const int total = int(m_analysed.size());
+    const int failed = int(m_analysisErrors.size());
+    QString message = cancelled ? QStringLiteral("Analysis cancelled: %1 of %2 boards analysed.").arg(done - failed).arg(total)
+                                : QStringLiteral("%1 of %2 boards analysed.").arg(done - failed).arg(total);
+    statusBar()->showMessage(message);
+    enableItems();
+    if (failed > 0) {
+        toolkit().messageBox(QStringLiteral("%1 could not be analysed: %2")
+                                 .arg(failed == 1 ? QStringLiteral("One board") : QStringLiteral("%1 boards").arg(failed),
+                                      m_analysisErrors.first()));
+    }
 }
 
 bool HandRecordWindow::writeTo(const QString &path)

@@ -2,11 +2,17 @@
 
 #include "handrecord.h"
 
+#include "solverclient.h"
+
+#include <QHash>
 #include <QMainWindow>
 #include <QUndoStack>
 #include <optional>
 
 class BoardListModel;
+class QLabel;
+class QProgressBar;
+class QPushButton;
 class QTableView;
 class DiagramView;
 
@@ -44,6 +50,15 @@ public:
     void setBoardDealer(int index, int seat);
     void setBoardVulnerability(int index, Deck::Vulnerability vulnerability);
 
+    // Analysis > Analyse All, Analyse All Again and Analyse Board: the
+    // double-dummy table and par of boards with all four hands, solved in
+    // the background and kept in the boards' tags as they come. Boards whose
+    // tags already hold a table and par are left alone unless `again`.
+    void analyseAll(bool again = false);
+    void analyseBoard();
+    void cancelAnalysis();
+    bool isAnalysing() const { return m_batch.running(); }
+
 signals:
     void newRecordRequested();
     void openRecordRequested();
@@ -65,6 +80,11 @@ private:
     void enableItems();
     int nextNumber() const;
     bool writeTo(const QString &path);
+    void startAnalysis(const QList<int> &boards);
+    void takeAnalysis(int index, const DoubleDummy::Analysis &analysis);
+    void keepAnalyses();
+    void showAnalysisProgress();
+    void endAnalysis(bool cancelled);
 
     HandRecord m_record;
     QString m_path;
@@ -73,4 +93,14 @@ private:
     QTableView *m_list = nullptr;
     DiagramView *m_diagram = nullptr;
     QList<QAction *> m_boardActions;   // need a selected board
+
+    DoubleDummy::BatchAnalysis m_batch;
+    QList<int> m_analysed;                         // the batch's boards, by index
+    QList<Pbn::Deal> m_analysedDeals;              // and their deals, as sent
+    QHash<int, DoubleDummy::Analysis> m_answers;   // come in, not yet kept
+    QStringList m_analysisErrors;
+    int m_analysisRun = 0;
+    QProgressBar *m_progress = nullptr;
+    QLabel *m_timeLeft = nullptr;
+    QPushButton *m_cancel = nullptr;
 };

@@ -1,0 +1,170 @@
+#include "analysistags.h"
+#include "handrecordwindow.h"
+#include "pbnfile.h"
+#include "sampledeals.h"
+#include "solverlibrary.h"
+#include "solvertesting.h"
+#include "testmain.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+
+using SolverTesting::FakeSolver;
+using TestSupport::kit;
+using namespace SampleDeals;
+
+namespace {
+
+QString boardText(int number, const char *dealer, const char *vulnerable, const QString &deal)
+{
+    return QStringLiteral("[Board \"%1\"]\n[Dealer \"%2\"]\n[Vulnerable \"%3\"]\n[Deal \"%4\"]\n\n")
+        .arg(number)
+        .arg(QLatin1String(dealer), QLatin1String(vulnerable), deal);
+}
+
+// Boards with different dealers and vulnerabilities, one with a hand
+// missing, and one whose tags say it was analysed already (wrongly, so
+// that solving it again shows).
+QByteArray session()
+{
+    QString text = QStringLiteral("% PBN 2.1\n\n");
+    text += boardText(1, "N", "None", Sample1);
+    text += boardText(2, "E", "NS", Sample2);
+    text += boardText(3, "S", "EW", Sample3);
+    text += QStringLiteral("[Board \"4\"]\n[Deal \"N:AKQJ.AKQ.AKQ.AKQ T98.JT9.JT9.JT98 - -\"]\n\n");
+    text += QStringLiteral("[Board \"5\"]\n[Dealer \"W\"]\n[Vulnerable \"All\"]\n[Deal \"%1\"]\n"
+                           "[DoubleDummyTricks \"00000000000000000000\"]\n[OptimumScore \"NS 0\"]\n\n")
+                .arg(OneSuitEach);
+    return text.toUtf8();
+}
+
+}
+
+class TestRecordAnalysis : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { SolverTesting::useRealSolver(); }
+    void init();
+    void cleanup() { delete window.data(); }
+    void analyseAllKeepsTableAndParInTheBoards();
+    void cancelHalfWay();
+
+private:
+    void trigger(const char *action) { window->findChild<QAction *>(QString::fromLatin1(action))->trigger(); }
+    bool waitForTheBatch()
+    {
+        return QTest::qWaitFor([this] { return !window->isAnalysing(); }, 60000);
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    QPointer<HandRecordWindow> window;
+};
+
+void TestRecordAnalysis::init()
+{
+    kit().clear();
+    path = dir.filePath(QStringLiteral("session.pbn"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(session()) > 0);
+    file.close();
+    window = new HandRecordWindow;
+    window->show();
+    QVERIFY(window->openFile(path));
+}
+
+void TestRecordAnalysis::analyseAllKeepsTableAndParInTheBoards()
+{
+    trigger("RecordAnalyseAll");
+    QVERIFY(window->isAnalysing());
+    QVERIFY(window->findChild<QProgressBar *>(QStringLiteral("AnalysisProgress"))->isVisible());
+    QVERIFY(waitForTheBatch());
+    QVERIFY(!window->findChild<QProgressBar *>(QStringLiteral("AnalysisProgress"))->isVisible());
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("3 of 3 boards analysed."));
+    QVERIFY(kit().messages.isEmpty());
+
+    // Each board's figures are the library's for its deal, par for the
+    // board's own dealer and vulnerability.
+    const QString deals[] = {Sample1, Sample2, Sample3};
+    for (int i = 0; i < 3; ++i) {
+        const RecordBoard &board = window->record().boards.at(i);
+        const std::optional<BoardAnalysis> kept = AnalysisTags::read(board);
+        QVERIFY(kept);
+        const DoubleDummy::Analysis expected = DoubleDummy::solveWithLibrary(deal(deals[i]));
+        QCOMPARE(*kept, DoubleDummy::boardAnalysis(expected, board.conditions()));
+    }
+    // Sample 3, dealer South, East-West vulnerable: East-West's 4♠ makes 620
+    // and North-South's 5♥ doubled two down costs only 300 non-vulnerable.
+    QCOMPARE(AnalysisTags::read(window->record().boards.at(2))->optimumScore, QStringLiteral("EW 300"));
+    QCOMPARE(AnalysisTags::read(window->record().boards.at(2))->parContract, QStringLiteral("NS 5Hx"));
+    QVERIFY(!AnalysisTags::read(window->record().boards.at(3)));
+    // Analysed before: left as it was.
+    QCOMPARE(AnalysisTags::read(window->record().boards.at(4))->tricks[0][Deck::North], 0);
+
+    // Saved and read again, the figures are there.
+    QVERIFY(window->save());
+    const PbnFile::ReadResult read = PbnFile::readFile(path);
+    QVERIFY(read.problems.isEmpty());
+    QCOMPARE(AnalysisTags::read(read.record.boards.at(1)), AnalysisTags::read(window->record().boards.at(1)));
+
+    // Asked again, every board is solved; the old tricks tag is replaced.
+    trigger("RecordAnalyseAllAgain");
+    QVERIFY(waitForTheBatch());
+    const RecordBoard &again = window->record().boards.at(4);
+    QVERIFY(!again.hasTag(QStringLiteral("DoubleDummyTricks")));
+    QCOMPARE(again.text().count(QStringLiteral("[OptimumScore")), 1);
+    // North-South's grand slam in spades, all vulnerable.
+    QCOMPARE(AnalysisTags::read(again)->optimumScore, QStringLiteral("NS 2210"));
+    QCOMPARE(AnalysisTags::read(again)->tricks[0][Deck::North], 13);
+
+    // One run is one step of undo.
+    window->undoStack().undo();
+    QCOMPARE(AnalysisTags::read(window->record().boards.at(4))->tricks[0][Deck::North], 0);
+    window->undoStack().undo();
+    QVERIFY(!AnalysisTags::read(window->record().boards.at(0)));
+
+    // The selected board alone.
+    window->selectBoard(2);
+    trigger("RecordAnalyseBoard");
+    QVERIFY(waitForTheBatch());
+    QVERIFY(AnalysisTags::read(window->record().boards.at(2)));
+    QVERIFY(!AnalysisTags::read(window->record().boards.at(0)));
+}
+
+// Cancelled, the batch stops at once: the window says so, keeps what came,
+// and asks the solver for nothing more.
+void TestRecordAnalysis::cancelHalfWay()
+{
+    FakeSolver solver;
+    trigger("RecordAnalyseAllAgain");
+    const qint64 pid = solver.waitForSolve(deal(Sample1));
+    QVERIFY(pid);
+    QVERIFY(window->isAnalysing());
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("AnalysisCancel")), Qt::LeftButton);
+    QVERIFY(!window->isAnalysing());
+    QVERIFY(!window->findChild<QPushButton *>(QStringLiteral("AnalysisCancel"))->isVisible());
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Analysis cancelled: 0 of 4 boards analysed."));
+    // The solver finishes the call it was in; its answers are dropped. It
+    // answers in order, so once a later request is answered they have come.
+    for (const QString &next : {Sample2, Sample3, OneSuitEach}) {
+        QVERIFY(FakeSolver::letGo(pid));
+        QCOMPARE(solver.waitForSolve(deal(next)), pid);
+    }
+    QVERIFY(FakeSolver::letGo(pid));
+    DoubleDummy::SolverClient later;
+    QSignalSpy answered(&later, &DoubleDummy::SolverClient::answered);
+    later.solve(deal(Ladder));
+    QCOMPARE(solver.waitForSolve(deal(Ladder)), pid);
+    QVERIFY(FakeSolver::letGo(pid));
+    QVERIFY(answered.wait(20000));
+    QVERIFY(!AnalysisTags::read(window->record().boards.at(0)));
+    QVERIFY(window->undoStack().count() == 0);
+}
+
+TETRAHAND_TEST_MAIN(TestRecordAnalysis)
+#include "tst_recordanalysis.moc"
