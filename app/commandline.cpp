@@ -1,14 +1,17 @@
 #include "commandline.h"
 
+#include "analysistags.h"
 #include "handrecord.h"
 #include "pbnfile.h"
 #include "randomdeal.h"
 #include "safefile.h"
+#include "solverclient.h"
 #include "tetrahand_version.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
@@ -16,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <unistd.h>
 
 namespace CommandLine {
 
@@ -180,10 +184,120 @@ int dealCommand(const QStringList &arguments)
     return Success;
 }
 
+// tetrahand analyze IN.pbn [-o OUT.pbn] [--threads N] [--again]
+int analyzeCommand(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Works out the double-dummy table and par of every board of a PBN file that has all four hands, and "
+        "writes the file with them in the boards' OptimumResultTable, OptimumScore and ParContract tags. "
+        "Everything else in the file is kept as it was. Boards that have a table and par already are left "
+        "alone unless --again is given."));
+    parser.addPositionalArgument(QStringLiteral("IN.pbn"), QStringLiteral("The hand record to analyse."));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("Writes to this file instead of standard output."),
+                                    QStringLiteral("OUT.pbn"));
+    const QCommandLineOption threads(QStringLiteral("threads"),
+                                     QStringLiteral("How many threads the solver uses (default: one per processor)."),
+                                     QStringLiteral("N"));
+    const QCommandLineOption again(QStringLiteral("again"),
+                                   QStringLiteral("Analyses boards that have their analysis already, too."));
+    parser.addOptions({output, threads, again});
+    if (const auto status = parse(parser, QStringLiteral("analyze"), arguments))
+        return *status;
+    auto wrong = [&parser](const QString &what) {
+        printError(what);
+        printTo(stderr, helpText(parser, QStringLiteral("analyze")));
+        return Usage;
+    };
+    if (parser.positionalArguments().size() != 1)
+        return wrong(QStringLiteral("analyze takes one file."));
+    if (parser.isSet(threads)) {
+        const auto count = wholeNumber(parser.value(threads), 1, 1024);
+        if (!count)
+            return wrong(QStringLiteral("the threads must be a whole number from 1 to 1024."));
+        DoubleDummy::setSolverProgram(DoubleDummy::installedSolverProgram(),
+                                      {QStringLiteral("--threads"), QString::number(*count)});
+    }
+
+    const QString in = parser.positionalArguments().constFirst();
+    PbnFile::ReadResult read = PbnFile::readFile(in);
+    if (!read.ok()) {
+        printError(read.error);
+        return Failure;
+    }
+    for (const PbnFile::Problem &problem : std::as_const(read.problems))
+        printError(QStringLiteral("%1: line %2: %3").arg(QDir::toNativeSeparators(in)).arg(problem.line).arg(problem.text));
+
+    HandRecord &record = read.record;
+    QList<int> boards;
+    QList<Pbn::Deal> deals;
+    for (int i = 0; i < record.boards.size(); ++i) {
+        const std::optional<Pbn::Deal> deal = record.boards.at(i).deal();
+        if (!deal || !deal->isComplete())
+            continue;
+        const std::optional<BoardAnalysis> kept = AnalysisTags::read(record.boards.at(i));
+        if (parser.isSet(again) || !kept || !kept->hasPar()) {
+            boards << i;
+            deals << *deal;
+        }
+    }
+
+    // Progress for a person watching, not for a log.
+    const bool showProgress = isatty(STDERR_FILENO);
+    QStringList failures;
+    DoubleDummy::BatchAnalysis batch;
+    QEventLoop loop;
+    QObject::connect(&batch, &DoubleDummy::BatchAnalysis::analysed, &loop,
+                     [&](int index, const DoubleDummy::Analysis &analysis) {
+                         RecordBoard &board = record.boards[boards.at(index)];
+                         if (analysis.ok())
+                             AnalysisTags::write(board, DoubleDummy::boardAnalysis(analysis, board.conditions()));
+                         else
+                             failures << QStringLiteral("board %1: %2").arg(board.number()).arg(analysis.error);
+                     });
+    QObject::connect(&batch, &DoubleDummy::BatchAnalysis::progressed, &loop, [&](int done, int total) {
+        if (!showProgress)
+            return;
+        const double left = batch.secondsLeft();
+        printTo(stderr, QStringLiteral("\r%1 of %2 boards analysed%3   ")
+                            .arg(done)
+                            .arg(total)
+                            .arg(left < 0 ? QString() : QStringLiteral(", about %1 s left").arg(qRound(left))));
+    });
+    QObject::connect(&batch, &DoubleDummy::BatchAnalysis::finished, &loop, &QEventLoop::quit);
+    if (!deals.isEmpty()) {
+        batch.start(deals);
+        loop.exec();
+        if (showProgress)
+            printTo(stderr, QStringLiteral("\n"));
+    }
+    for (const QString &failure : std::as_const(failures))
+        printError(failure);
+
+    const QString path = parser.value(output);
+    if (!path.isEmpty()) {
+        if (const QString error = PbnFile::saveFile(path, record); !error.isEmpty()) {
+            printError(error);
+            return Failure;
+        }
+    } else {
+        QFile standardOutput;
+        const QByteArray bytes = PbnFile::serialize(record);
+        if (!standardOutput.open(stdout, QIODevice::WriteOnly) || standardOutput.write(bytes) != bytes.size()
+            || !standardOutput.flush()) {
+            printError(QStringLiteral("standard output: %1").arg(standardOutput.errorString()));
+            return Failure;
+        }
+    }
+    return failures.isEmpty() ? Success : Failure;
+}
+
 const QList<Command> &commands()
 {
     static const QList<Command> list = {
         {"deal", "Deals random boards and writes them as PBN.", dealCommand},
+        {"analyze", "Adds double-dummy tables and par to the boards of a PBN file.", analyzeCommand},
     };
     return list;
 }
