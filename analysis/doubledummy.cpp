@@ -10,20 +10,15 @@ namespace DoubleDummy {
 
 namespace {
 
-// Our seats (North 1, West 2, East 3, South 4) as solver hands.
-const int SolverHandOfSeat[Deck::South + 1] = {-1, 0, 3, 1, 2};
-const int SeatOfSolverHand[4] = {Deck::North, Deck::East, Deck::South, Deck::West};
-
 QString sideName(const QString &side)
 {
     if (side == QLatin1String("NS"))
         return QStringLiteral("North-South");
     if (side == QLatin1String("EW"))
         return QStringLiteral("East-West");
-    const char letters[] = "NESW";
     for (int hand = 0; hand < 4; ++hand) {
-        if (side == QLatin1Char(letters[hand]))
-            return Deck::seatName(SeatOfSolverHand[hand]);
+        if (side == SolverOrder::sideOfParSeats(hand))
+            return Deck::seatName(SolverOrder::seat(hand));
     }
     return side;
 }
@@ -39,14 +34,57 @@ constexpr quint32 LeadsMagic = 0x5448444c;
 
 }
 
-int solverHand(int seat)
-{
-    return SolverHandOfSeat[seat];
+namespace SolverOrder {
+
+namespace {
+// Our seats (North 1, West 2, East 3, South 4) as solver hands.
+const int HandOfSeat[Deck::South + 1] = {-1, 0, 3, 1, 2};
+const int SeatOfHand[4] = {Deck::North, Deck::East, Deck::South, Deck::West};
 }
 
-int seatOfSolverHand(int hand)
+int hand(int seat)
 {
-    return SeatOfSolverHand[hand];
+    return HandOfSeat[seat];
+}
+
+int seat(int hand)
+{
+    return SeatOfHand[hand];
+}
+
+int vulnerable(Vulnerability vulnerability)
+{
+    switch (vulnerability) {
+    case Vulnerability::None: return 0;
+    case Vulnerability::All: return 1;
+    case Vulnerability::NS: return 2;
+    case Vulnerability::EW: return 3;
+    }
+    return 0;
+}
+
+int strain(int strain)
+{
+    return strain;
+}
+
+Board board(int dealer, Vulnerability vulnerability)
+{
+    return Board{hand(dealer), vulnerable(vulnerability)};
+}
+
+int strainOfParDenomination(int denomination)
+{
+    static const int Strains[5] = {NoTrump, 0, 1, 2, 3};
+    return denomination >= 0 && denomination < 5 ? Strains[denomination] : -1;
+}
+
+QString sideOfParSeats(int seats)
+{
+    static const char *const Sides[6] = {"N", "E", "S", "W", "NS", "EW"};
+    return seats >= 0 && seats < 6 ? QLatin1String(Sides[seats]) : QString();
+}
+
 }
 
 SolverHoldings toSolverHoldings(const Pbn::Deal &deal)
@@ -58,20 +96,9 @@ SolverHoldings toSolverHoldings(const Pbn::Deal &deal)
             continue;
         // Our rank 1 is the ace (solver bit 14), rank 13 the two (bit 2).
         const int bit = 15 - Deck::rankOfCard(card);
-        holdings[solverHand(seat)][Deck::suitOfCard(card)] |= 1u << bit;
+        holdings[SolverOrder::hand(seat)][Deck::suitOfCard(card)] |= 1u << bit;
     }
     return holdings;
-}
-
-int solverVulnerability(Vulnerability vulnerability)
-{
-    switch (vulnerability) {
-    case Vulnerability::None: return 0;
-    case Vulnerability::All: return 1;
-    case Vulnerability::NS: return 2;
-    case Vulnerability::EW: return 3;
-    }
-    return 0;
 }
 
 Table fromSolverTable(const std::array<std::array<int, 4>, StrainCount> &solver)
@@ -79,7 +106,7 @@ Table fromSolverTable(const std::array<std::array<int, 4>, StrainCount> &solver)
     Table table;
     for (int strain = 0; strain < StrainCount; ++strain) {
         for (int hand = 0; hand < 4; ++hand)
-            table.tricks[strain][seatOfSolverHand(hand)] = solver[strain][hand];
+            table.tricks[strain][SolverOrder::seat(hand)] = solver[strain][hand];
     }
     return table;
 }
@@ -151,7 +178,7 @@ BoardAnalysis boardAnalysis(const Analysis &analysis, const BoardConditions &con
 int leftHandOpponent(int seat)
 {
     // Clockwise: North, East, South, West.
-    return seatOfSolverHand((solverHand(seat) + 1) % 4);
+    return SolverOrder::seat((SolverOrder::hand(seat) + 1) % 4);
 }
 
 int Leads::leader() const

@@ -22,16 +22,39 @@ inline constexpr int StrainCount = 5;
 using Vulnerability = Deck::Vulnerability;
 inline constexpr int VulnerabilityCount = 4;
 
-// The solver's hand number for one of our seats, and back.
-int solverHand(int seat);
-int seatOfSolverHand(int hand);
+// Every number that crosses to the solver or back passes here. The solver
+// numbers hands clockwise, North 0, East 1, South 2, West 3 (our seats are
+// North 1, West 2, East 3, South 4); vulnerability None 0, All 1, NS 2,
+// EW 3 (ours None, NS, EW, All); strains in tables and play spades 0 to
+// clubs 3 and notrump 4, as ours, but in par contracts notrump 0, then
+// spades 1 to clubs 4.
+namespace SolverOrder {
+
+int hand(int seat);
+int seat(int hand);
+int vulnerable(Vulnerability vulnerability);
+int strain(int strain);
+
+// A board's dealer and vulnerability, as the solver's par takes them.
+struct Board {
+    int dealer = 0;
+    int vulnerable = 0;
+    bool operator==(const Board &other) const { return dealer == other.dealer && vulnerable == other.vulnerable; }
+};
+Board board(int dealer, Vulnerability vulnerability);
+
+// A par contract's strain and declaring seats (N, E, S, W 0 to 3, NS 4,
+// EW 5) in our terms: the strain, and the side as "N" ... "NS", "EW";
+// -1 and an empty side for a number the solver does not use.
+int strainOfParDenomination(int denomination);
+QString sideOfParSeats(int seats);
+
+}
 
 // The deal as the solver takes it: [hand][suit], a rank set with bit 2 for
 // the two up to bit 14 for the ace.
 using SolverHoldings = std::array<std::array<unsigned, Deck::SuitCount>, 4>;
 SolverHoldings toSolverHoldings(const Pbn::Deal &deal);
-// The solver's vulnerability number: None 0, All 1, NS 2, EW 3.
-int solverVulnerability(Vulnerability vulnerability);
 
 // Tricks a declarer takes in a strain.
 struct Table {

@@ -147,29 +147,28 @@ Par parFromTable(const Table &table, Vulnerability vulnerability, int dealer, QS
     ddTableResults results{};
     for (int strain = 0; strain < StrainCount; ++strain) {
         for (int hand = 0; hand < 4; ++hand)
-            results.resTable[strain][hand] = table.at(strain, seatOfSolverHand(hand));
+            results.resTable[strain][hand] = table.at(strain, SolverOrder::seat(hand));
     }
     parResultsMaster master{};
     Par par;
-    const int code = DealerParBin(&results, &master, solverHand(dealer),
-                                  solverVulnerability(vulnerability));
+    const SolverOrder::Board board = SolverOrder::board(dealer, vulnerability);
+    const int code = DealerParBin(&results, &master, board.dealer, board.vulnerable);
     if (code != RETURN_NO_FAULT) {
         if (error)
             *error = solverErrorText(code);
         return par;
     }
     par.score = master.score;
-    static const char *const Sides[6] = {"N", "E", "S", "W", "NS", "EW"};
-    // The solver numbers these strains notrump 0, then spades to clubs.
-    static const int StrainOfDenomination[5] = {NoTrump, 0, 1, 2, 3};
     for (int i = 0; i < master.number && i < 10; ++i) {
         const contractType &c = master.contracts[i];
-        if (c.denom < 0 || c.denom > 4 || c.seats < 0 || c.seats > 5)
+        const int strain = SolverOrder::strainOfParDenomination(c.denom);
+        const QString side = SolverOrder::sideOfParSeats(c.seats);
+        if (strain < 0 || side.isEmpty())
             continue;
         ParContract contract;
         contract.level = c.level;
-        contract.strain = StrainOfDenomination[c.denom];
-        contract.side = QLatin1String(Sides[c.seats]);
+        contract.strain = strain;
+        contract.side = side;
         contract.overTricks = c.overTricks;
         contract.underTricks = c.underTricks;
         par.contracts << contract;
@@ -289,9 +288,8 @@ Leads solveLeadsWithLibrary(const Pbn::Deal &deal, int declarer, int strain)
     }
     setThreadsOnce(0);
     struct deal solverDeal{};
-    // The solver's strains: spades 0 to clubs 3, notrump 4, as ours.
-    solverDeal.trump = strain;
-    solverDeal.first = solverHand(leads.leader());
+    solverDeal.trump = SolverOrder::strain(strain);
+    solverDeal.first = SolverOrder::hand(leads.leader());
     const SolverHoldings holdings = toSolverHoldings(deal);
     for (int hand = 0; hand < 4; ++hand) {
         for (int suit = 0; suit < Deck::SuitCount; ++suit)

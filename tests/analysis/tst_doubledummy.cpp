@@ -1,12 +1,14 @@
 #include "doubledummy.h"
 #include "solverlibrary.h"
 #include "handfacts.h"
+#include "publishedboards.h"
 #include "sampledeals.h"
 #include "testmain.h"
 
 using DoubleDummy::NoTrump;
 using DoubleDummy::Vulnerability;
 using namespace SampleDeals;
+using namespace PublishedBoards;
 
 namespace {
 
@@ -20,54 +22,145 @@ DoubleDummy::Table tableOf(const SolverOrderTable &figures)
     return DoubleDummy::fromSolverTable(solver);
 }
 
+const Vulnerability AllVulnerabilities[] = {Vulnerability::None, Vulnerability::NS, Vulnerability::EW,
+                                            Vulnerability::All};
+
+QString rowName(int dealer, Vulnerability vulnerability)
+{
+    static const char *const Words[] = {"none", "NS", "EW", "all"};
+    return QStringLiteral("dealer %1, %2").arg(Deck::seatName(dealer), QLatin1String(Words[int(vulnerability)]));
+}
+
+bool vulnerable(Vulnerability vulnerability, bool northSouth)
+{
+    return vulnerability == Vulnerability::All
+        || vulnerability == (northSouth ? Vulnerability::NS : Vulnerability::EW);
+}
+
+// Leads written as "H:AKQJT98=7 S:765432=0": the cards of a suit, in the order
+// expected, and the tricks the defence takes on each.
+QList<DoubleDummy::Lead> leadsOf(const QString &text)
+{
+    static const QString Ranks = QStringLiteral("AKQJT98765432");
+    QList<DoubleDummy::Lead> leads;
+    for (const QString &group : text.split(u' ', Qt::SkipEmptyParts)) {
+        const int suit = QStringLiteral("SHDC").indexOf(group.at(0));
+        const int equals = group.indexOf(u'=');
+        const int tricks = group.mid(equals + 1).toInt();
+        for (const QChar rank : group.mid(2, equals - 2))
+            leads << DoubleDummy::Lead{Deck::cardNumber(suit, Ranks.indexOf(rank) + 1), tricks};
+    }
+    return leads;
+}
+
 }
 
 class TestDoubleDummy : public QObject {
     Q_OBJECT
 private slots:
     void answerRoundTrip();
-    void seatConversion();
+    void solverOrder_data();
+    void solverOrder();
+    void solverOrderOfSeatsAndStrains();
+    void holdingsConversion_data();
     void holdingsConversion();
     void tableConversion();
     void solve_data();
     void solve();
     void par_data();
     void par();
+    void parEveryDealerAndVulnerability_data();
+    void parEveryDealerAndVulnerability();
+    void parTurnsOnTheDealer_data();
+    void parTurnsOnTheDealer();
+    void batchAgreesWithSingle();
+    void leads_data();
+    void leads();
     void contractText_data();
     void contractText();
     void incompleteDealIsRefused();
     void handFacts();
 };
 
-void TestDoubleDummy::seatConversion()
+void TestDoubleDummy::solverOrder_data()
 {
-    // The solver: North 0, East 1, South 2, West 3.
-    QCOMPARE(DoubleDummy::solverHand(Deck::North), 0);
-    QCOMPARE(DoubleDummy::solverHand(Deck::East), 1);
-    QCOMPARE(DoubleDummy::solverHand(Deck::South), 2);
-    QCOMPARE(DoubleDummy::solverHand(Deck::West), 3);
-    for (int seat = Deck::North; seat <= Deck::South; ++seat)
-        QCOMPARE(DoubleDummy::seatOfSolverHand(DoubleDummy::solverHand(seat)), seat);
+    QTest::addColumn<int>("dealer");
+    QTest::addColumn<Vulnerability>("vulnerability");
+    QTest::addColumn<int>("solverDealer");
+    QTest::addColumn<int>("solverVulnerable");
+    // The solver: North 0, East 1, South 2, West 3; None 0, All 1, NS 2, EW 3.
+    const int hands[] = {-1, 0, 3, 1, 2};
+    const int vulnerables[] = {0, 2, 3, 1};
+    for (int dealer = Deck::North; dealer <= Deck::South; ++dealer) {
+        for (const Vulnerability v : AllVulnerabilities)
+            QTest::newRow(qPrintable(rowName(dealer, v))) << dealer << v << hands[dealer] << vulnerables[int(v)];
+    }
+}
 
-    QCOMPARE(DoubleDummy::solverVulnerability(Vulnerability::None), 0);
-    QCOMPARE(DoubleDummy::solverVulnerability(Vulnerability::All), 1);
-    QCOMPARE(DoubleDummy::solverVulnerability(Vulnerability::NS), 2);
-    QCOMPARE(DoubleDummy::solverVulnerability(Vulnerability::EW), 3);
+void TestDoubleDummy::solverOrder()
+{
+    QFETCH(int, dealer);
+    QFETCH(Vulnerability, vulnerability);
+    QFETCH(int, solverDealer);
+    QFETCH(int, solverVulnerable);
+    namespace Order = DoubleDummy::SolverOrder;
+    QCOMPARE(Order::board(dealer, vulnerability), (Order::Board{solverDealer, solverVulnerable}));
+    QCOMPARE(Order::hand(dealer), solverDealer);
+    QCOMPARE(Order::seat(solverDealer), dealer);
+    QCOMPARE(Order::vulnerable(vulnerability), solverVulnerable);
+}
+
+void TestDoubleDummy::solverOrderOfSeatsAndStrains()
+{
+    namespace Order = DoubleDummy::SolverOrder;
+    // Play and tables number strains as we do.
+    for (int strain = 0; strain < DoubleDummy::StrainCount; ++strain)
+        QCOMPARE(Order::strain(strain), strain);
+    // Par contracts put notrump first.
+    QCOMPARE(Order::strainOfParDenomination(0), NoTrump);
+    QCOMPARE(Order::strainOfParDenomination(1), 0);
+    QCOMPARE(Order::strainOfParDenomination(4), 3);
+    QCOMPARE(Order::strainOfParDenomination(5), -1);
+    QCOMPARE(Order::strainOfParDenomination(-1), -1);
+    const QStringList sides{"N", "E", "S", "W", "NS", "EW"};
+    for (int seats = 0; seats < sides.size(); ++seats)
+        QCOMPARE(Order::sideOfParSeats(seats), sides.at(seats));
+    QCOMPARE(Order::sideOfParSeats(6), QString());
+    // A par contract's single declarer names our seat.
+    DoubleDummy::ParContract contract;
+    contract.level = 1;
+    for (int hand = 0; hand < 4; ++hand) {
+        contract.side = Order::sideOfParSeats(hand);
+        QVERIFY(contract.text().endsWith(Deck::seatName(Order::seat(hand))));
+    }
+}
+
+void TestDoubleDummy::holdingsConversion_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QList<unsigned>>("expected");   // [suit][hand], solver order
+    // The solver's binary form of its first sample deal.
+    QTest::newRow("solver sample 1") << Sample1 << QList<unsigned>{
+        0x1840, 0x0188, 0x2020, 0x4614,
+        0x2064, 0x0a80, 0x0508, 0x5010,
+        0x0920, 0x44d0, 0x3200, 0x000c,
+        0x0700, 0x1010, 0x40e4, 0x2808};
+    QList<unsigned> documented;
+    for (const auto &suit : DocumentationExampleHoldings) {
+        for (const unsigned holding : suit)
+            documented << holding;
+    }
+    QTest::newRow("documentation's deal, given from West") << DocumentationExample << documented;
 }
 
 void TestDoubleDummy::holdingsConversion()
 {
-    // The solver's binary form of its first sample deal, [suit][hand].
-    const unsigned expected[4][4] = {
-        {0x1840, 0x0188, 0x2020, 0x4614},
-        {0x2064, 0x0a80, 0x0508, 0x5010},
-        {0x0920, 0x44d0, 0x3200, 0x000c},
-        {0x0700, 0x1010, 0x40e4, 0x2808},
-    };
-    const DoubleDummy::SolverHoldings holdings = DoubleDummy::toSolverHoldings(deal(Sample1));
+    QFETCH(QString, value);
+    QFETCH(QList<unsigned>, expected);
+    const DoubleDummy::SolverHoldings holdings = DoubleDummy::toSolverHoldings(deal(value));
     for (int suit = 0; suit < 4; ++suit) {
         for (int hand = 0; hand < 4; ++hand)
-            QCOMPARE(holdings[hand][suit], expected[suit][hand]);
+            QCOMPARE(holdings[hand][suit], expected.at(4 * suit + hand));
     }
 }
 
@@ -163,6 +256,202 @@ void TestDoubleDummy::par()
     // The analysis itself gives par for every dealer.
     QCOMPARE(analysis.parFor(vulnerability, dealer).score, score);
     QCOMPARE(analysis.parFor(vulnerability, dealer).contractsText(), contracts);
+}
+
+void TestDoubleDummy::parEveryDealerAndVulnerability_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("dealer");
+    QTest::addColumn<Vulnerability>("vulnerability");
+    QTest::addColumn<int>("score");
+    QTest::addColumn<QString>("contracts");
+    // The side with spades and diamonds makes a grand slam in either, the
+    // other side one in hearts or clubs, and nobody a trick in notrump: the
+    // opening leader runs thirteen. Seven spades outranks seven hearts, and
+    // the only call above it, seven notrump doubled, goes thirteen down, so
+    // whoever deals, par is seven spades making: 1510, 2210 vulnerable.
+    for (int dealer = Deck::North; dealer <= Deck::South; ++dealer) {
+        for (const Vulnerability v : AllVulnerabilities) {
+            QTest::newRow(qPrintable(QStringLiteral("spades North-South, ") + rowName(dealer, v)))
+                << OneSuitEach << dealer << v << (vulnerable(v, true) ? 2210 : 1510)
+                << QStringLiteral("7\u2660 by North-South");
+            QTest::newRow(qPrintable(QStringLiteral("spades East-West, ") + rowName(dealer, v)))
+                << OneSuitEachTurned << dealer << v << (vulnerable(v, false) ? -2210 : -1510)
+                << QStringLiteral("7\u2660 by East-West");
+        }
+    }
+}
+
+// Par for every dealer and vulnerability, by the single solve and by the
+// batch, which must agree.
+void TestDoubleDummy::parEveryDealerAndVulnerability()
+{
+    QFETCH(QString, value);
+    QFETCH(int, dealer);
+    QFETCH(Vulnerability, vulnerability);
+    QFETCH(int, score);
+    QFETCH(QString, contracts);
+    const DoubleDummy::Analysis single = DoubleDummy::solveWithLibrary(deal(value));
+    QVERIFY2(single.ok(), qPrintable(single.error));
+    QCOMPARE(single.parFor(vulnerability, dealer).score, score);
+    QCOMPARE(single.parFor(vulnerability, dealer).contractsText(), contracts);
+    const QList<DoubleDummy::Analysis> batch = DoubleDummy::solveTablesWithLibrary({deal(value)});
+    QCOMPARE(batch.size(), 1);
+    QVERIFY2(batch[0].ok(), qPrintable(batch[0].error));
+    QVERIFY(batch[0].table == single.table);
+    QCOMPARE(batch[0].parFor(vulnerability, dealer).score, score);
+    QCOMPARE(batch[0].parFor(vulnerability, dealer).contractsText(), contracts);
+}
+
+void TestDoubleDummy::parTurnsOnTheDealer_data()
+{
+    QTest::addColumn<SolverOrderTable>("table");
+    QTest::addColumn<int>("dealer");
+    QTest::addColumn<Vulnerability>("vulnerability");
+    QTest::addColumn<int>("score");
+    QTest::addColumn<QString>("contracts");
+    // Six tricks in every suit for everyone; in notrump seven for whoever
+    // declares, the opening lead costing the defence a trick. Both sides make
+    // one notrump and nothing more, so it goes to the side that bids first,
+    // the dealer's; going down doubled costs at least 100, more than the 90
+    // it saves, so the vulnerability changes nothing.
+    const SolverOrderTable everyone{6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 7, 7, 7, 7};
+    // As above, but South and West take only six in notrump: North and East
+    // make one notrump, South and West do not, so it is East's when East
+    // deals and North's otherwise (South and West pass, North comes next).
+    const SolverOrderTable northAndEast{6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 7, 7, 6, 6};
+    for (int dealer = Deck::North; dealer <= Deck::South; ++dealer) {
+        for (const Vulnerability v : AllVulnerabilities) {
+            const bool northSouth = dealer == Deck::North || dealer == Deck::South;
+            QTest::newRow(qPrintable(QStringLiteral("everyone, ") + rowName(dealer, v)))
+                << everyone << dealer << v << (northSouth ? 90 : -90)
+                << (northSouth ? QStringLiteral("1NT by North-South") : QStringLiteral("1NT by East-West"));
+            const bool east = dealer == Deck::East;
+            QTest::newRow(qPrintable(QStringLiteral("North and East, ") + rowName(dealer, v)))
+                << northAndEast << dealer << v << (east ? -90 : 90)
+                << (east ? QStringLiteral("1NT by East") : QStringLiteral("1NT by North"));
+        }
+    }
+}
+
+void TestDoubleDummy::parTurnsOnTheDealer()
+{
+    QFETCH(SolverOrderTable, table);
+    QFETCH(int, dealer);
+    QFETCH(Vulnerability, vulnerability);
+    QFETCH(int, score);
+    QFETCH(QString, contracts);
+    QString error;
+    const DoubleDummy::Par par = DoubleDummy::parFromTable(tableOf(table), vulnerability, dealer, &error);
+    QCOMPARE(error, QString());
+    QCOMPARE(par.score, score);
+    QCOMPARE(par.contractsText(), contracts);
+}
+
+// More deals than the library takes in one batch, an incomplete one among
+// them: each answer stays with its deal and equals the single solve's.
+void TestDoubleDummy::batchAgreesWithSingle()
+{
+    // The deals that take the solver a while come once in each batch, the
+    // ones solved in no time fill the rest.
+    const QStringList values{Sample1, Sample2, Sample3, Ladder, DocumentationExample,
+                             OneSuitEach, OneSuitEachTurned, TwoRunners};
+    const int slow = 5;
+    QList<DoubleDummy::Analysis> singles;
+    for (const QString &value : values) {
+        singles << DoubleDummy::solveWithLibrary(deal(value));
+        QVERIFY2(singles.last().ok(), qPrintable(singles.last().error));
+    }
+    Pbn::Deal incomplete = deal(Sample1);
+    incomplete.seatOfCard[7] = 0;
+    const int incompleteAt = 41;
+    QList<Pbn::Deal> deals;
+    QList<int> source;
+    for (int i = 0; i < 45; ++i) {
+        if (i == incompleteAt) {
+            deals << incomplete;
+            source << -1;
+        } else {
+            if (i < slow)
+                source << i;
+            else if (i > incompleteAt)
+                source << i - incompleteAt - 1;
+            else
+                source << slow + i % (values.size() - slow);
+            deals << deal(values.at(source.last()));
+        }
+    }
+    const QList<DoubleDummy::Analysis> batch = DoubleDummy::solveTablesWithLibrary(deals);
+    QCOMPARE(batch.size(), deals.size());
+    for (int i = 0; i < deals.size(); ++i) {
+        if (source[i] < 0) {
+            QCOMPARE(batch[i].error, QStringLiteral("The deal is not complete: each hand needs 13 cards."));
+            continue;
+        }
+        const DoubleDummy::Analysis &single = singles[source[i]];
+        QVERIFY2(batch[i].ok(), qPrintable(batch[i].error));
+        QVERIFY2(batch[i].table == single.table, qPrintable(QStringLiteral("deal %1").arg(i)));
+        for (int dealer = Deck::North; dealer <= Deck::South; ++dealer) {
+            for (const Vulnerability v : AllVulnerabilities) {
+                QCOMPARE(batch[i].parFor(v, dealer).score, single.parFor(v, dealer).score);
+                QCOMPARE(DoubleDummy::parContractTag(batch[i].parFor(v, dealer)),
+                         DoubleDummy::parContractTag(single.parFor(v, dealer)));
+            }
+        }
+    }
+}
+
+void TestDoubleDummy::leads_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("declarer");
+    QTest::addColumn<int>("strain");
+    QTest::addColumn<int>("leader");
+    QTest::addColumn<QString>("expected");
+    // West's heart runs seven hearts before North takes the rest; on a spade
+    // North wins and runs thirteen.
+    QTest::newRow("two runners, South in notrump") << TwoRunners << int(Deck::South) << NoTrump
+        << int(Deck::West) << "H:AKQJT98=7 S:765432=0";
+    // East's heart reaches West's seven; a diamond North wins and runs.
+    QTest::newRow("two runners, North in notrump") << TwoRunners << int(Deck::North) << NoTrump
+        << int(Deck::East) << "H:765432=7 D:8765432=0";
+    // South leads a club and runs thirteen.
+    QTest::newRow("two runners, East in notrump") << TwoRunners << int(Deck::East) << NoTrump
+        << int(Deck::South) << "C:AKQJT98765432=13";
+    QTest::newRow("two runners, West in notrump") << TwoRunners << int(Deck::West) << NoTrump
+        << int(Deck::North) << "S:AKQJT98=13 D:AKQJT9=13";
+    // South ruffs either lead and runs his twelve clubs: the strain reaches
+    // the solver, or the heart lead would take seven as in notrump.
+    QTest::newRow("two runners, North in clubs") << TwoRunners << int(Deck::North) << 3
+        << int(Deck::East) << "H:765432=0 D:8765432=0";
+    QTest::newRow("one suit each, North in notrump") << OneSuitEach << int(Deck::North) << NoTrump
+        << int(Deck::East) << "H:AKQJT98765432=13";
+    // West's clubs are trumps: whatever East leads, the defence wins it all.
+    QTest::newRow("one suit each, North in clubs") << OneSuitEach << int(Deck::North) << 3
+        << int(Deck::East) << "H:AKQJT98765432=13";
+    QTest::newRow("one suit each, South in spades") << OneSuitEach << int(Deck::South) << 0
+        << int(Deck::West) << "C:AKQJT98765432=0";
+}
+
+// Every card of the opening leader, declarer's left-hand opponent, once,
+// with equal cards spelt out, best leads first, then by suit and rank.
+void TestDoubleDummy::leads()
+{
+    QFETCH(QString, value);
+    QFETCH(int, declarer);
+    QFETCH(int, strain);
+    QFETCH(int, leader);
+    QFETCH(QString, expected);
+    const Pbn::Deal d = deal(value);
+    const DoubleDummy::Leads leads = DoubleDummy::solveLeadsWithLibrary(d, declarer, strain);
+    QVERIFY2(leads.ok(), qPrintable(leads.error));
+    QCOMPARE(leads.declarer, declarer);
+    QCOMPARE(leads.strain, strain);
+    QCOMPARE(leads.leader(), leader);
+    QCOMPARE(leads.leads.size(), Deck::HandSize);
+    for (const DoubleDummy::Lead &lead : leads.leads)
+        QCOMPARE(d.seatOfCard[lead.card], leader);
+    QCOMPARE(leads.leads, leadsOf(expected));
 }
 
 void TestDoubleDummy::contractText_data()
