@@ -1,3 +1,4 @@
+#include "analysistags.h"
 #include "pbnfile.h"
 #include "testmain.h"
 #include "tinydisk.h"
@@ -14,6 +15,7 @@ private slots:
     void dealtBoardsFollowTheCycle();
     void sameKeySameBoards();
     void dealWritesAFile();
+    void analyzeAddsTablesAndKeepsTheRest();
     void manualDocumentsEveryCommand();
     void dealToAFullDisk();
 
@@ -58,6 +60,11 @@ void TestCommandLine::statusAndMessages_data()
     QTest::newRow("deal: key not a number") << QStringList{"deal", "--key", "-1"} << 2 << "" << "the key must be";
     QTest::newRow("deal: first board") << QStringList{"deal", "--first-board", "0"} << 2 << "" << "the first board";
     QTest::newRow("deal: a file name") << QStringList{"deal", "x.pbn"} << 2 << "" << "deal takes no file names";
+    QTest::newRow("analyze: no file") << QStringList{"analyze"} << 2 << "" << "analyze takes one file";
+    QTest::newRow("analyze: threads") << QStringList{"analyze", "x.pbn", "--threads", "0"} << 2 << ""
+                                      << "the threads must be";
+    QTest::newRow("analyze: no such file") << QStringList{"analyze", "/nonexistent-folder/x.pbn"} << 1 << ""
+                                           << "tetrahand: ";
     QTest::newRow("deal: no such folder") << QStringList{"deal", "-o", "/nonexistent-folder/x.pbn"} << 1 << ""
                                           << "tetrahand: /nonexistent-folder/x.pbn: ";
 }
@@ -114,6 +121,47 @@ void TestCommandLine::dealWritesAFile()
     const PbnFile::ReadResult read = PbnFile::readFile(path);
     QVERIFY(read.ok());
     QCOMPARE(read.record.boards.size(), 2);
+}
+
+// The analysis goes into the boards' tags; taken out again, they leave the
+// file as it was, byte for byte.
+void TestCommandLine::analyzeAddsTablesAndKeepsTheRest()
+{
+    const QByteArray input =
+        "% PBN 2.1\r\n% from a scoring program\r\n\r\n"
+        "[Board \"7\"]\r\n[Dealer \"S\"]\r\n[Vulnerable \"All\"]\r\n"
+        "[Deal \"N:AKQJT98765432... .AKQJT98765432.. ..AKQJT98765432. ...AKQJT98765432\"]\r\n"
+        "[Auction \"S\"]\r\n7D Pass Pass 7S\r\nPass Pass Pass\r\n{ the grand slams }\r\n\r\n"
+        "[Board \"8\"]\r\n[Deal \"N:AKQJ.AKQ.AKQ.AKQ - - -\"]\r\n\r\n";
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in.pbn"));
+    const QString out = dir.filePath(QStringLiteral("out.pbn"));
+    QFile file(in);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(input) == input.size());
+    file.close();
+    const Result result = run({"analyze", in, "-o", out, "--threads", "1"});
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+    PbnFile::ReadResult read = PbnFile::readFile(out);
+    QVERIFY(read.ok() && read.problems.isEmpty());
+    const std::optional<BoardAnalysis> analysis = AnalysisTags::read(read.record.boards.at(0));
+    QVERIFY(analysis);
+    // Each side makes a grand slam in its own suits; North-South's spades
+    // outrank, vulnerable.
+    QCOMPARE(analysis->tricks[0][Deck::North], 13);
+    QCOMPARE(analysis->tricks[1][Deck::East], 13);
+    QCOMPARE(analysis->optimumScore, QStringLiteral("NS 2210"));
+    QCOMPARE(analysis->parContract, QStringLiteral("NS 7S"));
+    QVERIFY(!AnalysisTags::read(read.record.boards.at(1)));
+    AnalysisTags::remove(read.record.boards[0]);
+    QCOMPARE(PbnFile::serialize(read.record), input);
+
+    // Asked again without --again, an analysed file stays as it is.
+    const Result again = run({"analyze", out});
+    QCOMPARE(again.status, 0);
+    QFile analysed(out);
+    QVERIFY(analysed.open(QIODevice::ReadOnly));
+    QCOMPARE(again.out.toUtf8(), analysed.readAll());
 }
 
 // The manual page has a section for each command the usage lists.

@@ -1,0 +1,116 @@
+#include "solverprotocol.h"
+#include "sampledeals.h"
+
+#include <QTest>
+
+using namespace SampleDeals;
+using SolverProtocol::Request;
+
+Q_DECLARE_METATYPE(SolverProtocol::Request::Kind)
+
+class TestSolverProtocol : public QObject {
+    Q_OBJECT
+private slots:
+    void greeting()
+    {
+        QCOMPARE(SolverProtocol::greeting(), QByteArray("tetrahand-solver 1\n"));
+        QCOMPARE(SolverProtocol::versionOfGreeting(SolverProtocol::greeting()), std::optional<int>(1));
+        QCOMPARE(SolverProtocol::versionOfGreeting("tetrahand-solver 7"), std::optional<int>(7));
+        QVERIFY(!SolverProtocol::versionOfGreeting("nonsense"));
+        QVERIFY(!SolverProtocol::versionOfGreeting("tetrahand-solver x"));
+    }
+
+    // What one side writes, the other reads back as it was meant.
+    void requestsRoundTrip()
+    {
+        Request tables;
+        tables.id = 12;
+        tables.deals = {deal(Sample1), deal(Sample2), deal(Sample3)};
+        const QByteArray line = SolverProtocol::formatRequest(tables);
+        QVERIFY(line.endsWith('\n'));
+        QCOMPARE(line.count('\n'), 1);
+        const auto read = SolverProtocol::parseRequest(line);
+        QVERIFY(read);
+        QCOMPARE(read->kind, Request::Tables);
+        QCOMPARE(read->id, quint64(12));
+        QCOMPARE(read->deals, tables.deals);
+
+        Request leads;
+        leads.kind = Request::Leads;
+        leads.id = 13;
+        leads.deals = {deal(Sample3)};
+        leads.declarer = Deck::East;
+        leads.strain = 1;
+        QCOMPARE(SolverProtocol::formatRequest(leads).left(14), QByteArray("leads 13 E H N"));
+        const auto readLeads = SolverProtocol::parseRequest(SolverProtocol::formatRequest(leads));
+        QVERIFY(readLeads);
+        QCOMPARE(readLeads->declarer, int(Deck::East));
+        QCOMPARE(readLeads->strain, 1);
+        QCOMPARE(readLeads->deals, leads.deals);
+
+        Request cancel;
+        cancel.kind = Request::Cancel;
+        cancel.id = 14;
+        QCOMPARE(SolverProtocol::formatRequest(cancel), QByteArray("cancel 14\n"));
+        QCOMPARE(SolverProtocol::parseRequest("cancel 14\n")->kind, Request::Cancel);
+    }
+
+    void badRequests_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("error");
+        const QByteArray one = Pbn::formatDealValue(deal(Sample1)).toLatin1();
+        QByteArray tooMany = "tables 1 " + one;
+        for (int i = 0; i < SolverProtocol::MaxTablesPerRequest; ++i)
+            tooMany += '|' + one;
+        QTest::newRow("no number") << QByteArray("tables " + one) << "A request needs a number above 0.";
+        QTest::newRow("number 0") << QByteArray("tables 0 " + one) << "A request needs a number above 0.";
+        QTest::newRow("unknown") << QByteArray("solve 3 " + one) << "\"solve\" is not a request.";
+        QTest::newRow("no deals") << QByteArray("tables 3") << "A tables request takes 1 to 40 deals.";
+        QTest::newRow("41 deals") << tooMany << "A tables request takes 1 to 40 deals.";
+        QTest::newRow("bad strain") << QByteArray("leads 3 N X " + one) << "\"N X\" is not a declarer and a strain.";
+        QTest::newRow("bad seat") << QByteArray("leads 3 Q S " + one) << "\"Q S\" is not a declarer and a strain.";
+        QTest::newRow("cancel with more") << QByteArray("cancel 3 4") << "A cancel names only its request.";
+    }
+
+    void badRequests()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, error);
+        QString why;
+        QVERIFY(!SolverProtocol::parseRequest(line, &why));
+        QCOMPARE(why, error);
+    }
+
+    void answers()
+    {
+        SolverProtocol::Answer answer;
+        answer.id = 5;
+        answer.index = 2;
+        answer.payload = QByteArray("\x00\x01 binary\n\xff", 11);
+        const QByteArray line = SolverProtocol::formatAnswer(answer);
+        QCOMPARE(line.count('\n'), 1);
+        const auto read = SolverProtocol::parseAnswer(line);
+        QVERIFY(read);
+        QCOMPARE(read->id, quint64(5));
+        QCOMPARE(read->index, 2);
+        QCOMPARE(read->payload, answer.payload);
+        QVERIFY(read->error.isEmpty());
+
+        // An error stays on its line, whatever its text holds.
+        SolverProtocol::Answer failed;
+        failed.id = 6;
+        failed.error = QStringLiteral("out of memory\nreally");
+        const QByteArray errorLine = SolverProtocol::formatAnswer(failed);
+        QCOMPARE(errorLine, QByteArray("error 6 0 out of memory really\n"));
+        QCOMPARE(SolverProtocol::parseAnswer(errorLine)->error, QStringLiteral("out of memory really"));
+
+        for (const QByteArray &bad : {QByteArray("answer 5 2"), QByteArray("answer x 2 AAAA"),
+                                      QByteArray("answer 5 -1 AAAA"), QByteArray("answer 5 2 !!!"),
+                                      QByteArray("reply 5 2 AAAA")})
+            QVERIFY2(!SolverProtocol::parseAnswer(bad), bad.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSolverProtocol)
+#include "tst_solverprotocol.moc"
