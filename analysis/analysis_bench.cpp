@@ -1,19 +1,26 @@
-// Times one full double-dummy table plus par on random deals, solved in the
-// solver process as the Analysis window does, and measures the longest
-// pause of the event loop meanwhile.
+// The solver process against the solver library called directly, side by
+// side in one run, on the same random deals:
+//   - one deal, table and par, from request to answer (median and slowest);
+//   - a whole hand record analysed in batches, in boards per second;
+//   - the longest pause of the event loop during the batch, beside the same
+//     measure with the solver idle;
+//   - peak memory of this program and of the solver over the batch, and the
+//     solver's memory along the way (it must not grow from board to board).
 //
-//   tetrahand_analysis_bench [-v] [deals]   (20 deals unless told; -v: each deal)
+//   tetrahand_analysis_bench [--single N] [--batch N]   (100 and 1000 unless told)
 //
-// Prints one line per figure; exits 1 if the solver fails. The last line is
-// the same measure of the event loop with the solver idle, so that a pause
-// caused by other programs on the machine is not put down to the solver.
+// Exits 1 if a solve fails or the two ways disagree on a figure.
 
 #include "solverclient.h"
+#include "solverlibrary.h"
+#include "solverprotocol.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QRandomGenerator>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -33,51 +40,76 @@ Pbn::Deal randomDeal(QRandomGenerator &random)
     return deal;
 }
 
-struct Run {
-    double solveMs = 0;
-    double longestGapMs = 0;
-    QString error;
-};
-
-// Runs the event loop until the client answers (or, without one, for the
-// given time) and returns its longest pause: a timer is due every
-// millisecond, and the time between two of its ticks is how long the loop
-// could not answer.
-double longestGapWhile(DoubleDummy::SolverClient *client, int idleMs)
+QList<Pbn::Deal> randomDeals(int count, quint32 start)
 {
-    QEventLoop loop;
-    if (client)
-        QObject::connect(client, &DoubleDummy::SolverClient::answered, &loop, &QEventLoop::quit);
-    else
-        QTimer::singleShot(idleMs, &loop, &QEventLoop::quit);
-    double longest = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(1);
-    QElapsedTimer sinceTick;
-    QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
-        longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
-        sinceTick.restart();
-    });
-    ticker.start();
-    sinceTick.start();
-    loop.exec();
-    return longest;
+    QRandomGenerator random(start);
+    QList<Pbn::Deal> deals;
+    for (int i = 0; i < count; ++i)
+        deals << randomDeal(random);
+    return deals;
 }
 
-Run solveWhileWatching(const Pbn::Deal &deal)
+// A field of /proc/PID/status in MiB ("VmHWM", "VmRSS"); 0 when unknown.
+double statusMiB(qint64 pid, const char *field)
 {
-    Run run;
-    DoubleDummy::SolverClient client;
-    QObject::connect(&client, &DoubleDummy::SolverClient::answered, &client,
-                     [&run](quint64, const DoubleDummy::Analysis &analysis) { run.error = analysis.error; });
-    QElapsedTimer clock;
-    clock.start();
-    // The answer always comes from the event loop, so it cannot be missed.
-    client.solve(deal);
-    run.longestGapMs = longestGapWhile(&client, 0);
-    run.solveMs = clock.nsecsElapsed() / 1e6;
-    return run;
+    QFile status(pid ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(QByteArray(field) + ':'))
+            return line.mid(int(qstrlen(field)) + 1).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return 0;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Watches the event loop while it runs: a timer is due every millisecond,
+// and the longest time between two of its ticks is how long the loop could
+// not answer.
+class GapWatch {
+public:
+    GapWatch()
+    {
+        m_ticker.setTimerType(Qt::PreciseTimer);
+        m_ticker.setInterval(1);
+        QObject::connect(&m_ticker, &QTimer::timeout, &m_ticker, [this] {
+            m_longest = std::max(m_longest, m_sinceTick.nsecsElapsed() / 1e6);
+            m_sinceTick.restart();
+        });
+        m_ticker.start();
+        m_sinceTick.start();
+    }
+    double longestMs() const { return m_longest; }
+
+private:
+    QTimer m_ticker;
+    QElapsedTimer m_sinceTick;
+    double m_longest = 0;
+};
+
+bool sameFigures(const DoubleDummy::Analysis &a, const DoubleDummy::Analysis &b)
+{
+    if (!(a.table == b.table))
+        return false;
+    for (int dealer = 0; dealer < Deck::South; ++dealer) {
+        for (int v = 0; v < DoubleDummy::VulnerabilityCount; ++v) {
+            if (a.par[dealer][v].score != b.par[dealer][v].score)
+                return false;
+        }
+    }
+    return true;
+}
+
+int fail(const QString &why)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(why));
+    return 1;
 }
 
 }
@@ -86,47 +118,120 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    const bool verbose = args.contains(QStringLiteral("-v"));
-    QStringList numbers = args.mid(1);
-    numbers.removeAll(QStringLiteral("-v"));
-    const int count = numbers.isEmpty() ? 20 : std::max(1, numbers.first().toInt());
+    auto option = [&args](const char *name, int fallback) {
+        const int at = int(args.indexOf(QString::fromLatin1(name)));
+        return at >= 0 && at + 1 < args.size() ? std::max(1, args.at(at + 1).toInt()) : fallback;
+    };
+    const int singles = option("--single", 100);
+    const int batchSize = option("--batch", 1000);
     DoubleDummy::setSolverProgram(QStringLiteral(TETRAHAND_BENCH_SOLVER));
-
     // A fixed random start, so that runs on different days time the same deals.
-    QRandomGenerator random(20240601u);
-    // The first solve also loads the solver from disk; it is timed apart.
-    const Run first = solveWhileWatching(randomDeal(random));
-    if (!first.error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(first.error));
-        return 1;
-    }
+    const QList<Pbn::Deal> singleDeals = randomDeals(singles, 20240601u);
+    const QList<Pbn::Deal> batchDeals = randomDeals(batchSize, 20241201u);
 
-    std::vector<double> times;
-    double longestGap = first.longestGapMs;
-    double solvingMs = first.solveMs;
-    for (int i = 0; i < count; ++i) {
-        const Run run = solveWhileWatching(randomDeal(random));
-        if (!run.error.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(run.error));
-            return 1;
-        }
-        times.push_back(run.solveMs);
-        if (verbose)
-            std::printf("deal %d: %.1f ms, longest gap %.2f ms\n", i + 1, run.solveMs, run.longestGapMs);
-        longestGap = std::max(longestGap, run.longestGapMs);
-        solvingMs += run.solveMs;
+    // The process starts, and its library sets up, before the timing.
+    DoubleDummy::SolverClient client;
+    DoubleDummy::Analysis answer;
+    QEventLoop waiting;
+    QObject::connect(&client, &DoubleDummy::SolverClient::answered, &waiting,
+                     [&](quint64, const DoubleDummy::Analysis &analysis) {
+                         answer = analysis;
+                         waiting.quit();
+                     });
+    auto solveInProcess = [&](const Pbn::Deal &deal) {
+        client.solve(deal);
+        waiting.exec();
+        return answer;
+    };
+    if (!solveInProcess(randomDeal(*QRandomGenerator::global())).ok())
+        return fail(answer.error);
+
+    // A whole hand record in batches through the process, as the Hand
+    // Record window and the analyze command do it.
+    const qint64 solverPid = DoubleDummy::SolverConnection::shared().processId();
+    std::vector<double> solverRss;
+    QList<DoubleDummy::Analysis> batchAnswers(batchDeals.size());
+    DoubleDummy::BatchAnalysis batch;
+    QEventLoop batchLoop;
+    QObject::connect(&batch, &DoubleDummy::BatchAnalysis::analysed, &batchLoop,
+                     [&](int index, const DoubleDummy::Analysis &analysis) { batchAnswers[index] = analysis; });
+    QObject::connect(&batch, &DoubleDummy::BatchAnalysis::progressed, &batchLoop, [&](int done, int total) {
+        if (done == total / 10 || done == total / 2 || done == total)
+            solverRss.push_back(statusMiB(solverPid, "VmRSS"));
+    });
+    QObject::connect(&batch, &DoubleDummy::BatchAnalysis::finished, &batchLoop, &QEventLoop::quit);
+    QElapsedTimer clock;
+    clock.start();
+    double batchGap = 0;
+    {
+        GapWatch watch;
+        batch.start(batchDeals);
+        batchLoop.exec();
+        batchGap = watch.longestMs();
     }
-    std::sort(times.begin(), times.end());
-    const double median = times.size() % 2 ? times[times.size() / 2]
-                                           : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
-    std::printf("deals: %d\n", count);
-    std::printf("first solve (with set-up): %.1f ms\n", first.solveMs);
-    std::printf("table + par, median: %.1f ms\n", median);
-    std::printf("table + par, slowest: %.1f ms\n", times.back());
-    std::printf("longest event-loop gap while solving: %.2f ms (target under 16 ms)\n", longestGap);
-    // The same loop with nothing to solve, for as long: what the machine's
-    // other work costs the loop anyway.
-    std::printf("longest event-loop gap with the solver idle: %.2f ms\n",
-                longestGapWhile(nullptr, int(solvingMs)));
+    const double processBatchS = clock.nsecsElapsed() / 1e9;
+    // Before this program has used the library itself.
+    const double programPeak = statusMiB(0, "VmHWM");
+    const double solverPeak = statusMiB(solverPid, "VmHWM");
+
+    // The library sets up its threads and tables on its first solve.
+    DoubleDummy::solveWithLibrary(singleDeals.first());
+
+    // One deal at a time, the two ways in turn, so that both see the same
+    // machine.
+    std::vector<double> processMs, libraryMs;
+    for (const Pbn::Deal &deal : singleDeals) {
+        QElapsedTimer clock;
+        clock.start();
+        const DoubleDummy::Analysis viaProcess = solveInProcess(deal);
+        processMs.push_back(clock.nsecsElapsed() / 1e6);
+        clock.restart();
+        const DoubleDummy::Analysis direct = DoubleDummy::solveWithLibrary(deal);
+        libraryMs.push_back(clock.nsecsElapsed() / 1e6);
+        if (!viaProcess.ok() || !direct.ok())
+            return fail(viaProcess.ok() ? direct.error : viaProcess.error);
+        if (!sameFigures(viaProcess, direct))
+            return fail(QStringLiteral("The solver process and the library disagree on %1.")
+                            .arg(Pbn::formatDealValue(deal)));
+    }
+    const double processMedian = median(processMs);
+    const double libraryMedian = median(libraryMs);
+    std::printf("one deal, table + par, %d random deals:\n", singles);
+    std::printf("  solver process, request to answer: median %.1f ms, slowest %.1f ms\n", processMedian,
+                *std::max_element(processMs.begin(), processMs.end()));
+    std::printf("  library called directly:           median %.1f ms, slowest %.1f ms\n", libraryMedian,
+                *std::max_element(libraryMs.begin(), libraryMs.end()));
+    std::printf("  process / library: %.2f x (target at most 1.1 x)\n", processMedian / libraryMedian);
+
+    // The library's own batch call on the same deals, in as large batches as
+    // it takes.
+    clock.restart();
+    const QList<DoubleDummy::Analysis> direct = DoubleDummy::solveTablesWithLibrary(batchDeals);
+    const double libraryBatchS = clock.nsecsElapsed() / 1e9;
+    for (int i = 0; i < batchDeals.size(); ++i) {
+        if (!batchAnswers[i].ok() || !direct[i].ok())
+            return fail(batchAnswers[i].ok() ? direct[i].error : batchAnswers[i].error);
+        if (!sameFigures(batchAnswers[i], direct[i]))
+            return fail(QStringLiteral("The batch and the library disagree on board %1.").arg(i + 1));
+    }
+    std::printf("a hand record of %d boards, analyse all:\n", batchSize);
+    std::printf("  solver process in batches of %d: %.1f s, %.1f boards/s\n",
+                std::clamp(4 * QThread::idealThreadCount(), 1, SolverProtocol::MaxTablesPerRequest), processBatchS,
+                batchSize / processBatchS);
+    std::printf("  library batch call:               %.1f s, %.1f boards/s\n", libraryBatchS,
+                batchSize / libraryBatchS);
+    std::printf("  process / library throughput: %.2f x (target at least 0.9 x)\n", libraryBatchS / processBatchS);
+    std::printf("  longest event-loop gap during the batch: %.2f ms\n", batchGap);
+    {
+        QEventLoop idle;
+        GapWatch watch;
+        QTimer::singleShot(2000, &idle, &QEventLoop::quit);
+        idle.exec();
+        std::printf("  longest event-loop gap with the solver idle (2 s): %.2f ms\n", watch.longestMs());
+    }
+    std::printf("  peak memory: this program %.1f MiB, the solver %.1f MiB\n", programPeak, solverPeak);
+    if (solverRss.size() == 3)
+        std::printf("  solver memory at 10%%, 50%%, 100%% of the boards: %.1f, %.1f, %.1f MiB\n", solverRss[0],
+                    solverRss[1], solverRss[2]);
     return 0;
 }

@@ -257,6 +257,11 @@ QList<Analysis> solveTablesWithLibrary(const QList<Pbn::Deal> &deals)
         else
             analyses[i] = failed(Pbn::incompleteDealError());
     }
+    // One deal the way a single solve goes.
+    if (complete.size() == 1) {
+        analyses[complete.first()] = solveWithLibrary(deals[complete.first()]);
+        return analyses;
+    }
     // Too large for the stack.
     auto batch = std::make_unique<ddTableDeals>();
     auto results = std::make_unique<ddTablesRes>();
