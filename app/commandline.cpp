@@ -258,10 +258,10 @@ const QList<Command> &commands()
 QString usage()
 {
     QString text = QStringLiteral(
-        "Usage: tetrahand [FILE.pbn...]\n"
+        "Usage: tetrahand [FILE.pbn|FILE.lin...]\n"
         "       tetrahand COMMAND [OPTIONS]\n"
         "\n"
-        "Without a command, starts the program, with each FILE.pbn open as a hand record.\n"
+        "Without a command, starts the program, with each file open as a hand record.\n"
         "\n"
         "Commands (tetrahand COMMAND --help tells more):\n");
     for (const Command &command : commands())
