@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 namespace Lin {
@@ -18,7 +19,6 @@ namespace {
 const QString Crlf = QStringLiteral("\r\n");
 const QString HandviewerAddress = QStringLiteral("https://www.bridgebase.com/tools/handviewer.html?lin=");
 const char RankLetters[] = "AKQJT98765432";
-const char SuitLetters[] = "SHDC";
 // Strains: the four suits as the program numbers them, then notrump.
 constexpr int NoTrump = 4;
 // LIN lists the hands from South, clockwise.
@@ -53,6 +53,19 @@ int seatsAfter(int from, int to)
     return steps;
 }
 
+// The suit of a letter S, H, D or C in either case; -1 for any other
+// character.
+int suitOfLetter(QChar letter)
+{
+    switch (letter.unicode()) {
+    case 'S': case 's': return 0;
+    case 'H': case 'h': return 1;
+    case 'D': case 'd': return 2;
+    case 'C': case 'c': return 3;
+    default: return -1;
+    }
+}
+
 QString cardText(int card)
 {
     return QString(Deck::suitLetter(Deck::suitOfCard(card))) + QLatin1Char(RankLetters[Deck::rankOfCard(card) - 1]);
@@ -64,7 +77,7 @@ int cardOfText(QStringView text)
     text = text.trimmed();
     if (text.size() < 2)
         return 0;
-    const int suit = int(QByteArrayView(SuitLetters).indexOf(text.at(0).toUpper().toLatin1()));
+    const int suit = suitOfLetter(text.at(0));
     if (suit < 0)
         return 0;
     const QStringView rankText = text.mid(1);
@@ -73,8 +86,8 @@ int cardOfText(QStringView text)
         rank = 5;
     } else if (rankText.size() == 1) {
         const char c = rankText.at(0).toUpper().toLatin1();
-        const int at = c ? int(QByteArrayView(RankLetters).indexOf(c)) : -1;
-        rank = at >= 0 ? at + 1 : 0;
+        const char *found = c ? std::strchr(RankLetters, c) : nullptr;
+        rank = found ? int(found - RankLetters) + 1 : 0;
     }
     return rank ? Deck::cardNumber(suit, rank) : 0;
 }
@@ -120,7 +133,7 @@ std::optional<Call> callOfText(QString text)
     call.kind = Call::Kind::Bid;
     call.level = match.captured(1).toInt();
     const QString strain = match.captured(2);
-    call.strain = strain.startsWith(u'n') ? NoTrump : int(QByteArrayView(SuitLetters).indexOf(strain.at(0).toUpper().toLatin1()));
+    call.strain = strain.startsWith(u'n') ? NoTrump : suitOfLetter(strain.at(0));
     return call;
 }
 
@@ -213,7 +226,7 @@ std::optional<int> trumpOfContract(const QString &value)
     if (!match.hasMatch())
         return std::nullopt;
     const QString strain = match.captured(1).toUpper();
-    return strain.startsWith(u'N') ? NoTrump : int(QByteArrayView(SuitLetters).indexOf(strain.at(0).toLatin1()));
+    return strain.startsWith(u'N') ? NoTrump : suitOfLetter(strain.at(0));
 }
 
 // Which of the four cards, in the order played, takes the trick.
@@ -524,8 +537,8 @@ std::optional<QString> pbnHand(const QString &hand)
     for (QChar c : hand) {
         if (c.isSpace())
             continue;
-        const int letter = int(QByteArrayView(SuitLetters).indexOf(c.toUpper().toLatin1()));
-        if (letter >= 0 && c.unicode() < 128) {
+        const int letter = suitOfLetter(c);
+        if (letter >= 0) {
             suit = letter;
             any = true;
             continue;

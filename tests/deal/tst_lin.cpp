@@ -59,6 +59,7 @@ private slots:
     void unusedPairsAreKept();
     void brokenDealIsToldAndKept();
     void noDealAtAll();
+    void strangeCharacters();
     void auctionAndPlayBothWays_data();
     void auctionAndPlayBothWays();
     void alertsBecomeNotes();
@@ -312,6 +313,24 @@ void TestLin::noDealAtAll()
         QVERIFY(!read.ok());
         QCOMPARE(read.error, QStringLiteral("There is no deal in LIN form (\"md|\") in the text."));
     }
+}
+
+// Characters no bridge program writes are problems of their board, never
+// suits or ranks.
+void TestLin::strangeCharacters()
+{
+    const QString hands = QStringLiteral("S765H8765D8765C76,S432H432D432C5432,SAKQJHAKQDAKQCAKQ,");
+    QString lin = QStringLiteral("md|3%1|mb|1S|mb|p|mb|p|mb|p|pc|\u2660A|\n").arg(hands);
+    lin += QStringLiteral("md|3S76%1H8765D8765C76,S432H432D432C5432,SAKQJHAKQDAKQCAKQ,|\n").arg(QChar(0));
+    lin += QStringLiteral("md|3S765H8765D8765C76\u00a0,S432H432D432C5432,SAKQJHAKQDAKQCAKQ,|pc|S%1|\n").arg(QChar(0));
+    const Lin::ReadResult read = Lin::readLin(lin);
+    QVERIFY(read.ok());
+    QCOMPARE(read.record.boards.size(), 3);
+    QCOMPARE(read.problems.size(), 1);
+    QCOMPARE(read.problems.first().line, 2);
+    // The card no one can read stays as it was written.
+    QVERIFY(read.record.boards[0].text().contains(QStringLiteral("{pc|\u2660A|}")));
+    QVERIFY(read.record.boards[2].deal()->isComplete());
 }
 
 // The play section lists each trick by seat from the opening leader; LIN
