@@ -155,7 +155,8 @@ HandRecordWindow *App::openHandRecord(const QString &path)
 void App::askForHandRecord()
 {
     const QString path = toolkit().openFileName(QStringLiteral("Open Hand Record"), Folders::documentsFolder(),
-                                                QStringLiteral("Portable Bridge Notation (*.pbn);;All files (*)"));
+                                                QStringLiteral("Hand records (*.pbn *.lin);;Portable Bridge Notation (*.pbn);;"
+                                                               "LIN (*.lin);;All files (*)"));
     if (!path.isEmpty())
         openHandRecord(path);
 }

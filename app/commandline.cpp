@@ -2,6 +2,7 @@
 
 #include "analysistags.h"
 #include "handrecord.h"
+#include "lin.h"
 #include "pbnfile.h"
 #include "randomdeal.h"
 #include "safefile.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
 #include <cerrno>
@@ -293,11 +295,76 @@ int analyzeCommand(const QStringList &arguments)
     return failures.isEmpty() ? Success : Failure;
 }
 
+// tetrahand convert IN -o OUT, each .pbn or .lin
+int convertCommand(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Converts a hand record between PBN and LIN, as the files' "
+                                                    "extensions (.pbn, .lin) say. A PBN file written as PBN comes out "
+                                                    "as the Hand Record window saves it."));
+    parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The hand record to read, .pbn or .lin."));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("The file to write, .pbn or .lin."), QStringLiteral("OUT"));
+    parser.addOption(output);
+    if (const auto status = parse(parser, QStringLiteral("convert"), arguments))
+        return *status;
+    auto wrong = [&parser](const QString &what) {
+        printError(what);
+        printTo(stderr, helpText(parser, QStringLiteral("convert")));
+        return Usage;
+    };
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1)
+        return wrong(QStringLiteral("convert reads one file."));
+    const QString in = files.first();
+    const QString out = parser.value(output);
+    if (out.isEmpty())
+        return wrong(QStringLiteral("convert needs the file to write: -o OUT.pbn or -o OUT.lin."));
+    auto isPbn = [](const QString &path) {
+        return QFileInfo(path).suffix().compare(QLatin1String("pbn"), Qt::CaseInsensitive) == 0;
+    };
+    for (const QString &path : {in, out}) {
+        if (!isPbn(path) && !Lin::isLinPath(path))
+            return wrong(QStringLiteral("%1 is neither a .pbn nor a .lin file.").arg(QDir::toNativeSeparators(path)));
+    }
+
+    HandRecord record;
+    QList<PbnFile::Problem> problems;
+    if (Lin::isLinPath(in)) {
+        Lin::ReadResult read = Lin::readFile(in);
+        if (!read.ok()) {
+            printError(read.error);
+            return Failure;
+        }
+        record = read.record;
+        problems = read.problems;
+    } else {
+        PbnFile::ReadResult read = PbnFile::readFile(in);
+        if (!read.ok()) {
+            printError(read.error);
+            return Failure;
+        }
+        record = read.record;
+        problems = read.problems;
+    }
+    // Every board that could be read is written; the problems are told and
+    // the status says the file was not whole.
+    for (const PbnFile::Problem &problem : std::as_const(problems))
+        printError(QStringLiteral("%1:%2: %3").arg(QDir::toNativeSeparators(in)).arg(problem.line).arg(problem.text));
+    const QByteArray bytes = isPbn(out) ? PbnFile::serialize(record) : Lin::handRecordToLin(record).toUtf8();
+    if (const QString error = SafeFile::write(out, bytes); !error.isEmpty()) {
+        printError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(out), error));
+        return Failure;
+    }
+    return problems.isEmpty() ? Success : Failure;
+}
+
 const QList<Command> &commands()
 {
     static const QList<Command> list = {
         {"deal", "Deals random boards and writes them as PBN.", dealCommand},
         {"analyze", "Adds double-dummy tables and par to the boards of a PBN file.", analyzeCommand},
+        {"convert", "Converts a hand record between PBN and LIN.", convertCommand},
     };
     return list;
 }
@@ -305,10 +372,10 @@ const QList<Command> &commands()
 QString usage()
 {
     QString text = QStringLiteral(
-        "Usage: tetrahand [FILE.pbn...]\n"
+        "Usage: tetrahand [FILE.pbn|FILE.lin...]\n"
         "       tetrahand COMMAND [OPTIONS]\n"
         "\n"
-        "Without a command, starts the program, with each FILE.pbn open as a hand record.\n"
+        "Without a command, starts the program, with each file open as a hand record.\n"
         "\n"
         "Commands (tetrahand COMMAND --help tells more):\n");
     for (const Command &command : commands())

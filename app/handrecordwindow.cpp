@@ -4,15 +4,19 @@
 #include "boarddiagram.h"
 #include "boardlistmodel.h"
 #include "folders.h"
+#include "lin.h"
 #include "pbnfile.h"
 #include "randomdeal.h"
+#include "safefile.h"
 #include "toolkit.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -289,10 +293,59 @@ void HandRecordWindow::buildMenus()
                           [this] { moveBoard(-1); });
     m_boardActions << add(board, "RecordMoveDown", QStringLiteral("Move Do&wn"),
                           QKeySequence(QStringLiteral("Alt+Down")), [this] { moveBoard(1); });
+    addLinActions(file, board);
+}
+
+void HandRecordWindow::addLinActions(QMenu *file, QMenu *board)
+{
+    // Export goes with the other ways of writing the record, above Close.
+    auto *exportAction = new QAction(QStringLiteral("&Export LIN..."), this);
+    exportAction->setObjectName(QStringLiteral("RecordExportLin"));
+    connect(exportAction, &QAction::triggered, this, [this] { exportLin(); });
+    const QList<QAction *> fileActions = file->actions();
+    QAction *before = nullptr;
+    for (qsizetype i = 0; i < fileActions.size(); ++i) {
+        if (fileActions[i]->objectName() == QLatin1String("RecordClose"))
+            before = i > 0 && fileActions[i - 1]->isSeparator() ? fileActions[i - 1] : fileActions[i];
+    }
+    file->insertAction(before, exportAction);
+
+    board->addSeparator();
+    auto copy = [this, board](const char *name, const QString &caption, auto text) {
+        QAction *action = board->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, [this, text] {
+            const int index = currentBoard();
+            if (index >= 0)
+                QGuiApplication::clipboard()->setText(text(m_record.boards.at(index)));
+        });
+        m_boardActions << action;
+    };
+    copy("RecordCopyLin", QStringLiteral("Copy &LIN"), [](const RecordBoard &b) { return Lin::boardToLin(b); });
+    copy("RecordCopyHandviewerLink", QStringLiteral("Copy &Handviewer Link"), [](const RecordBoard &b) {
+        return QString::fromLatin1(Lin::handviewerUrl(b).toEncoded());
+    });
 }
 
 bool HandRecordWindow::openFile(const QString &path)
 {
+    if (Lin::isLinPath(path)) {
+        const Lin::ReadResult result = Lin::readFile(path);
+        if (!result.ok()) {
+            toolkit().messageBox(result.error);
+            return false;
+        }
+        // The record is PBN now: saving it must not overwrite the LIN file.
+        m_undo.clear();
+        m_path.clear();
+        m_importedFrom = QFileInfo(path).absoluteFilePath();
+        setWindowTitle(QFileInfo(path).fileName() + QStringLiteral("[*]"));
+        takeRecord(result.record, result.record.boards.isEmpty() ? -1 : 0);
+        m_undo.setClean();
+        updateTitle();
+        tellProblems(path, result.problems);
+        return true;
+    }
     const PbnFile::ReadResult result = PbnFile::readFile(path);
     if (!result.ok()) {
         toolkit().messageBox(result.error);
@@ -300,20 +353,26 @@ bool HandRecordWindow::openFile(const QString &path)
     }
     m_undo.clear();
     m_path = QFileInfo(path).absoluteFilePath();
+    m_importedFrom.clear();
     takeRecord(result.record, result.record.boards.isEmpty() ? -1 : 0);
     m_undo.setClean();
     updateTitle();
-    if (!result.problems.isEmpty()) {
-        const qsizetype count = result.problems.size();
-        QString text = QStringLiteral("\"%1\" has %2; every board that could be read is shown.")
-                           .arg(QFileInfo(path).fileName(),
-                                count == 1 ? QStringLiteral("a problem") : QStringLiteral("%1 problems").arg(count));
-        text += u'\n' + PbnFile::problemList(result.problems.mid(0, ListedProblems));
-        if (result.problems.size() > ListedProblems)
-            text += QStringLiteral("\n(and %1 more)").arg(result.problems.size() - ListedProblems);
-        toolkit().messageBox(text);
-    }
+    tellProblems(path, result.problems);
     return true;
+}
+
+void HandRecordWindow::tellProblems(const QString &path, const QList<PbnFile::Problem> &problems)
+{
+    if (problems.isEmpty())
+        return;
+    const qsizetype count = problems.size();
+    QString text = QStringLiteral("\"%1\" has %2; every board that could be read is shown.")
+                       .arg(QFileInfo(path).fileName(),
+                            count == 1 ? QStringLiteral("a problem") : QStringLiteral("%1 problems").arg(count));
+    text += u'\n' + PbnFile::problemList(problems.mid(0, ListedProblems));
+    if (count > ListedProblems)
+        text += QStringLiteral("\n(and %1 more)").arg(count - ListedProblems);
+    toolkit().messageBox(text);
 }
 
 int HandRecordWindow::currentBoard() const
@@ -651,11 +710,33 @@ bool HandRecordWindow::save()
 
 bool HandRecordWindow::saveAs()
 {
-    const QString suggested = m_path.isEmpty()
-        ? QDir(Folders::documentsFolder()).filePath(windowTitle().remove(QStringLiteral("[*]")) + QStringLiteral(".pbn"))
-        : m_path;
+    const QString suggested = m_path.isEmpty() ? suggestedPath(QStringLiteral(".pbn")) : m_path;
     const QString path = toolkit().saveFileName(QStringLiteral("Save Hand Record As"), suggested, PbnFilter);
     return !path.isEmpty() && writeTo(path);
+}
+
+QString HandRecordWindow::suggestedPath(const QString &extension) const
+{
+    const QString source = !m_path.isEmpty() ? m_path : m_importedFrom;
+    if (source.isEmpty())
+        return QDir(Folders::documentsFolder()).filePath(windowTitle().remove(QStringLiteral("[*]")) + extension);
+    const QFileInfo info(source);
+    return info.dir().filePath(info.completeBaseName() + extension);
+}
+
+bool HandRecordWindow::exportLin()
+{
+    const QString path = toolkit().saveFileName(QStringLiteral("Export LIN"), suggestedPath(QStringLiteral(".lin")),
+                                                QStringLiteral("LIN (*.lin);;All files (*)"));
+    if (path.isEmpty())
+        return false;
+    const QString error = SafeFile::write(path, Lin::handRecordToLin(m_record).toUtf8());
+    if (!error.isEmpty()) {
+        toolkit().messageBox(QStringLiteral("The hand record could not be exported to \"%1\": %2")
+                                 .arg(QDir::toNativeSeparators(path), error));
+        return false;
+    }
+    return true;
 }
 
 void HandRecordWindow::closeEvent(QCloseEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "handrecord.h"
+#include "pbnfile.h"
 
 #include "solverclient.h"
 
@@ -13,6 +14,7 @@ class BoardListModel;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QMenu;
 class QTableView;
 class DiagramView;
 
@@ -28,7 +30,8 @@ public:
 
     // Reads the file into the window. A file that cannot be read is told
     // and leaves the window as it was; problems in a file that could be read
-    // are told in one message after its boards are shown.
+    // are told in one message after its boards are shown. A LIN file is
+    // read into a new hand record: saving it asks for a PBN file's name.
     bool openFile(const QString &path);
     const HandRecord &record() const { return m_record; }
     QString filePath() const { return m_path; }
@@ -40,6 +43,8 @@ public:
     // File > Save and Save As...; false when nothing was saved.
     bool save();
     bool saveAs();
+    // File > Export LIN...: the whole record, one line a board.
+    bool exportLin();
 
     // Board commands, each one step of undo.
     void addBoard(const Pbn::Deal &deal);
@@ -85,9 +90,14 @@ private:
     void keepAnalyses();
     void showAnalysisProgress();
     void endAnalysis(bool cancelled);
+    void tellProblems(const QString &path, const QList<PbnFile::Problem> &problems);
+    void addLinActions(QMenu *file, QMenu *board);
+    // A name for a file beside the record's own, with this extension.
+    QString suggestedPath(const QString &extension) const;
 
     HandRecord m_record;
     QString m_path;
+    QString m_importedFrom;            // the LIN file the record was read from
     QUndoStack m_undo;
     BoardListModel *m_model = nullptr;
     QTableView *m_list = nullptr;

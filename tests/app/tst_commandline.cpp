@@ -1,4 +1,5 @@
 #include "analysistags.h"
+#include "lin.h"
 #include "pbnfile.h"
 #include "testmain.h"
 #include "tinydisk.h"
@@ -18,6 +19,7 @@ private slots:
     void analyzeAddsTablesAndKeepsTheRest();
     void manualDocumentsEveryCommand();
     void dealToAFullDisk();
+    void convertBetweenPbnAndLin();
 
 private:
     struct Result {
@@ -65,6 +67,15 @@ void TestCommandLine::statusAndMessages_data()
                                       << "the threads must be";
     QTest::newRow("analyze: no such file") << QStringList{"analyze", "/nonexistent-folder/x.pbn"} << 1 << ""
                                            << "tetrahand: ";
+    QTest::newRow("convert help") << QStringList{"convert", "--help"} << 0 << "Usage: tetrahand convert [options] IN"
+                                  << "";
+    QTest::newRow("convert: no output") << QStringList{"convert", "x.pbn"} << 2 << "" << "convert needs the file to write";
+    QTest::newRow("convert: two inputs") << QStringList{"convert", "x.pbn", "y.pbn", "-o", "z.lin"} << 2 << ""
+                                         << "convert reads one file.";
+    QTest::newRow("convert: unknown extension") << QStringList{"convert", "x.txt", "-o", "z.lin"} << 2 << ""
+                                                << "x.txt is neither a .pbn nor a .lin file.";
+    QTest::newRow("convert: no such file") << QStringList{"convert", "/nonexistent-folder/x.lin", "-o", "z.pbn"} << 1
+                                           << "" << "tetrahand: The file \"/nonexistent-folder/x.lin\" does not exist.";
     QTest::newRow("deal: no such folder") << QStringList{"deal", "-o", "/nonexistent-folder/x.pbn"} << 1 << ""
                                           << "tetrahand: /nonexistent-folder/x.pbn: ";
 }
@@ -195,6 +206,88 @@ void TestCommandLine::dealToAFullDisk()
     QCOMPARE(result.status, 1);
     QCOMPARE(result.err, QStringLiteral("tetrahand: %1: No space left on device\n").arg(path));
     QVERIFY(!QFile::exists(path));
+}
+
+namespace {
+
+// A hand record as another program wrote it: LF line ends, a directive,
+// commentary, an unknown tag and an auction, which the PBN writer keeps.
+const QByteArray Monday =
+    "% PBN 2.1\n"
+    "%Creator: a scoring program\n"
+    "\n"
+    "{ Monday pairs }\n"
+    "[Event \"Monday Pairs\"]\n"
+    "[Board \"1\"]\n"
+    "[Dealer \"N\"]\n"
+    "[Vulnerable \"None\"]\n"
+    "[Deal \"N:AKQJ.AKQ.AKQ.AKQ T98.JT9.JT9.JT98 765.8765.8765.76 432.432.432.5432\"]\n"
+    "[OwnTag \"x\"]\n"
+    "[Auction \"N\"]\n"
+    "7NT Pass Pass Pass\n"
+    "\n"
+    "[Board \"2\"]\n"
+    "[Deal \"E:T98.JT9.JT9.JT98 765.8765.8765.76 432.432.432.5432 AKQJ.AKQ.AKQ.AKQ\"]\n";
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+}
+
+void TestCommandLine::convertBetweenPbnAndLin()
+{
+    QTemporaryDir dir;
+    const QString pbn = dir.filePath(QStringLiteral("monday.pbn"));
+    QVERIFY(writeFile(pbn, Monday));
+
+    // PBN to PBN: what the Hand Record window would save, the same bytes.
+    const QString copy = dir.filePath(QStringLiteral("copy.PBN"));
+    Result result = run({"convert", pbn, "-o", copy});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(contents(copy), Monday);
+
+    const QString lin = dir.filePath(QStringLiteral("monday.lin"));
+    result = run({"convert", pbn, "-o", lin});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(contents(lin), Lin::handRecordToLin(PbnFile::parse(Monday).record).toUtf8());
+    QVERIFY(contents(lin).startsWith("md|3S765H8765D8765C76,"));
+
+    const QString back = dir.filePath(QStringLiteral("back.pbn"));
+    result = run({"convert", lin, "-o", back});
+    QCOMPARE(result.status, 0);
+    const PbnFile::ReadResult read = PbnFile::readFile(back);
+    QVERIFY(read.ok() && read.problems.isEmpty());
+    const PbnFile::ReadResult original = PbnFile::parse(Monday);
+    QCOMPARE(read.record.boards.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(read.record.boards[i].number(), original.record.boards[i].number());
+        QCOMPARE(read.record.boards[i].deal(), original.record.boards[i].deal());
+        QCOMPARE(read.record.boards[i].conditions(), original.record.boards[i].conditions());
+    }
+    QCOMPARE(read.record.boards[0].value(QStringLiteral("Contract")), QStringLiteral("7NT"));
+
+    // A broken board is told with its line; the others are written all the
+    // same, and the status says the file was not whole.
+    QVERIFY(writeFile(lin, "md|3S765H8765D8765C76,S432H432D432C5432,SAKQJHAKQDAKQCAKQ,|\nmd|3SAKQ,,,|\n"));
+    result = run({"convert", lin, "-o", back});
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.err.startsWith(QStringLiteral("tetrahand: %1:2: ").arg(lin)), qPrintable(result.err));
+    QCOMPARE(PbnFile::readFile(back).record.boards.size(), 2);
+
+    result = run({"convert", pbn, "-o", dir.filePath(QStringLiteral("no-such-folder/x.lin"))});
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.err.startsWith(QStringLiteral("tetrahand: %1: ").arg(dir.filePath(QStringLiteral("no-such-folder/x.lin")))),
+             qPrintable(result.err));
 }
 
 TETRAHAND_TEST_MAIN(TestCommandLine)

@@ -1,9 +1,13 @@
 #include "boardlistmodel.h"
 #include "handrecordwindow.h"
+#include "lin.h"
 #include "pbnfile.h"
 #include "testmain.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
 
 using TestSupport::kit;
@@ -55,6 +59,8 @@ private slots:
     void newNumberOffersTheCycle();
     void problemsAreListedByLine();
     void randomBoardsDeleteAndMove();
+    void linFileOpensAsANewRecord();
+    void exportLinAndCopyBoards();
 
 private:
     HandRecordWindow *openMonday();
@@ -234,6 +240,85 @@ void TestHandRecordWindow::randomBoardsDeleteAndMove()
     QCOMPARE(window->record().boards.size(), 0);
     QVERIFY(!window->isWindowModified());
     kit().dialogAnswers = {};
+}
+
+// A LIN file is read into a new record; saving it never writes PBN over
+// the LIN file, but asks for a PBN file's name beside it.
+void TestHandRecordWindow::linFileOpensAsANewRecord()
+{
+    const QString linPath = dir.filePath(QStringLiteral("match.lin"));
+    QVERIFY(writeFile(linPath, "pn|Sue,Walt,Nora,Ed|md|3S765H8765D8765C76,S432H432D432C5432,SAKQJHAKQDAKQCAKQ,|"
+                               "ah|Board 5|sv|b|\nmd|4SAKQJHAKQDAKQ|ah|Board 6|\n"));
+    window = new HandRecordWindow;
+    window->show();
+    QVERIFY(window->openFile(linPath));
+    QCOMPARE(window->windowTitle(), QStringLiteral("match.lin[*]"));
+    QVERIFY(!window->isWindowModified());
+    QCOMPARE(window->filePath(), QString());
+    QCOMPARE(model()->rowCount(), 2);
+    QCOMPARE(model()->index(0, BoardListModel::Vulnerable).data().toString(), QStringLiteral("Both"));
+    QCOMPARE(window->record().boards[0].value(QStringLiteral("South")), QStringLiteral("Sue"));
+    // The second board's deal is broken: told by line, the board kept.
+    QCOMPARE(kit().messages.size(), 1);
+    QVERIFY2(kit().messages.first().contains(QStringLiteral("\"match.lin\" has a problem")), qPrintable(kit().messages.first()));
+    QVERIFY2(kit().messages.first().contains(QStringLiteral("line 2: ")), qPrintable(kit().messages.first()));
+
+    const QString pbnPath = dir.filePath(QStringLiteral("match.pbn"));
+    kit().fileAnswers = {pbnPath};
+    trigger("RecordSave");
+    QCOMPARE(kit().calls.last(), QStringLiteral("saveFileName: Save Hand Record As"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("match.pbn[*]"));
+    QCOMPARE(contents(pbnPath), PbnFile::serialize(window->record()));
+    QVERIFY(contents(linPath).startsWith("pn|Sue"));
+    const PbnFile::ReadResult saved = PbnFile::readFile(pbnPath);
+    QCOMPARE(saved.record.boards.size(), 2);
+    QCOMPARE(saved.record.boards[0].number(), 5);
+    QCOMPARE(saved.record.boards[0].deal(), window->record().boards[0].deal());
+}
+
+void TestHandRecordWindow::exportLinAndCopyBoards()
+{
+    QVERIFY(openMonday());
+    // Export sits with Save As, above Close.
+    const QList<QAction *> file = window->menuBar()->actions().first()->menu()->actions();
+    QStringList names;
+    for (QAction *action : file)
+        names << action->objectName();
+    QCOMPARE(names.indexOf(QStringLiteral("RecordExportLin")), names.indexOf(QStringLiteral("RecordSaveAs")) + 1);
+
+    const QString linPath = dir.filePath(QStringLiteral("monday.lin"));
+    kit().fileAnswers = {linPath};
+    trigger("RecordExportLin");
+    QVERIFY(kit().messages.isEmpty());
+    const QByteArray lin = contents(linPath);
+    QCOMPARE(lin, Lin::handRecordToLin(window->record()).toUtf8());
+    QVERIFY2(lin.startsWith("md|3S765H8765D8765C76,S432H432D432C5432,SAKQJHAKQDAKQCAKQ,ST98HJT9DJT9CJT98|ah|Board 1|sv|o|"
+                            "mb|7N|mb|p|mb|p|mb|p|\n"),
+             lin.constData());
+    const Lin::ReadResult back = Lin::readFile(linPath);
+    QCOMPARE(back.record.boards.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(back.record.boards[i].deal(), window->record().boards[i].deal());
+    QVERIFY(!window->isWindowModified());
+
+    kit().fileAnswers = {dir.filePath(QStringLiteral("no-such-folder/monday.lin"))};
+    trigger("RecordExportLin");
+    QCOMPARE(kit().messages.size(), 1);
+    QVERIFY2(kit().messages.first().startsWith(QStringLiteral("The hand record could not be exported to \"")),
+             qPrintable(kit().messages.first()));
+
+    window->selectBoard(1);
+    trigger("RecordCopyLin");
+    QCOMPARE(QGuiApplication::clipboard()->text(), Lin::boardToLin(window->record().boards[1]));
+    trigger("RecordCopyHandviewerLink");
+    const QString link = QGuiApplication::clipboard()->text();
+    QVERIFY2(link.startsWith(QStringLiteral("https://www.bridgebase.com/tools/handviewer.html?lin=md%7C4")), qPrintable(link));
+    QCOMPARE(QUrl::fromPercentEncoding(link.section(u'=', 1).toLatin1()), Lin::boardToLin(window->record().boards[1]));
+
+    // Without a selected board there is nothing to copy.
+    window->selectBoard(-1);
+    QVERIFY(!window->findChild<QAction *>(QStringLiteral("RecordCopyLin"))->isEnabled());
+    QVERIFY(!window->findChild<QAction *>(QStringLiteral("RecordCopyHandviewerLink"))->isEnabled());
 }
 
 TETRAHAND_TEST_MAIN(TestHandRecordWindow)
