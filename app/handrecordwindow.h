@@ -3,10 +3,12 @@
 #include "handrecord.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QUndoStack>
 #include <optional>
 
 class BoardListModel;
+class LeadsPanel;
 class QTableView;
 class DiagramView;
 
@@ -65,6 +67,9 @@ private:
     void enableItems();
     int nextNumber() const;
     bool writeTo(const QString &path);
+    // Board > Opening Leads...: a window of its own that follows the selection.
+    void openLeadsWindow();
+    void showLeadsOfSelected();
 
     HandRecord m_record;
     QString m_path;
@@ -73,4 +78,5 @@ private:
     QTableView *m_list = nullptr;
     DiagramView *m_diagram = nullptr;
     QList<QAction *> m_boardActions;   // need a selected board
+    QPointer<LeadsPanel> m_leads;      // in the Opening Leads window, while open
 };
