@@ -160,8 +160,13 @@ LeadsPanel::LeadsPanel(QWidget *parent)
     m_strain = new QComboBox(this);
     m_strain->setObjectName(QStringLiteral("LeadsStrain"));
     m_strain->setAccessibleName(QStringLiteral("Strain"));
-    for (int strain : OpeningLeads::PickerStrains)
+    for (int strain : OpeningLeads::PickerStrains) {
         m_strain->addItem(OpeningLeads::strainText(strain, SuitStyle::Symbol), strain);
+        if (strain != DoubleDummy::NoTrump && Deck::isRedSuit(strain))
+            m_strain->setItemData(m_strain->count() - 1, QColor(0xc0, 0, 0), Qt::ForegroundRole);
+        if (strain != DoubleDummy::NoTrump)
+            m_strain->setItemData(m_strain->count() - 1, Deck::suitName(strain), Qt::AccessibleTextRole);
+    }
     m_declarer = new QComboBox(this);
     m_declarer->setObjectName(QStringLiteral("LeadsDeclarer"));
     m_declarer->setAccessibleName(QStringLiteral("Declarer"));
