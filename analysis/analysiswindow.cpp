@@ -1,6 +1,7 @@
 #include "analysiswindow.h"
 
 #include "handfacts.h"
+#include "leadspanel.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -89,7 +90,10 @@ AnalysisWindow::AnalysisWindow(QWidget *parent)
     parLayout->addWidget(new QLabel(QStringLiteral("Contract:"), m_parBox), 2, 0, Qt::AlignTop);
     parLayout->addWidget(m_parContracts, 2, 1);
     parLayout->setColumnStretch(1, 1);
-    connect(m_vulnerability, &QComboBox::currentIndexChanged, this, [this] { showPar(); });
+    connect(m_vulnerability, &QComboBox::currentIndexChanged, this, [this] {
+        showPar();
+        showLeads();
+    });
 
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("Status"));
@@ -100,12 +104,18 @@ AnalysisWindow::AnalysisWindow(QWidget *parent)
     m_busy->setTextVisible(false);
     m_busy->setMaximumHeight(m_busy->fontMetrics().height());
 
+    m_leadsBox = new QGroupBox(QStringLiteral("Opening Leads"), this);
+    m_leads = new LeadsPanel(m_leadsBox);
+    auto *leadsLayout = new QVBoxLayout(m_leadsBox);
+    leadsLayout->addWidget(m_leads);
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_factsBox);
     layout->addWidget(m_tableBox);
     layout->addWidget(m_parBox);
     layout->addWidget(m_status);
     layout->addWidget(m_busy);
+    layout->addWidget(m_leadsBox);
     layout->addStretch(1);
 
     connect(&m_solver, &DoubleDummy::SolverClient::answered, this,
@@ -166,6 +176,8 @@ void AnalysisWindow::showDeal(const Pbn::Deal &deal)
     const bool figuresShownOrComing = isWorking() || (m_analysis && m_analysis->ok());
     if (!sameDeal || !figuresShownOrComing)
         startAnalysis(deal);
+    else
+        showLeads();
     showFacts();
     showStatus();
 }
@@ -176,6 +188,7 @@ void AnalysisWindow::setBoard(int dealer, Vulnerability vulnerability)
     m_vulnerabilityLabel->setText(QStringLiteral("&Vulnerable (dealer %1):").arg(Deck::seatName(dealer)));
     setVulnerability(vulnerability);
     showPar();
+    showLeads();
 }
 
 void AnalysisWindow::markStale()
@@ -209,6 +222,8 @@ void AnalysisWindow::startAnalysis(const Pbn::Deal &deal)
     m_request = m_solver.solve(deal);
     showTable();
     showPar();
+    // The leads wait for the table, which gives their default contract.
+    m_leads->clear();
 }
 
 void AnalysisWindow::analysisDone(quint64 request, const DoubleDummy::Analysis &analysis)
@@ -220,6 +235,7 @@ void AnalysisWindow::analysisDone(quint64 request, const DoubleDummy::Analysis &
     showTable();
     showPar();
     showStatus();
+    showLeads();
     emit analysisFinished();
 }
 
@@ -273,6 +289,17 @@ void AnalysisWindow::showStatus()
     m_status->setText(text);
     m_status->setVisible(!text.isEmpty());
     m_busy->setVisible(isWorking() && !m_stale);
-    for (QGroupBox *box : {m_factsBox, m_tableBox, m_parBox})
+    for (QGroupBox *box : {m_factsBox, m_tableBox, m_parBox, m_leadsBox})
         box->setEnabled(!m_stale);
+}
+
+void AnalysisWindow::showLeads()
+{
+    // setBoard runs before the panel is made. Par's contract is the default.
+    if (!m_leads || !m_deal || isWorking())
+        return;
+    std::optional<OpeningLeads::Contract> suggested;
+    if (m_analysis && m_analysis->ok())
+        suggested = OpeningLeads::defaultContract(*m_analysis, vulnerability(), m_dealer);
+    m_leads->showDeal(*m_deal, suggested);
 }

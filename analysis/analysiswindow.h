@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 
+class LeadsPanel;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -15,7 +16,8 @@ class QProgressBar;
 
 // The Analysis window: for the deal on show, each hand's high-card points and
 // suit lengths, the double-dummy table and the par score for a chosen
-// vulnerability and the board's dealer. The solver runs in a process of its own;
+// vulnerability and the board's dealer, and below them the opening leads
+// against a contract, the par contract until the user picks another. The solver runs in a process of its own;
 // the window shows that it is working and the program stays responsive. A
 // newer deal replaces the one being solved, whose solve stops. The
 // application keeps one open and tells it about the board; closing it
@@ -54,6 +56,7 @@ private:
     void showTable();
     void showPar();
     void showStatus();
+    void showLeads();
 
     QGroupBox *m_factsBox = nullptr;
     QGroupBox *m_tableBox = nullptr;
@@ -69,6 +72,8 @@ private:
     QLabel *m_parContracts = nullptr;
     QLabel *m_status = nullptr;
     QProgressBar *m_busy = nullptr;
+    QGroupBox *m_leadsBox = nullptr;
+    LeadsPanel *m_leads = nullptr;
 
     std::optional<Pbn::Deal> m_deal;         // the deal the figures are for
     // The request solving m_deal, from its start until its answer has been

@@ -2,6 +2,7 @@
 
 #include "analysistags.h"
 #include "handrecord.h"
+#include "leadspanel.h"
 #include "lin.h"
 #include "pbnfile.h"
 #include "randomdeal.h"
@@ -359,12 +360,106 @@ int convertCommand(const QStringList &arguments)
     return problems.isEmpty() ? Success : Failure;
 }
 
+// tetrahand leads IN.pbn [--board N] [--contract 4SN] [--symbols]
+int leadsCommand(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Prints the tricks the defence takes on each card the opening "
+                                                    "leader can lead against a contract, best leads first."));
+    parser.addPositionalArgument(QStringLiteral("IN.pbn"), QStringLiteral("The hand record."));
+    const QCommandLineOption boardOption(QStringLiteral("board"),
+                                         QStringLiteral("The board's number (default: the file's first board)."),
+                                         QStringLiteral("N"));
+    const QCommandLineOption contractOption(QStringLiteral("contract"),
+                                            QStringLiteral("Level, strain and declarer, as 4SN, 3NTS or 5DW "
+                                                           "(default: the board's par contract, else 3NTS)."),
+                                            QStringLiteral("CONTRACT"));
+    const QCommandLineOption symbols(QStringLiteral("symbols"), QStringLiteral("Writes suits as symbols, not letters."));
+    parser.addOptions({boardOption, contractOption, symbols});
+    if (const auto status = parse(parser, QStringLiteral("leads"), arguments))
+        return *status;
+    auto wrong = [&parser](const QString &what) {
+        printError(what);
+        printTo(stderr, helpText(parser, QStringLiteral("leads")));
+        return Usage;
+    };
+    if (parser.positionalArguments().size() != 1)
+        return wrong(QStringLiteral("leads takes one hand record."));
+    std::optional<qint64> number;
+    if (parser.isSet(boardOption)) {
+        number = wholeNumber(parser.value(boardOption), 0, 1'000'000'000);
+        if (!number)
+            return wrong(QStringLiteral("the board must be a whole number from 0."));
+    }
+    std::optional<OpeningLeads::Contract> contract;
+    if (parser.isSet(contractOption)) {
+        contract = OpeningLeads::parseContract(parser.value(contractOption));
+        if (!contract)
+            return wrong(QStringLiteral("the contract must be a level, a strain and a declarer, as 4SN or 3NTS."));
+    }
+
+    const QString path = parser.positionalArguments().constFirst();
+    const PbnFile::ReadResult read = PbnFile::readFile(path);
+    if (!read.ok()) {
+        printError(read.error);
+        return Failure;
+    }
+    const RecordBoard *board = nullptr;
+    for (const RecordBoard &candidate : read.record.boards) {
+        if (!number || candidate.number() == *number) {
+            board = &candidate;
+            break;
+        }
+    }
+    const QString shownPath = QDir::toNativeSeparators(path);
+    if (!board) {
+        printError(number ? QStringLiteral("%1: there is no board %2.").arg(shownPath).arg(*number)
+                          : QStringLiteral("%1: there are no boards.").arg(shownPath));
+        return Failure;
+    }
+    const std::optional<Pbn::Deal> deal = board->deal();
+    if (!deal || !deal->isComplete()) {
+        printError(QStringLiteral("%1: board %2: %3").arg(shownPath).arg(board->number()).arg(Pbn::incompleteDealError()));
+        return Failure;
+    }
+    if (!contract) {
+        const auto analysis = AnalysisTags::read(*board);
+        contract = analysis && analysis->hasPar() ? OpeningLeads::defaultContract(*analysis) : OpeningLeads::Contract{};
+    }
+
+    // The solver answers through the event loop; nothing else runs here.
+    DoubleDummy::SolverClient solver;
+    DoubleDummy::Leads leads;
+    QEventLoop loop;
+    QObject::connect(&solver, &DoubleDummy::SolverClient::leadsAnswered, &loop,
+                     [&leads, &loop](quint64, const DoubleDummy::Leads &answer) {
+                         leads = answer;
+                         loop.quit();
+                     });
+    solver.solveLeads(*deal, contract->declarer, contract->strain);
+    loop.exec();
+    if (!leads.ok()) {
+        printError(leads.error);
+        return Failure;
+    }
+    const auto style = parser.isSet(symbols) ? OpeningLeads::SuitStyle::Symbol : OpeningLeads::SuitStyle::Letter;
+    const QByteArray text = OpeningLeads::leadsText(leads, contract->level, style).toUtf8();
+    QFile standardOutput;
+    if (!standardOutput.open(stdout, QIODevice::WriteOnly) || standardOutput.write(text) != text.size()
+        || !standardOutput.flush()) {
+        printError(QStringLiteral("standard output: %1").arg(standardOutput.errorString()));
+        return Failure;
+    }
+    return Success;
+}
+
 const QList<Command> &commands()
 {
     static const QList<Command> list = {
         {"deal", "Deals random boards and writes them as PBN.", dealCommand},
         {"analyze", "Adds double-dummy tables and par to the boards of a PBN file.", analyzeCommand},
         {"convert", "Converts a hand record between PBN and LIN.", convertCommand},
+        {"leads", "Prints the tricks the defence takes on each opening lead.", leadsCommand},
     };
     return list;
 }

@@ -3,8 +3,10 @@
 #include "analysistags.h"
 #include "boarddiagram.h"
 #include "boardlistmodel.h"
+#include "analysistags.h"
 #include "folders.h"
 #include "lin.h"
+#include "leadspanel.h"
 #include "pbnfile.h"
 #include "randomdeal.h"
 #include "safefile.h"
@@ -28,6 +30,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QUndoCommand>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -293,6 +296,9 @@ void HandRecordWindow::buildMenus()
                           [this] { moveBoard(-1); });
     m_boardActions << add(board, "RecordMoveDown", QStringLiteral("Move Do&wn"),
                           QKeySequence(QStringLiteral("Alt+Down")), [this] { moveBoard(1); });
+    board->addSeparator();
+    add(board, "RecordOpeningLeads", QStringLiteral("&Opening Leads..."), QKeySequence(),
+        [this] { openLeadsWindow(); });
     addLinActions(file, board);
 }
 
@@ -420,6 +426,7 @@ void HandRecordWindow::showSelected()
 {
     const int index = currentBoard();
     m_diagram->setBoard(index >= 0 ? std::optional<RecordBoard>(m_record.boards.at(index)) : std::nullopt);
+    showLeadsOfSelected();
 }
 
 void HandRecordWindow::enableItems()
@@ -436,6 +443,10 @@ void HandRecordWindow::enableItems()
     if (QAction *show = findChild<QAction *>(QStringLiteral("RecordShowBoard"))) {
         const auto deal = index >= 0 ? m_record.boards.at(index).deal() : std::nullopt;
         show->setEnabled(deal && deal->isComplete());
+    }
+    if (QAction *leads = findChild<QAction *>(QStringLiteral("RecordOpeningLeads"))) {
+        const auto deal = index >= 0 ? m_record.boards.at(index).deal() : std::nullopt;
+        leads->setEnabled(deal && deal->isComplete());
     }
 }
 
@@ -688,6 +699,44 @@ void HandRecordWindow::endAnalysis(bool cancelled)
                                  .arg(failed == 1 ? QStringLiteral("One board") : QStringLiteral("%1 boards").arg(failed),
                                       m_analysisErrors.first()));
     }
+}
+
+void HandRecordWindow::openLeadsWindow()
+{
+    if (!m_leads) {
+        auto *window = new QWidget(this, Qt::Window);
+        window->setObjectName(QStringLiteral("OpeningLeadsWindow"));
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setAttribute(Qt::WA_QuitOnClose, false);
+        m_leads = new LeadsPanel(window);
+        auto *layout = new QVBoxLayout(window);
+        layout->addWidget(m_leads);
+        showLeadsOfSelected();
+    }
+    QWidget *window = m_leads->window();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void HandRecordWindow::showLeadsOfSelected()
+{
+    if (!m_leads)
+        return;
+    const int index = currentBoard();
+    const RecordBoard *board = index >= 0 ? &m_record.boards.at(index) : nullptr;
+    const auto deal = board ? board->deal() : std::nullopt;
+    m_leads->window()->setWindowTitle(board ? QStringLiteral("Opening Leads \u2013 Board %1").arg(board->number())
+                                            : QStringLiteral("Opening Leads"));
+    if (!deal) {
+        m_leads->clear();
+        return;
+    }
+    // Boards may share a deal and still differ in their par: each suggests its own.
+    OpeningLeads::Contract suggested;
+    if (const auto analysis = AnalysisTags::read(*board); analysis && analysis->hasPar())
+        suggested = OpeningLeads::defaultContract(*analysis);
+    m_leads->showDeal(*deal, suggested);
 }
 
 bool HandRecordWindow::writeTo(const QString &path)

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QUndoStack>
 #include <optional>
 
@@ -15,6 +16,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QMenu;
+class LeadsPanel;
 class QTableView;
 class DiagramView;
 
@@ -94,6 +96,9 @@ private:
     void addLinActions(QMenu *file, QMenu *board);
     // A name for a file beside the record's own, with this extension.
     QString suggestedPath(const QString &extension) const;
+    // Board > Opening Leads...: a window of its own that follows the selection.
+    void openLeadsWindow();
+    void showLeadsOfSelected();
 
     HandRecord m_record;
     QString m_path;
@@ -113,4 +118,5 @@ private:
     QProgressBar *m_progress = nullptr;
     QLabel *m_timeLeft = nullptr;
     QPushButton *m_cancel = nullptr;
+    QPointer<LeadsPanel> m_leads;      // in the Opening Leads window, while open
 };

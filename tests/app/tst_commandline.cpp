@@ -20,6 +20,10 @@ private slots:
     void manualDocumentsEveryCommand();
     void dealToAFullDisk();
     void convertBetweenPbnAndLin();
+    void leadsOfABoard_data();
+    void leadsOfABoard();
+    void leadsErrors_data();
+    void leadsErrors();
 
 private:
     struct Result {
@@ -243,6 +247,48 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 }
 
+
+namespace {
+
+// Board 3 holds a deal whose leads are plain: North has every spade, East
+// every heart, South every diamond, West every club; whoever holds the
+// trumps ruffs every lead, and in notrump the leader runs a whole suit.
+// Board 4 says in its tags that par is 7S by North-South; board 5 lacks a hand.
+QString leadsFile(const QTemporaryDir &dir)
+{
+    const Pbn::ParseResult oneSuitEach =
+        Pbn::parseDeal(QStringLiteral("N:AKQJT98765432... .AKQJT98765432.. ..AKQJT98765432. ...AKQJT98765432"));
+    const Pbn::ParseResult other =
+        Pbn::parseDeal(QStringLiteral("N:AKQJ.T98.765.432 T98.765.432.AKQJ 765.432.AKQJ.T98 432.AKQJ.T98.765"));
+    if (!oneSuitEach.ok() || !other.ok())
+        return {};
+    HandRecord record = HandRecord::fresh();
+    record.append(RecordBoard::fresh(1, other.deal));
+    record.append(RecordBoard::fresh(3, oneSuitEach.deal));
+    RecordBoard tagged = RecordBoard::fresh(4, oneSuitEach.deal);
+    BoardAnalysis analysis;
+    analysis.tricks[0][Deck::North] = 13;
+    analysis.optimumScore = QStringLiteral("NS 2210");
+    analysis.parContract = QStringLiteral("NS 7S");
+    AnalysisTags::write(tagged, analysis);
+    record.append(tagged);
+    Pbn::Deal partial = oneSuitEach.deal;
+    partial.seatOfCard[1] = 0;
+    record.append(RecordBoard::fresh(5, partial));
+    const QString path = dir.filePath(QStringLiteral("leads.pbn"));
+    return PbnFile::saveFile(path, record).isEmpty() ? path : QString();
+}
+
+QString cardLines(QChar suit, const QString &tricksAndResult)
+{
+    QString lines;
+    for (const char *rank : {"A", "K", "Q", "J", "10", "9", "8", "7", "6", "5", "4", "3", "2"})
+        lines += QStringLiteral("%1%2").arg(suit).arg(QString::fromLatin1(rank), -3) + tricksAndResult + u'\n';
+    return lines;
+}
+
+}
+
 void TestCommandLine::convertBetweenPbnAndLin()
 {
     QTemporaryDir dir;
@@ -288,6 +334,70 @@ void TestCommandLine::convertBetweenPbnAndLin()
     QCOMPARE(result.status, 1);
     QVERIFY2(result.err.startsWith(QStringLiteral("tetrahand: %1: ").arg(dir.filePath(QStringLiteral("no-such-folder/x.lin")))),
              qPrintable(result.err));
+}
+
+void TestCommandLine::leadsOfABoard_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("3NT by South") << QStringList{"--board", "3", "--contract", "3NTS"}
+                                  << "West leads against 3NT by South.\n" + cardLines(u'C', " 13  9 down");
+    QTest::newRow("4D by South, lower case") << QStringList{"--board", "3", "--contract", "4ds"}
+                                             << "West leads against 4D by South.\n" + cardLines(u'C', "  0  makes");
+    QTest::newRow("7NT by North") << QStringList{"--contract", "7NTN", "--board", "3"}
+                                  << "East leads against 7NT by North.\n" + cardLines(u'H', " 13  13 down");
+    QTest::newRow("symbols") << QStringList{"--board", "3", "--contract", "2SW", "--symbols"}
+                             << QStringLiteral("North leads against 2\u2660 by West.\n")
+                                    + cardLines(QChar(0x2660), " 13  8 down");
+    QTest::newRow("par from the tags") << QStringList{"--board", "4"}
+                                       << "East leads against 7S by North.\n" + cardLines(u'H', "  0  makes");
+    QTest::newRow("3NT by South without tags") << QStringList{"--board", "3"}
+                                               << "West leads against 3NT by South.\n" + cardLines(u'C', " 13  9 down");
+}
+
+// The real program and its solver, on a deal worked out by hand.
+void TestCommandLine::leadsOfABoard()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, out);
+    QTemporaryDir dir;
+    const QString path = leadsFile(dir);
+    QVERIFY(!path.isEmpty());
+    const Result result = run(QStringList{"leads", path} + arguments);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, out);
+}
+
+void TestCommandLine::leadsErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");   // FILE is the test's hand record
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("no file") << QStringList{"leads"} << 2 << "leads takes one hand record";
+    QTest::newRow("two files") << QStringList{"leads", "FILE", "FILE"} << 2 << "leads takes one hand record";
+    QTest::newRow("bad contract") << QStringList{"leads", "FILE", "--contract", "4NS"} << 2
+                                  << "the contract must be";
+    QTest::newRow("bad board") << QStringList{"leads", "FILE", "--board", "x"} << 2 << "the board must be";
+    QTest::newRow("no such board") << QStringList{"leads", "FILE", "--board", "9"} << 1 << "there is no board 9.";
+    QTest::newRow("a hand missing") << QStringList{"leads", "FILE", "--board", "5"} << 1 << "board 5: ";
+    QTest::newRow("no such file") << QStringList{"leads", "/nonexistent-folder/x.pbn"} << 1
+                                  << "tetrahand: The file \"/nonexistent-folder/x.pbn\" does not exist.";
+}
+
+void TestCommandLine::leadsErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    const QString path = leadsFile(dir);
+    QVERIFY(!path.isEmpty());
+    arguments.replaceInStrings(QStringLiteral("FILE"), path);
+    const Result result = run(arguments);
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.out, QString());
+    QVERIFY2(result.err.contains(err), qPrintable(result.err));
 }
 
 TETRAHAND_TEST_MAIN(TestCommandLine)

@@ -1,6 +1,8 @@
+#include "analysistags.h"
 #include "boardlistmodel.h"
 #include "handrecordwindow.h"
 #include "lin.h"
+#include "leadspanel.h"
 #include "pbnfile.h"
 #include "testmain.h"
 
@@ -8,6 +10,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTreeWidget>
 #include <QTableView>
 
 using TestSupport::kit;
@@ -61,6 +64,7 @@ private slots:
     void randomBoardsDeleteAndMove();
     void linFileOpensAsANewRecord();
     void exportLinAndCopyBoards();
+    void openingLeadsFollowTheSelection();
 
 private:
     HandRecordWindow *openMonday();
@@ -319,6 +323,55 @@ void TestHandRecordWindow::exportLinAndCopyBoards()
     window->selectBoard(-1);
     QVERIFY(!window->findChild<QAction *>(QStringLiteral("RecordCopyLin"))->isEnabled());
     QVERIFY(!window->findChild<QAction *>(QStringLiteral("RecordCopyHandviewerLink"))->isEnabled());
+}
+
+// Board > Opening Leads... shows the leads of the selected board against
+// the par contract its tags name, else 3NT by South, and follows the list.
+void TestHandRecordWindow::openingLeadsFollowTheSelection()
+{
+    DoubleDummy::setSolverProgram(QStringLiteral(TETRAHAND_TEST_SOLVER));
+    PbnFile::ReadResult read = PbnFile::parse(Monday);
+    QVERIFY(read.ok());
+    BoardAnalysis analysis;
+    analysis.tricks[AnalysisTags::NoTrump][Deck::North] = 13;
+    analysis.tricks[AnalysisTags::NoTrump][Deck::South] = 13;
+    analysis.optimumScore = QStringLiteral("NS 1520");
+    analysis.parContract = QStringLiteral("NS 7NT");
+    AnalysisTags::write(read.record.boards[0], analysis);
+    QVERIFY(PbnFile::saveFile(path, read.record).isEmpty());
+    QVERIFY(openMonday());
+
+    auto *action = window->findChild<QAction *>(QStringLiteral("RecordOpeningLeads"));
+    QVERIFY(action);
+    QVERIFY(action->isEnabled());
+    trigger("RecordOpeningLeads");
+    auto *leadsWindow = window->findChild<QWidget *>(QStringLiteral("OpeningLeadsWindow"));
+    QVERIFY(leadsWindow);
+    QVERIFY(leadsWindow->isVisible());
+    QCOMPARE(leadsWindow->windowTitle(), QStringLiteral("Opening Leads \u2013 Board 1"));
+    auto *panel = leadsWindow->findChild<LeadsPanel *>(QStringLiteral("LeadsPanel"));
+    QVERIFY(panel);
+    QVERIFY(panel->contract() == (OpeningLeads::Contract{7, DoubleDummy::NoTrump, Deck::North}));
+    // North holds every ace, king and queen: no lead of East's beats 7NT.
+    QVERIFY(QTest::qWaitFor([panel] { return !panel->isWorking() && panel->leads(); }, 20000));
+    QVERIFY2(panel->leads()->ok(), qPrintable(panel->leads()->error));
+    auto *list = panel->findChild<QTreeWidget *>(QStringLiteral("LeadsList"));
+    QCOMPARE(list->topLevelItemCount(), 13);
+    QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("makes"));
+
+    // The second board has the same cards, and no tags.
+    window->selectBoard(1);
+    QCOMPARE(leadsWindow->windowTitle(), QStringLiteral("Opening Leads \u2013 Board 2"));
+    QVERIFY(panel->contract() == OpeningLeads::Contract{});
+    QVERIFY(QTest::qWaitFor([panel] { return !panel->isWorking() && panel->leads(); }, 20000));
+    QCOMPARE(panel->leads()->declarer, int(Deck::South));
+
+    // Asked again, the one window comes back.
+    trigger("RecordOpeningLeads");
+    QCOMPARE(window->findChildren<LeadsPanel *>().size(), 1);
+    window->selectBoard(-1);
+    QVERIFY(!action->isEnabled());
+    QVERIFY(!panel->leads());
 }
 
 TETRAHAND_TEST_MAIN(TestHandRecordWindow)

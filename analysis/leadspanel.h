@@ -1,0 +1,125 @@
+// The opening leads against a contract the user picks: each card of the
+// opening leader with the tricks the defence takes after it, best first. The
+// Analysis window and the hand record's Opening Leads window show it, and the
+// command line prints it.
+#pragma once
+
+#include "analysistags.h"
+#include "doubledummy.h"
+#include "pbn.h"
+#include "solverclient.h"
+
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QTreeWidget;
+
+namespace OpeningLeads {
+
+struct Contract {
+    int level = 3;                          // 1..7
+    int strain = DoubleDummy::NoTrump;
+    int declarer = Deck::South;
+    bool operator==(const Contract &other) const
+    {
+        return level == other.level && strain == other.strain && declarer == other.declarer;
+    }
+    bool operator!=(const Contract &other) const { return !(*this == other); }
+};
+
+// How a suit is written: the symbol in the windows, a letter where the
+// symbols may not show, as in a terminal.
+enum class SuitStyle { Symbol, Letter };
+
+// "4SN", "3NTS", "4HE", "7Cw": the level, the strain (S H D C NT) and the
+// declarer's letter, in either case. Nothing for anything else.
+std::optional<Contract> parseContract(const QString &text);
+// "4♠ by North", "3NT by South"; with letters "4S by North".
+QString contractText(const Contract &contract, SuitStyle style);
+// "♠A", "♥10"; with letters "SA", "H10".
+QString cardText(int card, SuitStyle style);
+// "makes", or "2 down": the contract's fate when the defence takes that
+// many tricks.
+QString resultText(int level, int defenceTricks);
+// "East leads against 4♠ by North."
+QString leaderText(const Contract &contract, SuitStyle style);
+
+// Who declares for a side of a par contract: a seat as named; of a side
+// ("NS", "EW") the seat that takes more tricks in the strain, the side's
+// first seat (North, East) when both take the same. 0 for anything else.
+int declarerForSide(const QString &side, int strain, const DoubleDummy::Table &table);
+// The contract the leads are shown against until the user picks one: the
+// first par contract for the dealer and vulnerability, 3NT by South when
+// the deal is passed out or its analysis failed.
+Contract defaultContract(const DoubleDummy::Analysis &analysis, Deck::Vulnerability vulnerability, int dealer);
+// The same from a board's analysis tags ("NS 4S", "EW 5Dx", "N 3NT+1",
+// "Pass"); 3NT by South when they give no par contract.
+Contract defaultContract(const BoardAnalysis &analysis);
+
+// The leads as plain text, for the command line: the contract and leader,
+// then a line per card with the defence's tricks and the result.
+QString leadsText(const DoubleDummy::Leads &leads, int level, SuitStyle style);
+
+}
+
+// The picker of a contract above the opening leader's cards, best leads
+// first. Changing the strain or the declarer solves again; the level only
+// changes what makes and what goes down. A newer request replaces the one
+// under way.
+class LeadsPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit LeadsPanel(QWidget *parent = nullptr);
+
+    // The deal to show the leads of. A new deal takes the suggested contract
+    // (3NT by South without one); for the same deal, the suggestion applies
+    // unless the user has picked a contract, and a failed solve is tried again.
+    void showDeal(const Pbn::Deal &deal, const std::optional<OpeningLeads::Contract> &suggested = std::nullopt);
+    // A better default for the deal on show, as when par changes with the
+    // vulnerability; the user's own pick stays.
+    void suggestContract(const OpeningLeads::Contract &contract);
+    // No deal: nothing to pick, nothing shown, the solve stopped.
+    void clear();
+
+    // The user's pick, as if made with the pickers.
+    void setContract(const OpeningLeads::Contract &contract);
+    OpeningLeads::Contract contract() const { return m_contract; }
+    bool isWorking() const { return m_request != 0; }
+    // The leads on show (or their error); nothing while working or without a deal.
+    const std::optional<DoubleDummy::Leads> &leads() const { return m_leads; }
+
+signals:
+    // The leads for the current deal and contract are on show, or their error is.
+    void leadsShown();
+
+private:
+    // Shows the contract in the pickers, and nothing else.
+    void takeContract(const OpeningLeads::Contract &contract);
+    // Takes the contract, solving again only when the leads differ.
+    void change(const OpeningLeads::Contract &contract);
+    void pickersChanged();
+    void solve();
+    void leadsDone(quint64 request, const DoubleDummy::Leads &leads);
+    void showLeads();
+
+    QComboBox *m_level = nullptr;
+    QComboBox *m_strain = nullptr;
+    QComboBox *m_declarer = nullptr;
+    QLabel *m_leader = nullptr;
+    QTreeWidget *m_list = nullptr;
+    QLabel *m_status = nullptr;
+    QProgressBar *m_busy = nullptr;
+
+    std::optional<Pbn::Deal> m_deal;
+    OpeningLeads::Contract m_contract;
+    bool m_userPicked = false;
+    bool m_settingPickers = false;
+    quint64 m_request = 0;
+    std::optional<DoubleDummy::Leads> m_leads;
+    // Last, so that it goes first: no answer reaches a panel half gone.
+    DoubleDummy::SolverClient m_solver;
+};
