@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagramcommands.h"
 #include "handrecord.h"
 
 #include <QMainWindow>
@@ -65,6 +66,11 @@ private:
     void enableItems();
     int nextNumber() const;
     bool writeTo(const QString &path);
+    // File > Print..., Export PDF... and their layout; Board > Copy Diagram
+    // and Save Diagram As...
+    void addPrintItems(QMenu *file);
+    void addDiagramItems(QMenu *board);
+    QString printTitle() const;
 
     HandRecord m_record;
     QString m_path;
@@ -73,4 +79,6 @@ private:
     QTableView *m_list = nullptr;
     DiagramView *m_diagram = nullptr;
     QList<QAction *> m_boardActions;   // need a selected board
+    QList<QAction *> m_recordActions;  // need a board at all
+    DiagramCommands::PrintSettings m_printSettings;
 };
