@@ -14,7 +14,7 @@ namespace {
 // Space between boards and below the title line, in diagram units.
 constexpr qreal Gutter = 240;
 // One board alone on a page is drawn larger, but not as a poster.
-constexpr qreal LargestScale = 1.5;
+constexpr qreal LargestScale = 2;
 constexpr qreal MarginMillimetres = 15;
 
 struct Grid {
