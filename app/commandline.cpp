@@ -311,7 +311,7 @@ int imageCommand(const QStringList &arguments)
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("The image to write, ending in .png or .svg."),
                                     QStringLiteral("OUT.png"));
-    const QCommandLineOption dpi(QStringLiteral("dpi"), QStringLiteral("A PNG's resolution (default 192)."),
+    const QCommandLineOption dpi(QStringLiteral("dpi"), QStringLiteral("A PNG's resolution in dots per inch, 36 to 1200 (default 192)."),
                                  QStringLiteral("D"), QStringLiteral("192"));
     parser.addOptions({board, output, dpi, blackAndWhiteOption()});
     parser.addPositionalArgument(QStringLiteral("IN.pbn"), QStringLiteral("The hand record."));
@@ -328,9 +328,9 @@ int imageCommand(const QStringList &arguments)
     const QString suffix = QFileInfo(target).suffix().toLower();
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
         return wrong(QStringLiteral("name the image to write with -o, ending in .png or .svg."));
-    const auto resolution = wholeNumber(parser.value(dpi), 36, 2400);
+    const auto resolution = wholeNumber(parser.value(dpi), 36, 1200);
     if (!resolution)
-        return wrong(QStringLiteral("the resolution must be a whole number from 36 to 2400."));
+        return wrong(QStringLiteral("the resolution must be a whole number from 36 to 1200."));
     std::optional<qint64> number;
     if (parser.isSet(board)) {
         number = wholeNumber(parser.value(board), 1, 1'000'000'000);

@@ -40,7 +40,7 @@ void saveDiagramAs(const RecordBoard &board, const QString &suggestedName)
     qreal dpi = DiagramImage::defaultDpi();
     if (!path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
         const auto chosen = toolkit().askInteger(QStringLiteral("Save Diagram As"),
-                                                 QStringLiteral("Resolution in dots per inch:"), qRound(dpi), 36, 2400);
+                                                 QStringLiteral("Resolution in dots per inch:"), qRound(dpi), 36, 1200);
         if (!chosen)
             return;
         dpi = *chosen;

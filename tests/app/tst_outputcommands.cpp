@@ -98,7 +98,7 @@ void TestOutputCommands::statusAndMessages_data()
                                            << 1 << "tetrahand: /nonexistent-folder/x.pdf: ";
     QTest::newRow("image: jpeg") << QStringList{"image", "session.pbn", "-o", "x.jpg"} << 2 << ".png or .svg";
     QTest::newRow("image: dpi") << QStringList{"image", "session.pbn", "-o", "x.png", "--dpi", "10"} << 2
-                                << "from 36 to 2400";
+                                << "from 36 to 1200";
     QTest::newRow("image: no board 99") << QStringList{"image", "session.pbn", "-o", "x.png", "--board", "99"} << 1
                                         << "there is no board 99";
     QTest::newRow("show: board 0") << QStringList{"show", "session.pbn", "--board", "0"} << 2
