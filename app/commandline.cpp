@@ -1,7 +1,9 @@
 #include "commandline.h"
 
 #include "analysistags.h"
+#include "diagramimage.h"
 #include "handrecord.h"
+#include "handrecordprinter.h"
 #include "leadspanel.h"
 #include "lin.h"
 #include "pbnfile.h"
@@ -9,6 +11,7 @@
 #include "safefile.h"
 #include "solverclient.h"
 #include "tetrahand_version.h"
+#include "textdiagram.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -16,6 +19,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSaveFile>
 #include <QTextStream>
 #include <cerrno>
@@ -23,6 +27,7 @@
 #include <cstring>
 #include <functional>
 #include <unistd.h>
+#include <memory>
 
 namespace CommandLine {
 
@@ -36,6 +41,8 @@ struct Command {
     const char *name;
     const char *summary;
     std::function<int(const QStringList &arguments)> run;
+    // Painting needs fonts, which come with the GUI application.
+    bool paints = false;
 };
 
 void printError(const QString &text)
@@ -453,6 +460,214 @@ int leadsCommand(const QStringList &arguments)
     return Success;
 }
 
+// The hand record a command works on, its problems told on standard error
+// as warnings: the boards that could be read are still worth printing, as
+// the window shows them too. Nothing when the file cannot be read.
+std::optional<HandRecord> readRecord(const QString &path)
+{
+    const PbnFile::ReadResult result = PbnFile::readFile(path);
+    if (!result.ok()) {
+        printError(result.error);
+        return std::nullopt;
+    }
+    for (const PbnFile::Problem &problem : result.problems)
+        printError(QStringLiteral("%1:%2: %3").arg(QDir::toNativeSeparators(path)).arg(problem.line).arg(problem.text));
+    if (result.record.boards.isEmpty()) {
+        printError(QStringLiteral("%1: there are no boards in the file.").arg(QDir::toNativeSeparators(path)));
+        return std::nullopt;
+    }
+    return result.record;
+}
+
+// The board numbered as asked, or the file's first board.
+std::optional<RecordBoard> chooseBoard(const HandRecord &record, const QString &path, std::optional<qint64> number)
+{
+    if (!number)
+        return record.boards.first();
+    for (const RecordBoard &board : record.boards) {
+        if (board.number() == *number)
+            return board;
+    }
+    printError(QStringLiteral("%1: there is no board %2 in the file.").arg(QDir::toNativeSeparators(path)).arg(*number));
+    return std::nullopt;
+}
+
+QCommandLineOption boardOption()
+{
+    return QCommandLineOption(QStringLiteral("board"), QStringLiteral("The board numbered N (default the first)."),
+                              QStringLiteral("N"));
+}
+
+QCommandLineOption blackAndWhiteOption()
+{
+    return QCommandLineOption(QStringLiteral("black-and-white"),
+                              QStringLiteral("Hearts and diamonds as outlined symbols, for a printer without colour."));
+}
+
+// tetrahand print IN.pbn -o OUT.pdf [--per-page N] [--paper a4|letter] [--boards RANGES]
+int printCommand(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Prints a hand record to a PDF: whole boards, a few on each "
+                                                    "page, under the event and date (else the file's name) and the "
+                                                    "page number."));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("The PDF file to write."), QStringLiteral("OUT.pdf"));
+    const QCommandLineOption perPage(QStringLiteral("per-page"), QStringLiteral("Boards on a page: 1, 2, 4 or 6 "
+                                                                                "(default 4)."),
+                                     QStringLiteral("N"), QStringLiteral("4"));
+    const QCommandLineOption paper(QStringLiteral("paper"), QStringLiteral("a4 or letter (default a4)."),
+                                   QStringLiteral("SIZE"), QStringLiteral("a4"));
+    const QCommandLineOption boards(QStringLiteral("boards"),
+                                    QStringLiteral("Only the boards with these numbers, as 1-12 or 1-4,9."),
+                                    QStringLiteral("RANGES"));
+    parser.addOptions({output, perPage, paper, boards, blackAndWhiteOption()});
+    parser.addPositionalArgument(QStringLiteral("IN.pbn"), QStringLiteral("The hand record."));
+    if (const auto status = parse(parser, QStringLiteral("print"), arguments))
+        return *status;
+    auto wrong = [&parser](const QString &what) {
+        printError(what);
+        printTo(stderr, helpText(parser, QStringLiteral("print")));
+        return Usage;
+    };
+    if (parser.positionalArguments().size() != 1)
+        return wrong(QStringLiteral("print takes one hand record."));
+    if (parser.value(output).isEmpty())
+        return wrong(QStringLiteral("name the PDF file to write with -o."));
+    const auto count = wholeNumber(parser.value(perPage), 1, 6);
+    if (!count || !HandRecordPrinter::perPageChoices().contains(int(*count)))
+        return wrong(QStringLiteral("the boards per page must be 1, 2, 4 or 6."));
+    const QString paperName = parser.value(paper).toLower();
+    if (paperName != QLatin1String("a4") && paperName != QLatin1String("letter"))
+        return wrong(QStringLiteral("the paper must be a4 or letter."));
+    const QString path = parser.positionalArguments().first();
+    const auto record = readRecord(path);
+    if (!record)
+        return Failure;
+    QList<RecordBoard> chosen = record->boards;
+    if (parser.isSet(boards)) {
+        const auto indexes = BoardFacts::selectBoards(*record, parser.value(boards));
+        if (!indexes)
+            return wrong(QStringLiteral("the boards must be numbers and ranges, as 1-12 or 1-4,9."));
+        chosen.clear();
+        for (int index : *indexes)
+            chosen << record->boards.at(index);
+        if (chosen.isEmpty()) {
+            printError(QStringLiteral("%1: there are no boards %2 in the file.")
+                           .arg(QDir::toNativeSeparators(path), parser.value(boards)));
+            return Failure;
+        }
+    }
+    DiagramOptions options;
+    if (parser.isSet(QStringLiteral("black-and-white")))
+        options.suits = SuitStyle::Outline;
+    const HandRecordPrinter printer(chosen, BoardFacts::recordTitle(*record, QFileInfo(path).fileName()), int(*count),
+                                    options);
+    const QString target = parser.value(output);
+    const QString error =
+        printer.writePdf(target, paperName == QLatin1String("letter") ? QPageSize::Letter : QPageSize::A4);
+    if (!error.isEmpty()) {
+        printError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target), error));
+        return Failure;
+    }
+    return Success;
+}
+
+// tetrahand image IN.pbn [--board N] -o OUT.png|OUT.svg [--dpi D]
+int imageCommand(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Draws one board's diagram as a PNG or an SVG, by the name of "
+                                                    "the file."));
+    const QCommandLineOption board = boardOption();
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("The image to write, ending in .png or .svg."),
+                                    QStringLiteral("OUT.png"));
+    const QCommandLineOption dpi(QStringLiteral("dpi"), QStringLiteral("A PNG's resolution in dots per inch, 36 to 1200 (default 192)."),
+                                 QStringLiteral("D"), QStringLiteral("192"));
+    parser.addOptions({board, output, dpi, blackAndWhiteOption()});
+    parser.addPositionalArgument(QStringLiteral("IN.pbn"), QStringLiteral("The hand record."));
+    if (const auto status = parse(parser, QStringLiteral("image"), arguments))
+        return *status;
+    auto wrong = [&parser](const QString &what) {
+        printError(what);
+        printTo(stderr, helpText(parser, QStringLiteral("image")));
+        return Usage;
+    };
+    if (parser.positionalArguments().size() != 1)
+        return wrong(QStringLiteral("image takes one hand record."));
+    const QString target = parser.value(output);
+    const QString suffix = QFileInfo(target).suffix().toLower();
+    if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
+        return wrong(QStringLiteral("name the image to write with -o, ending in .png or .svg."));
+    const auto resolution = wholeNumber(parser.value(dpi), 36, 1200);
+    if (!resolution)
+        return wrong(QStringLiteral("the resolution must be a whole number from 36 to 1200."));
+    std::optional<qint64> number;
+    if (parser.isSet(board)) {
+        number = wholeNumber(parser.value(board), 1, 1'000'000'000);
+        if (!number)
+            return wrong(QStringLiteral("the board must be a whole number from 1."));
+    }
+    const QString path = parser.positionalArguments().first();
+    const auto record = readRecord(path);
+    if (!record)
+        return Failure;
+    const auto chosen = chooseBoard(*record, path, number);
+    if (!chosen)
+        return Failure;
+    DiagramOptions options;
+    if (parser.isSet(QStringLiteral("black-and-white")))
+        options.suits = SuitStyle::Outline;
+    const QString error = DiagramImage::save(target, *chosen, options, qreal(*resolution));
+    if (!error.isEmpty()) {
+        printError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target), error));
+        return Failure;
+    }
+    return Success;
+}
+
+// tetrahand show IN.pbn [--board N] [--ascii]
+int showCommand(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Writes one board as a text diagram for e-mail and forums."));
+    const QCommandLineOption board = boardOption();
+    const QCommandLineOption ascii(QStringLiteral("ascii"), QStringLiteral("Suit letters instead of symbols."));
+    parser.addOptions({board, ascii});
+    parser.addPositionalArgument(QStringLiteral("IN.pbn"), QStringLiteral("The hand record."));
+    if (const auto status = parse(parser, QStringLiteral("show"), arguments))
+        return *status;
+    auto wrong = [&parser](const QString &what) {
+        printError(what);
+        printTo(stderr, helpText(parser, QStringLiteral("show")));
+        return Usage;
+    };
+    if (parser.positionalArguments().size() != 1)
+        return wrong(QStringLiteral("show takes one hand record."));
+    std::optional<qint64> number;
+    if (parser.isSet(board)) {
+        number = wholeNumber(parser.value(board), 1, 1'000'000'000);
+        if (!number)
+            return wrong(QStringLiteral("the board must be a whole number from 1."));
+    }
+    const QString path = parser.positionalArguments().first();
+    const auto record = readRecord(path);
+    if (!record)
+        return Failure;
+    const auto chosen = chooseBoard(*record, path, number);
+    if (!chosen)
+        return Failure;
+    QFile out;
+    const QByteArray bytes =
+        textDiagram(*chosen, parser.isSet(ascii) ? SuitStyle::Letters : SuitStyle::Colour).toUtf8();
+    if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
+        printError(QStringLiteral("standard output: %1").arg(out.errorString()));
+        return Failure;
+    }
+    return Success;
+}
+
 const QList<Command> &commands()
 {
     static const QList<Command> list = {
@@ -460,6 +675,9 @@ const QList<Command> &commands()
         {"analyze", "Adds double-dummy tables and par to the boards of a PBN file.", analyzeCommand},
         {"convert", "Converts a hand record between PBN and LIN.", convertCommand},
         {"leads", "Prints the tricks the defence takes on each opening lead.", leadsCommand},
+        {"print", "Prints a hand record to a PDF.", printCommand, true},
+        {"image", "Draws one board as a PNG or SVG image.", imageCommand, true},
+        {"show", "Writes one board as a text diagram.", showCommand},
     };
     return list;
 }
@@ -519,7 +737,16 @@ bool isCommand(int argc, char **argv)
 
 int run(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
+    // A command that paints draws on the offscreen platform: no display is
+    // needed, and none the user has is touched.
+    const Command *painting = argc > 1 ? findCommand(argv[1]) : nullptr;
+    std::unique_ptr<QCoreApplication> application;
+    if (painting && painting->paints) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("tetrahand"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(AppVersion::ShortText));
     const QStringList words = QCoreApplication::arguments();

@@ -2,17 +2,19 @@
 
 #include "analysistags.h"
 #include "boarddiagram.h"
+#include "boardfacts.h"
 #include "boardlistmodel.h"
-#include "analysistags.h"
 #include "folders.h"
-#include "lin.h"
+#include "handrecordprinter.h"
 #include "leadspanel.h"
+#include "lin.h"
 #include "pbnfile.h"
 #include "randomdeal.h"
 #include "safefile.h"
 #include "toolkit.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -89,7 +91,10 @@ public:
         pal.setColor(QPalette::Window, Qt::white);
         pal.setColor(QPalette::WindowText, Qt::black);
         setPalette(pal);
-        setMinimumSize(BoardDiagram::preferredSize(font()).toSize() + QSize(24, 24));
+        // A board of short suits at the size of the window's own text.
+        const QSizeF usual = BoardDiagram(RecordBoard::fresh(1, Pbn::Deal())).size() * logicalDpiX()
+            / BoardDiagram::UnitsPerInch;
+        setMinimumSize(usual.toSize() + QSize(24, 24));
     }
     void setBoard(const std::optional<RecordBoard> &board)
     {
@@ -105,8 +110,7 @@ protected:
         if (!m_board)
             return;
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        BoardDiagram::paint(painter, QRectF(rect()).adjusted(12, 12, -12, -12), *m_board);
+        BoardDiagram(*m_board).paintCentred(painter, QRectF(rect()).adjusted(12, 12, -12, -12));
     }
 
 private:
@@ -252,6 +256,7 @@ void HandRecordWindow::buildMenus()
     add(file, "RecordOpen", QStringLiteral("&Open..."), QKeySequence::Open, [this] { emit openRecordRequested(); });
     add(file, "RecordSave", QStringLiteral("&Save"), QKeySequence::Save, [this] { save(); });
     add(file, "RecordSaveAs", QStringLiteral("Save &As..."), QKeySequence::SaveAs, [this] { saveAs(); });
+    addPrintItems(file);
     file->addSeparator();
     add(file, "RecordClose", QStringLiteral("&Close"), QKeySequence::Close, [this] { close(); });
 
@@ -296,6 +301,7 @@ void HandRecordWindow::buildMenus()
                           [this] { moveBoard(-1); });
     m_boardActions << add(board, "RecordMoveDown", QStringLiteral("Move Do&wn"),
                           QKeySequence(QStringLiteral("Alt+Down")), [this] { moveBoard(1); });
+    addDiagramItems(board);
     board->addSeparator();
     add(board, "RecordOpeningLeads", QStringLiteral("&Opening Leads..."), QKeySequence(),
         [this] { openLeadsWindow(); });
@@ -434,6 +440,8 @@ void HandRecordWindow::enableItems()
     const int index = currentBoard();
     for (QAction *action : m_boardActions)
         action->setEnabled(index >= 0);
+    for (QAction *action : m_recordActions)
+        action->setEnabled(!m_record.boards.isEmpty());
     if (QAction *up = findChild<QAction *>(QStringLiteral("RecordMoveUp")))
         up->setEnabled(index > 0);
     if (QAction *down = findChild<QAction *>(QStringLiteral("RecordMoveDown")))
@@ -818,4 +826,84 @@ void HandRecordWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         break;
     }
+}
+
+void HandRecordWindow::addPrintItems(QMenu *file)
+{
+    m_printSettings.paper = HandRecordPrinter::defaultPaper();
+    file->addSeparator();
+    auto add = [this](QMenu *menu, const char *name, const QString &caption, auto handler) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    m_recordActions << add(file, "RecordPrint", QStringLiteral("&Print..."), [this] {
+        DiagramCommands::printRecord(m_record, printTitle(), m_printSettings, this);
+    });
+    m_recordActions << add(file, "RecordExportPdf", QStringLiteral("&Export PDF..."), [this] {
+        const QString base = m_path.isEmpty() ? QDir(Folders::documentsFolder()).filePath(printTitle())
+                                              : QFileInfo(m_path).path() + u'/' + QFileInfo(m_path).completeBaseName();
+        DiagramCommands::exportPdf(m_record, printTitle(), base + QStringLiteral(".pdf"), m_printSettings);
+    });
+
+    QMenu *layout = file->addMenu(QStringLiteral("Print &Layout"));
+    layout->setObjectName(QStringLiteral("RecordPrintLayout"));
+    auto *perPage = new QActionGroup(layout);
+    for (int count : HandRecordPrinter::perPageChoices()) {
+        QAction *action = layout->addAction(count == 1 ? QStringLiteral("1 Board per Page")
+                                                       : QStringLiteral("%1 Boards per Page").arg(count));
+        action->setObjectName(QStringLiteral("RecordPerPage%1").arg(count));
+        action->setCheckable(true);
+        action->setChecked(count == m_printSettings.perPage);
+        perPage->addAction(action);
+        connect(action, &QAction::triggered, this, [this, count] { m_printSettings.perPage = count; });
+    }
+    layout->addSeparator();
+    auto *paper = new QActionGroup(layout);
+    const std::pair<const char *, QPageSize::PageSizeId> papers[] = {{"A4", QPageSize::A4},
+                                                                     {"Letter", QPageSize::Letter}};
+    for (const auto &[name, id] : papers) {
+        QAction *action = layout->addAction(QString::fromLatin1(name));
+        action->setObjectName(QStringLiteral("RecordPaper") + QString::fromLatin1(name));
+        action->setCheckable(true);
+        action->setChecked(id == m_printSettings.paper);
+        paper->addAction(action);
+        connect(action, &QAction::triggered, this, [this, id = id] { m_printSettings.paper = id; });
+    }
+    layout->addSeparator();
+    QAction *mono = layout->addAction(QStringLiteral("&Black and White"));
+    mono->setObjectName(QStringLiteral("RecordBlackAndWhite"));
+    mono->setCheckable(true);
+    connect(mono, &QAction::toggled, this, [this](bool on) {
+        m_printSettings.diagram.suits = on ? SuitStyle::Outline : SuitStyle::Colour;
+    });
+}
+
+void HandRecordWindow::addDiagramItems(QMenu *board)
+{
+    board->addSeparator();
+    auto add = [this, board](const char *name, const QString &caption, auto handler) {
+        QAction *action = board->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, [this, handler] {
+            if (currentBoard() >= 0)
+                handler(m_record.boards.at(currentBoard()));
+        });
+        m_boardActions << action;
+    };
+    add("RecordCopyDiagram", QStringLiteral("&Copy Diagram"), [](const RecordBoard &b) {
+        DiagramCommands::copyDiagram(b);
+    });
+    add("RecordSaveDiagramAs", QStringLiteral("Save Diagram &As..."), [this](const RecordBoard &b) {
+        const QString name = b.number() > 0 ? QStringLiteral("board-%1.png").arg(b.number()) : QStringLiteral("board.png");
+        const QString folder = m_path.isEmpty() ? Folders::documentsFolder() : QFileInfo(m_path).path();
+        DiagramCommands::saveDiagramAs(b, QDir(folder).filePath(name));
+    });
+}
+
+QString HandRecordWindow::printTitle() const
+{
+    const QString name = m_path.isEmpty() ? QString(windowTitle()).remove(QStringLiteral("[*]")) : QFileInfo(m_path).fileName();
+    return BoardFacts::recordTitle(m_record, name);
 }

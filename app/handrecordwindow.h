@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagramcommands.h"
 #include "handrecord.h"
 #include "pbnfile.h"
 
@@ -99,6 +100,11 @@ private:
     // Board > Opening Leads...: a window of its own that follows the selection.
     void openLeadsWindow();
     void showLeadsOfSelected();
+    // File > Print..., Export PDF... and their layout; Board > Copy Diagram
+    // and Save Diagram As...
+    void addPrintItems(QMenu *file);
+    void addDiagramItems(QMenu *board);
+    QString printTitle() const;
 
     HandRecord m_record;
     QString m_path;
@@ -119,4 +125,6 @@ private:
     QLabel *m_timeLeft = nullptr;
     QPushButton *m_cancel = nullptr;
     QPointer<LeadsPanel> m_leads;      // in the Opening Leads window, while open
+    QList<QAction *> m_recordActions;  // need a board at all
+    DiagramCommands::PrintSettings m_printSettings;
 };

@@ -1,9 +1,11 @@
 #include "window1.h"
 
 #include "aboutbox.h"
+#include "boardfacts.h"
 #include "cards.h"
 #include "dealcommands.h"
 #include "dealload.h"
+#include "diagramcommands.h"
 #include "engine.h"
 #include "folders.h"
 #include "help.h"
@@ -139,6 +141,24 @@ void Window1::AddMenuHandlers()
         [this] {
             if (const auto deal = shownDeal())
                 emit analysisRequested(*deal, m_conditions);
+            return true;
+        },
+        DealCommands::dealShown);
+    // The shown deal as a picture, with the board's dealer and vulnerability.
+    MenuHandlers::add(
+        this, QStringLiteral("DealCopyDiagram"),
+        [this] {
+            if (const auto deal = shownDeal())
+                DiagramCommands::copyDiagram(BoardFacts::looseBoard(*deal, m_conditions));
+            return true;
+        },
+        DealCommands::dealShown);
+    MenuHandlers::add(
+        this, QStringLiteral("DealSaveDiagramAs"),
+        [this] {
+            if (const auto deal = shownDeal())
+                DiagramCommands::saveDiagramAs(BoardFacts::looseBoard(*deal, m_conditions),
+                                               QDir(Folders::documentsFolder()).filePath(QStringLiteral("deal.png")));
             return true;
         },
         DealCommands::dealShown);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every folder may include only its own headers and those of the folders it
 # builds on, so that the dependencies point one way:
-#   app -> analysis, help, update -> deal -> toolkit
+#   app -> analysis, help, update, output -> deal -> toolkit
 # Prints each include that points the wrong way and fails if there is one.
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -12,7 +12,8 @@ declare -A allowed=(
     [analysis]="analysis deal toolkit"
     [help]="help deal toolkit"
     [update]="update deal toolkit"
-    [app]="app analysis help update deal toolkit"
+    [output]="output deal toolkit"
+    [app]="app analysis help update output deal toolkit"
 )
 
 declare -A home

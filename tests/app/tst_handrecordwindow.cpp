@@ -283,12 +283,13 @@ void TestHandRecordWindow::linFileOpensAsANewRecord()
 void TestHandRecordWindow::exportLinAndCopyBoards()
 {
     QVERIFY(openMonday());
-    // Export sits with Save As, above Close.
+    // Export sits with the other ways of writing the record, above Close.
     const QList<QAction *> file = window->menuBar()->actions().first()->menu()->actions();
     QStringList names;
     for (QAction *action : file)
         names << action->objectName();
-    QCOMPARE(names.indexOf(QStringLiteral("RecordExportLin")), names.indexOf(QStringLiteral("RecordSaveAs")) + 1);
+    QVERIFY(names.indexOf(QStringLiteral("RecordExportLin")) > names.indexOf(QStringLiteral("RecordSaveAs")));
+    QCOMPARE(names.indexOf(QStringLiteral("RecordExportLin")), names.indexOf(QStringLiteral("RecordClose")) - 2);
 
     const QString linPath = dir.filePath(QStringLiteral("monday.lin"));
     kit().fileAnswers = {linPath};

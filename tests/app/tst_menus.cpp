@@ -90,6 +90,9 @@ void TestMenus::definition_data()
     row("&Deal", "DealSeparator3", "-", "", none);
     row("&Deal", "DealNewHandRecord", "&New Hand Record", "", none);
     row("&Deal", "DealOpenHandRecord", "Open &Hand Record...", "", none);
+    row("&Deal", "DealSeparator4", "-", "", none);
+    row("&Deal", "DealCopyDiagram", "Copy &Diagram", "", none);
+    row("&Deal", "DealSaveDiagramAs", "Save Dia&gram As...", "", none);
     row("Check for Update", "CheckforUpdateCheckNow", "Check Now", "", none);
     row("Help ", "HelpShowHelp", "Show Help", "", none);
     row("Help ", "HelpAbout", "About...", "", QAction::AboutRole);

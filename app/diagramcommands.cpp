@@ -1,0 +1,83 @@
+#include "diagramcommands.h"
+
+#include "diagramimage.h"
+#include "handrecordprinter.h"
+#include "toolkit.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPrinter>
+
+namespace DiagramCommands {
+
+namespace {
+
+const QString ImageFilter = QStringLiteral("PNG image (*.png);;SVG image (*.svg)");
+const QString PdfFilter = QStringLiteral("PDF document (*.pdf)");
+
+QPageLayout pageLayout(QPageSize::PageSizeId paper)
+{
+    return QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+}
+
+}
+
+void copyDiagram(const RecordBoard &board)
+{
+    QGuiApplication::clipboard()->setMimeData(DiagramImage::mimeData(board, {}, DiagramImage::defaultDpi()));
+}
+
+void saveDiagramAs(const RecordBoard &board, const QString &suggestedName)
+{
+    QString path = toolkit().saveFileName(QStringLiteral("Save Diagram As"), suggestedName, ImageFilter);
+    if (path.isEmpty())
+        return;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
+        path += QStringLiteral(".png");
+    qreal dpi = DiagramImage::defaultDpi();
+    if (!path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        const auto chosen = toolkit().askInteger(QStringLiteral("Save Diagram As"),
+                                                 QStringLiteral("Resolution in dots per inch:"), qRound(dpi), 36, 1200);
+        if (!chosen)
+            return;
+        dpi = *chosen;
+    }
+    const QString error = DiagramImage::save(path, board, {}, dpi);
+    if (!error.isEmpty())
+        toolkit().messageBox(QStringLiteral("The diagram could not be saved to \"%1\": %2")
+                                 .arg(QDir::toNativeSeparators(path), error));
+}
+
+void printRecord(const HandRecord &record, const QString &title, const PrintSettings &settings, QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(pageLayout(settings.paper));
+    printer.setDocName(title);
+    printer.setCreator(QStringLiteral("Tetrahand"));
+    if (!toolkit().printDialog(printer, parent))
+        return;
+    const HandRecordPrinter pages(record.boards, title, settings.perPage, settings.diagram);
+    const QString error = pages.print(printer);
+    if (!error.isEmpty())
+        toolkit().messageBox(QStringLiteral("The hand record could not be printed: %1").arg(error));
+}
+
+void exportPdf(const HandRecord &record, const QString &title, const QString &suggestedPath,
+               const PrintSettings &settings)
+{
+    QString path = toolkit().saveFileName(QStringLiteral("Export PDF"), suggestedPath, PdfFilter);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    const HandRecordPrinter pages(record.boards, title, settings.perPage, settings.diagram);
+    const QString error = pages.writePdf(path, settings.paper);
+    if (!error.isEmpty())
+        toolkit().messageBox(QStringLiteral("The hand record could not be exported to \"%1\": %2")
+                                 .arg(QDir::toNativeSeparators(path), error));
+}
+
+}

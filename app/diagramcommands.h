@@ -1,0 +1,33 @@
+#pragma once
+
+#include "boardfacts.h"
+
+#include <QPageSize>
+#include <QString>
+
+class QWidget;
+
+// A board or a whole hand record leaving the program as a picture: on the
+// clipboard, in an image file, on paper or in a PDF. Every failure is told
+// in one message; a cancelled dialog does nothing.
+namespace DiagramCommands {
+
+// The clipboard gets the picture and, as text, the text diagram.
+void copyDiagram(const RecordBoard &board);
+// Asks for a file name, a PNG or an SVG by its ending (a PNG without one),
+// and for a PNG the resolution.
+void saveDiagramAs(const RecordBoard &board, const QString &suggestedName);
+
+// How a hand record is printed.
+struct PrintSettings {
+    int perPage = 4;
+    QPageSize::PageSizeId paper = QPageSize::A4;
+    DiagramOptions diagram;
+};
+// Through the system's print dialog.
+void printRecord(const HandRecord &record, const QString &title, const PrintSettings &settings, QWidget *parent);
+// To a PDF file the user names.
+void exportPdf(const HandRecord &record, const QString &title, const QString &suggestedPath,
+               const PrintSettings &settings);
+
+}

@@ -1,0 +1,253 @@
+#include "boarddiagram.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace {
+
+// A hand's lines: its name and points, then one line per suit.
+constexpr int HandLines = 5;
+// The text is 10 points; the table and the compass letters a little smaller.
+constexpr int TextUnits = 100;
+constexpr int SmallUnits = 85;
+// Narrowest column, so that short hands still stand apart.
+constexpr qreal MinimumColumn = 800;
+
+const QColor Red(0xc0, 0, 0);
+
+QFont diagramFont(const QString &family, int units, bool bold = false)
+{
+    QFont font(family);
+    font.setPixelSize(units);
+    font.setBold(bold);
+    // Hinting would fit the glyphs to one resolution's pixels; the drawing
+    // is scaled to every resolution, so it uses the outlines as designed.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferOutline);
+    return font;
+}
+
+QString holding(const Pbn::Deal &deal, int seat, int suit)
+{
+    const QString text = Deck::holdingText(deal.holding(seat, suit)).trimmed();
+    return text.isEmpty() ? QStringLiteral("\u2014") : text;
+}
+
+// The table's cells: the declarer's letter, then five of tricks.
+qreal labelCell(const QFontMetricsF &metrics)
+{
+    return metrics.horizontalAdvance(u'W') * 1.5;
+}
+
+qreal trickCell(const QFontMetricsF &metrics)
+{
+    return qMax(metrics.horizontalAdvance(QStringLiteral("NT")), metrics.horizontalAdvance(QStringLiteral("13")))
+        + metrics.horizontalAdvance(QStringLiteral("  "));
+}
+
+qreal tableWidth(const QFontMetricsF &metrics)
+{
+    return labelCell(metrics) + trickCell(metrics) * 5;
+}
+
+QString heading(const std::optional<Pbn::Deal> &deal, int seat)
+{
+    QString text = Deck::seatName(seat);
+    if (deal && deal->cardCount(seat) > 0)
+        text += QStringLiteral("  %1").arg(BoardFacts::highCardPoints(*deal, seat));
+    return text;
+}
+
+}
+
+BoardDiagram::BoardDiagram(const RecordBoard &board, DiagramOptions options)
+    : m_board(board)
+    , m_options(options)
+    , m_deal(board.deal())
+    , m_table(BoardFacts::trickTable(board))
+    , m_text(diagramFont(QStringLiteral("Liberation Sans"), TextUnits))
+    , m_bold(diagramFont(QStringLiteral("Liberation Sans"), TextUnits, true))
+    , m_symbols(diagramFont(QStringLiteral("DejaVu Sans"), TextUnits))
+    , m_small(diagramFont(QStringLiteral("Liberation Sans"), SmallUnits))
+    , m_smallSymbols(diagramFont(QStringLiteral("DejaVu Sans"), SmallUnits))
+{
+    const QFontMetricsF text(m_text);
+    const QFontMetricsF bold(m_bold);
+    const QFontMetricsF symbols(m_symbols);
+    const QFontMetricsF small(m_small);
+    m_line = text.lineSpacing();
+
+    qreal symbolWidth = 0;
+    for (int suit = 0; suit < Deck::SuitCount; ++suit) {
+        const QString mark = BoardFacts::suitMark(suit, m_options.suits);
+        symbolWidth = qMax(symbolWidth, m_options.suits == SuitStyle::Letters ? text.horizontalAdvance(mark)
+                                                                             : symbols.horizontalAdvance(mark));
+    }
+    m_symbolColumn = symbolWidth + text.horizontalAdvance(u' ');
+
+    // Each column as wide as the widest thing in it: a long suit widens the
+    // diagram instead of running into the next hand.
+    auto handWidth = [&](int seat) {
+        qreal width = bold.horizontalAdvance(heading(m_deal, seat));
+        for (int suit = 0; m_deal && suit < Deck::SuitCount; ++suit)
+            width = qMax(width, m_symbolColumn + text.horizontalAdvance(holding(*m_deal, seat, suit)));
+        return width;
+    };
+    qreal left = handWidth(Deck::West);
+    for (const QString &fact : {BoardFacts::boardCaption(board), BoardFacts::dealerCaption(board),
+                                BoardFacts::vulnerabilityCaption(board)})
+        left = qMax(left, text.horizontalAdvance(fact));
+    const qreal middle = qMax(handWidth(Deck::North), handWidth(Deck::South));
+    qreal right = handWidth(Deck::East);
+    qreal tableHeight = 0;
+    if (m_table) {
+        right = qMax(right, qMax(small.horizontalAdvance(m_table->par), tableWidth(small)));
+        tableHeight = small.lineSpacing() * (m_table->par.isEmpty() ? 5 : 6);
+    }
+    const qreal gap = text.horizontalAdvance(QStringLiteral("  "));
+    m_columns = {qMax(MinimumColumn, left + gap), qMax(MinimumColumn, middle + gap), qMax(MinimumColumn, right)};
+    const qreal hand = m_line * HandLines;
+    m_row = hand + m_line * 0.6;
+    m_size = QSizeF(m_columns[0] + m_columns[1] + m_columns[2], m_row * 2 + qMax(hand, tableHeight));
+}
+
+qreal BoardDiagram::scaleToFit(const QSizeF &space) const
+{
+    return qMin(space.width() / m_size.width(), space.height() / m_size.height());
+}
+
+void BoardDiagram::paintCentred(QPainter &painter, const QRectF &area) const
+{
+    const qreal scale = scaleToFit(area.size());
+    const QSizeF drawn = m_size * scale;
+    paint(painter, area.center() - QPointF(drawn.width() / 2, drawn.height() / 2), scale);
+}
+
+void BoardDiagram::paint(QPainter &painter, QPointF topLeft, qreal scale) const
+{
+    painter.save();
+    painter.translate(topLeft);
+    painter.scale(scale, scale);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    // The board's facts in the free corner, top left.
+    painter.setPen(Qt::black);
+    painter.setFont(m_text);
+    const qreal ascent = QFontMetricsF(m_text).ascent();
+    int line = 0;
+    for (const QString &fact : {BoardFacts::boardCaption(m_board), BoardFacts::dealerCaption(m_board),
+                                BoardFacts::vulnerabilityCaption(m_board)}) {
+        if (fact.isEmpty())
+            continue;
+        painter.drawText(QPointF(0, m_line * line++ + ascent), fact);
+    }
+
+    const qreal middle = m_columns[0];
+    const qreal right = m_columns[0] + m_columns[1];
+    paintHand(painter, QPointF(middle, 0), Deck::North);
+    paintHand(painter, QPointF(0, m_row), Deck::West);
+    paintHand(painter, QPointF(right, m_row), Deck::East);
+    paintHand(painter, QPointF(middle, m_row * 2), Deck::South);
+    paintCompass(painter);
+    if (m_table)
+        paintTable(painter, QPointF(right, m_row * 2));
+    painter.restore();
+}
+
+void BoardDiagram::paintHand(QPainter &painter, QPointF at, int seat) const
+{
+    const qreal ascent = QFontMetricsF(m_text).ascent();
+    painter.setPen(Qt::black);
+    painter.setFont(m_bold);
+    painter.drawText(at + QPointF(0, ascent), heading(m_deal, seat));
+    const bool dealt = m_deal && m_deal->cardCount(seat) > 0;
+    for (int suit = 0; suit < Deck::SuitCount; ++suit) {
+        const QPointF base = at + QPointF(0, m_line * (suit + 1) + ascent);
+        const bool letters = m_options.suits == SuitStyle::Letters;
+        painter.setFont(letters ? m_bold : m_symbols);
+        painter.setPen(m_options.suits == SuitStyle::Colour && Deck::isRedSuit(suit) ? Red : QColor(Qt::black));
+        painter.drawText(base, BoardFacts::suitMark(suit, m_options.suits));
+        painter.setPen(Qt::black);
+        painter.setFont(m_text);
+        if (dealt)
+            painter.drawText(base + QPointF(m_symbolColumn, 0), holding(*m_deal, seat, suit));
+    }
+}
+
+// The table in the middle: the vulnerable sides on a dark band, the dealer's
+// letter underlined.
+void BoardDiagram::paintCompass(QPainter &painter) const
+{
+    const qreal side = qMin(m_columns[1], m_row) * 0.7;
+    const QRectF table(m_columns[0] + m_columns[1] / 2 - side / 2, m_row * 1.5 - side / 2, side, side);
+    const QFontMetricsF metrics(m_small);
+    const qreal band = metrics.height() * 1.25;
+    const Deck::Vulnerability vul = m_board.vulnerability();
+    const QColor vulnerableColour = m_options.suits == SuitStyle::Colour ? Red : QColor(0x40, 0x40, 0x40);
+    const struct {
+        int seat;
+        QRectF strip;
+        bool vulnerable;
+    } sides[4] = {
+        {Deck::North, QRectF(table.left(), table.top(), side, band), BoardFacts::nsVulnerable(vul)},
+        {Deck::South, QRectF(table.left(), table.bottom() - band, side, band), BoardFacts::nsVulnerable(vul)},
+        {Deck::West, QRectF(table.left(), table.top(), band, side), BoardFacts::ewVulnerable(vul)},
+        {Deck::East, QRectF(table.right() - band, table.top(), band, side), BoardFacts::ewVulnerable(vul)},
+    };
+    for (const auto &s : sides) {
+        if (s.vulnerable)
+            painter.fillRect(s.strip, vulnerableColour);
+    }
+    painter.setPen(QPen(Qt::black, 8));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(table);
+    for (const auto &s : sides) {
+        QFont font = m_small;
+        font.setBold(true);
+        font.setUnderline(s.seat == m_board.dealer());
+        painter.setFont(font);
+        painter.setPen(s.vulnerable ? QColor(Qt::white) : QColor(Qt::black));
+        painter.drawText(s.strip, Qt::AlignCenter, Deck::seatLetter(s.seat));
+    }
+}
+
+// Declarers down, strains across, then the par line.
+void BoardDiagram::paintTable(QPainter &painter, QPointF at) const
+{
+    const QFontMetricsF metrics(m_small);
+    const qreal line = metrics.lineSpacing();
+    const qreal label = labelCell(metrics);
+    const qreal cell = trickCell(metrics);
+    const bool letters = m_options.suits == SuitStyle::Letters;
+    auto cellRect = [&](int row, int column) {
+        return column == 0 ? QRectF(at.x(), at.y() + line * row, label, line)
+                           : QRectF(at.x() + label + cell * (column - 1), at.y() + line * row, cell, line);
+    };
+
+    painter.setPen(Qt::black);
+    for (int column = 0; column < m_table->strains.size(); ++column) {
+        const int strain = m_table->strains.at(column);
+        const bool symbol = strain != 4 && !letters;
+        painter.setFont(symbol ? m_smallSymbols : m_small);
+        painter.setPen(symbol && m_options.suits == SuitStyle::Colour && Deck::isRedSuit(strain) ? Red
+                                                                                                  : QColor(Qt::black));
+        painter.drawText(cellRect(0, column + 1), Qt::AlignRight | Qt::AlignVCenter,
+                         BoardFacts::strainCaption(strain, m_options.suits));
+    }
+    painter.setPen(Qt::black);
+    painter.setFont(m_small);
+    for (int row = 0; row < m_table->seats.size(); ++row) {
+        painter.drawText(cellRect(row + 1, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         Deck::seatLetter(m_table->seats.at(row)));
+        for (int column = 0; column < m_table->strains.size(); ++column)
+            painter.drawText(cellRect(row + 1, column + 1), Qt::AlignRight | Qt::AlignVCenter,
+                             QString::number(m_table->tricks[row][column]));
+    }
+    painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 4));
+    painter.drawLine(QPointF(at.x(), at.y() + line), QPointF(at.x() + tableWidth(metrics), at.y() + line));
+    if (!m_table->par.isEmpty()) {
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(at.x(), at.y() + line * 5 + metrics.ascent()), m_table->par);
+    }
+}

@@ -1,0 +1,59 @@
+// The diagram of one board as players read it: board number, dealer and
+// vulnerability, the four hands as at the table, each with its high-card
+// points, and the double-dummy table and par when the board carries them.
+//
+// A plain painter, so that the window, the printed page, the PDF and the
+// images all show the same drawing. It is laid out in its own unit, a tenth
+// of a point, with the fonts the program ships with (Liberation Sans for
+// text, DejaVu Sans for the suit symbols), so it comes out the same on every
+// machine; a caller only chooses where and how large.
+#pragma once
+
+#include "boardfacts.h"
+
+#include <QFont>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <array>
+
+class QPainter;
+
+class BoardDiagram {
+public:
+    // The diagram's units per inch: 720, a tenth of a point each.
+    static constexpr qreal UnitsPerInch = 720;
+
+    explicit BoardDiagram(const RecordBoard &board, DiagramOptions options = {});
+
+    // The size of the whole drawing in the diagram's units.
+    QSizeF size() const { return m_size; }
+    // The largest scale at which the drawing fits the size.
+    qreal scaleToFit(const QSizeF &space) const;
+
+    // Paints with the drawing's top-left corner at the point, each unit
+    // scale of the painter's.
+    void paint(QPainter &painter, QPointF topLeft, qreal scale) const;
+    // Paints as large as fits the rectangle, in its middle.
+    void paintCentred(QPainter &painter, const QRectF &area) const;
+
+private:
+    void paintHand(QPainter &painter, QPointF at, int seat) const;
+    void paintCompass(QPainter &painter) const;
+    void paintTable(QPainter &painter, QPointF at) const;
+
+    RecordBoard m_board;
+    DiagramOptions m_options;
+    std::optional<Pbn::Deal> m_deal;
+    std::optional<BoardFacts::TrickTable> m_table;
+    QFont m_text;
+    QFont m_bold;
+    QFont m_symbols;
+    QFont m_small;
+    QFont m_smallSymbols;
+    qreal m_line = 0;          // the text's line spacing
+    qreal m_symbolColumn = 0;  // where a holding starts after its suit
+    std::array<qreal, 3> m_columns{};  // West's, North and South's, East's
+    qreal m_row = 0;           // height of the first two rows
+    QSizeF m_size;
+};

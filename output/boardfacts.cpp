@@ -1,0 +1,152 @@
+#include "boardfacts.h"
+
+#include "analysistags.h"
+
+#include <QRegularExpression>
+
+namespace BoardFacts {
+
+namespace {
+
+// A tag value nobody filled in, as the PBN export writes it.
+bool unknown(const QString &value)
+{
+    const QString v = value.trimmed();
+    return v.isEmpty() || v == QLatin1String("#") || v.count(u'?') == v.size() - v.count(u'.');
+}
+
+}
+
+int highCardPoints(const Pbn::Deal &deal, int seat)
+{
+    int points = 0;
+    for (int suit = 0; suit < Deck::SuitCount; ++suit) {
+        const Deck::RankSet held = deal.holding(seat, suit);
+        for (int rank = 1; rank <= 4; ++rank) {
+            if (Deck::hasRank(held, rank))
+                points += 5 - rank;
+        }
+    }
+    return points;
+}
+
+QString suitMark(int suit, SuitStyle style)
+{
+    switch (style) {
+    case SuitStyle::Letters: return QString(Deck::suitLetter(suit));
+    case SuitStyle::Outline: {
+        // The white heart and diamond stand beside the black spade and club.
+        static const char16_t Outlined[Deck::SuitCount] = {u'\u2660', u'\u2661', u'\u2662', u'\u2663'};
+        return QString(QChar(Outlined[suit]));
+    }
+    case SuitStyle::Colour: break;
+    }
+    return Deck::suitSymbol(suit);
+}
+
+QString boardCaption(const RecordBoard &board)
+{
+    return board.number() > 0 ? QStringLiteral("Board %1").arg(board.number()) : QString();
+}
+
+QString dealerCaption(const RecordBoard &board)
+{
+    return QStringLiteral("Dealer: %1").arg(Deck::seatName(board.dealer()));
+}
+
+QString vulnerabilityCaption(const RecordBoard &board)
+{
+    return QStringLiteral("Vul: %1").arg(Deck::vulnerabilityText(board.vulnerability()));
+}
+
+bool nsVulnerable(Deck::Vulnerability vulnerability)
+{
+    return vulnerability == Deck::Vulnerability::NS || vulnerability == Deck::Vulnerability::All;
+}
+
+bool ewVulnerable(Deck::Vulnerability vulnerability)
+{
+    return vulnerability == Deck::Vulnerability::EW || vulnerability == Deck::Vulnerability::All;
+}
+
+RecordBoard looseBoard(const Pbn::Deal &deal, const BoardConditions &conditions)
+{
+    RecordBoard board = RecordBoard::fresh(0, deal, QStringLiteral("\n"));
+    board.setDealer(conditions.dealer);
+    board.setVulnerability(conditions.vulnerability);
+    return board;
+}
+
+std::optional<TrickTable> trickTable(const RecordBoard &board)
+{
+    const std::optional<BoardAnalysis> analysis = AnalysisTags::read(board);
+    if (!analysis)
+        return std::nullopt;
+    TrickTable table;
+    table.seats = {Deck::North, Deck::South, Deck::East, Deck::West};
+    table.strains = {AnalysisTags::NoTrump, 0, 1, 2, 3};
+    for (int row = 0; row < table.seats.size(); ++row) {
+        for (int column = 0; column < table.strains.size(); ++column)
+            table.tricks[row][column] = analysis->tricks[table.strains[column]][table.seats[row]];
+    }
+    const QString contract = analysis->parContract.trimmed();
+    const QString score = analysis->optimumScore.trimmed();
+    if (!contract.isEmpty() && !score.isEmpty())
+        table.par = QStringLiteral("Par: %1 (%2)").arg(contract, score);
+    else if (!contract.isEmpty() || !score.isEmpty())
+        table.par = QStringLiteral("Par: ") + (contract.isEmpty() ? score : contract);
+    return table;
+}
+
+QString strainCaption(int strain, SuitStyle style)
+{
+    return strain == 4 ? QStringLiteral("NT") : suitMark(strain, style);
+}
+
+QString recordTitle(const HandRecord &record, const QString &fileName)
+{
+    QString event;
+    QString date;
+    for (const RecordBoard &board : record.boards) {
+        if (event.isEmpty() && !unknown(board.value(QStringLiteral("Event"))))
+            event = board.value(QStringLiteral("Event")).trimmed();
+        if (date.isEmpty() && !unknown(board.value(QStringLiteral("Date"))))
+            date = board.value(QStringLiteral("Date")).trimmed();
+        if (!event.isEmpty() && !date.isEmpty())
+            break;
+    }
+    if (!event.isEmpty() && !date.isEmpty())
+        return event + QStringLiteral(", ") + date;
+    if (!event.isEmpty() || !date.isEmpty())
+        return event + date;
+    return fileName;
+}
+
+std::optional<QList<int>> selectBoards(const HandRecord &record, const QString &ranges)
+{
+    static const QRegularExpression range(QStringLiteral("^\\s*(\\d{1,9})\\s*(?:-\\s*(\\d{1,9})\\s*)?$"));
+    QList<std::pair<int, int>> wanted;
+    for (const QString &part : ranges.split(u',')) {
+        const QRegularExpressionMatch match = range.match(part);
+        if (!match.hasMatch())
+            return std::nullopt;
+        const int first = match.captured(1).toInt();
+        const int last = match.captured(2).isEmpty() ? first : match.captured(2).toInt();
+        if (first < 1 || last < first)
+            return std::nullopt;
+        wanted.append({first, last});
+    }
+    QList<int> indexes;
+    for (int i = 0; i < record.boards.size(); ++i) {
+        const int number = record.boards.at(i).number();
+        for (const auto &[first, last] : wanted) {
+            if (number >= first && number <= last) {
+                indexes.append(i);
+                break;
+            }
+        }
+    }
+    return indexes;
+}
+
+}

@@ -1,0 +1,61 @@
+// What every kind of diagram says about a board besides its cards, worded
+// once so that the picture, the printed page and the text agree.
+#pragma once
+
+#include "handrecord.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// How suits are shown. Red suits in colour on screen; on a black-and-white
+// printer as outlined symbols, which stay told apart from spades and clubs.
+enum class SuitStyle { Colour, Outline, Letters };
+
+struct DiagramOptions {
+    SuitStyle suits = SuitStyle::Colour;
+};
+
+namespace BoardFacts {
+
+// Ace 4, king 3, queen 2, jack 1.
+int highCardPoints(const Pbn::Deal &deal, int seat);
+
+// The suit as the style shows it: a symbol, an outlined symbol or a letter.
+QString suitMark(int suit, SuitStyle style);
+
+// "Board 7", or nothing for a deal that is no numbered board.
+QString boardCaption(const RecordBoard &board);
+// "Dealer: South" and "Vul: E-W".
+QString dealerCaption(const RecordBoard &board);
+QString vulnerabilityCaption(const RecordBoard &board);
+bool nsVulnerable(Deck::Vulnerability vulnerability);
+bool ewVulnerable(Deck::Vulnerability vulnerability);
+
+// The board of a deal shown outside any hand record: no number, the given
+// dealer and vulnerability.
+RecordBoard looseBoard(const Pbn::Deal &deal, const BoardConditions &conditions);
+
+// The double-dummy table as it is laid out: declarers N S E W down, strains
+// NT, spades, hearts, diamonds, clubs across.
+struct TrickTable {
+    QList<int> seats;                          // in row order
+    QList<int> strains;                        // 4 = notrump, else the suit
+    int tricks[4][5] = {};                     // [row][column]
+    QString par;                               // "Par: NS 4S (NS 420)", or empty
+};
+// Nothing when the board carries no complete table.
+std::optional<TrickTable> trickTable(const RecordBoard &board);
+// "NT" or the suit's mark.
+QString strainCaption(int strain, SuitStyle style);
+
+// The title of a printed hand record: its event and date, else the file's
+// name. Unknown values ("?", "????.??.??") count as none.
+QString recordTitle(const HandRecord &record, const QString &fileName);
+
+// Board numbers chosen as "1-12", "5" or "1-4,9,11-16": the indexes of the
+// boards with those numbers, in the record's order. Nothing when the text
+// is no such list.
+std::optional<QList<int>> selectBoards(const HandRecord &record, const QString &ranges);
+
+}

@@ -1,0 +1,87 @@
+#include "textdiagram.h"
+
+namespace {
+
+// The ranks as the picture shows them ("A K 10 2"); a void as a dash.
+QString holding(const Pbn::Deal &deal, int seat, int suit)
+{
+    const QString text = Deck::holdingText(deal.holding(seat, suit)).trimmed();
+    return text.isEmpty() ? QStringLiteral("-") : text;
+}
+
+// A hand's lines: its name and points, then one line per suit. A hand
+// without cards keeps its name, so the diagram keeps its shape.
+QStringList handLines(const std::optional<Pbn::Deal> &deal, int seat, SuitStyle style)
+{
+    const bool dealt = deal && deal->cardCount(seat) > 0;
+    QStringList lines;
+    lines << (dealt ? QStringLiteral("%1 (%2)").arg(Deck::seatName(seat)).arg(BoardFacts::highCardPoints(*deal, seat))
+                    : Deck::seatName(seat));
+    for (int suit = 0; suit < Deck::SuitCount; ++suit)
+        lines << BoardFacts::suitMark(suit, style) + u' ' + (dealt ? holding(*deal, seat, suit) : QString());
+    return lines;
+}
+
+qsizetype widest(const QStringList &lines)
+{
+    qsizetype width = 0;
+    for (const QString &line : lines)
+        width = qMax(width, line.size());
+    return width;
+}
+
+}
+
+QString textDiagram(const RecordBoard &board, SuitStyle suits)
+{
+    const SuitStyle style = suits == SuitStyle::Letters ? SuitStyle::Letters : SuitStyle::Colour;
+    const std::optional<Pbn::Deal> deal = board.deal();
+    const QStringList north = handLines(deal, Deck::North, style);
+    const QStringList west = handLines(deal, Deck::West, style);
+    const QStringList east = handLines(deal, Deck::East, style);
+    const QStringList south = handLines(deal, Deck::South, style);
+
+    // North and South stand over the gap between West and East; a long West
+    // line pushes East along rather than into it.
+    const qsizetype middle = qMax<qsizetype>(12, widest(west) + 2);
+    const qsizetype right = qMax(middle * 2, middle + widest(west) + 2);
+    const QString indent(middle, u' ');
+
+    QStringList out;
+    QStringList facts;
+    if (const QString number = BoardFacts::boardCaption(board); !number.isEmpty())
+        facts << number;
+    facts << BoardFacts::dealerCaption(board) << BoardFacts::vulnerabilityCaption(board);
+    out << facts.join(QStringLiteral("   ")) << QString();
+    for (const QString &line : north)
+        out << indent + line;
+    for (int i = 0; i < west.size(); ++i)
+        out << west.at(i).leftJustified(right) + east.at(i);
+    for (const QString &line : south)
+        out << indent + line;
+
+    if (const auto table = BoardFacts::trickTable(board)) {
+        out << QString();
+        QString header = QStringLiteral("  ");
+        for (int strain : table->strains)
+            header += BoardFacts::strainCaption(strain, style).rightJustified(4);
+        out << header;
+        for (int row = 0; row < table->seats.size(); ++row) {
+            QString line = Deck::seatLetter(table->seats.at(row)) + u' ';
+            for (int column = 0; column < table->strains.size(); ++column)
+                line += QString::number(table->tricks[row][column]).rightJustified(4);
+            out << line;
+        }
+        if (!table->par.isEmpty())
+            out << table->par;
+    }
+
+    QString text;
+    for (const QString &line : std::as_const(out)) {
+        QString trimmed = line;
+        while (trimmed.endsWith(u' '))
+            trimmed.chop(1);
+        text += trimmed + u'\n';
+    }
+    return text;
+}

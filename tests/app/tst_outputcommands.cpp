@@ -1,0 +1,186 @@
+#include "outputboards.h"
+#include "diagramimage.h"
+#include "textdiagram.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include "testmain.h"
+
+// The print, image and show commands as a user meets them: the real program
+// run as a process, with no display.
+class TestOutputCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void statusAndMessages_data();
+    void statusAndMessages();
+    void printPagesAndBoards_data();
+    void printPagesAndBoards();
+    void imagesOfOneBoard();
+    void showWritesTheTextDiagram_data();
+    void showWritesTheTextDiagram();
+
+private:
+    struct Result {
+        int status = -1;
+        QByteArray out;
+        QString err;
+    };
+    Result run(const QStringList &arguments);
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+    static int pdfPages(const QString &path);
+
+    QTemporaryDir m_dir;
+    QTemporaryDir m_runtime;
+};
+
+TestOutputCommands::Result TestOutputCommands::run(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    // As in a login session: without it Qt warns on start-up.
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(m_dir.path());
+    process.start(QStringLiteral(TETRAHAND_PROGRAM), arguments);
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+int TestOutputCommands::pdfPages(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {path});
+    if (!process.waitForFinished(60000))
+        return -1;
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const qsizetype at = out.indexOf(QLatin1String("Pages:"));
+    return at < 0 ? -1 : out.mid(at + 6).section(u'\n', 0, 0).trimmed().toInt();
+}
+
+void TestOutputCommands::initTestCase()
+{
+    QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile session(file(QStringLiteral("session.pbn")));
+    const QByteArray bytes = PbnFile::serialize(OutputBoards::session());
+    QVERIFY(session.open(QIODevice::WriteOnly) && session.write(bytes) == bytes.size());
+    session.close();
+    QFile empty(file(QStringLiteral("empty.pbn")));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+}
+
+void TestOutputCommands::statusAndMessages_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");   // standard error contains
+
+    QTest::newRow("print help") << QStringList{"print", "--help"} << 0 << "";
+    QTest::newRow("print: no output") << QStringList{"print", "session.pbn"} << 2 << "with -o";
+    QTest::newRow("print: no input") << QStringList{"print", "-o", "x.pdf"} << 2 << "one hand record";
+    QTest::newRow("print: 3 a page") << QStringList{"print", "session.pbn", "-o", "x.pdf", "--per-page", "3"} << 2
+                                     << "1, 2, 4 or 6";
+    QTest::newRow("print: paper") << QStringList{"print", "session.pbn", "-o", "x.pdf", "--paper", "a3"} << 2
+                                  << "a4 or letter";
+    QTest::newRow("print: ranges") << QStringList{"print", "session.pbn", "-o", "x.pdf", "--boards", "12-1"} << 2
+                                   << "as 1-12";
+    QTest::newRow("print: no such boards") << QStringList{"print", "session.pbn", "-o", "x.pdf", "--boards", "20-30"}
+                                           << 1 << "there are no boards 20-30";
+    QTest::newRow("print: no such file") << QStringList{"print", "none.pbn", "-o", "x.pdf"} << 1 << "does not exist";
+    QTest::newRow("print: no boards") << QStringList{"print", "empty.pbn", "-o", "x.pdf"} << 1 << "no boards";
+    QTest::newRow("print: no such folder") << QStringList{"print", "session.pbn", "-o", "/nonexistent-folder/x.pdf"}
+                                           << 1 << "tetrahand: /nonexistent-folder/x.pdf: ";
+    QTest::newRow("image: jpeg") << QStringList{"image", "session.pbn", "-o", "x.jpg"} << 2 << ".png or .svg";
+    QTest::newRow("image: dpi") << QStringList{"image", "session.pbn", "-o", "x.png", "--dpi", "10"} << 2
+                                << "from 36 to 1200";
+    QTest::newRow("image: no board 99") << QStringList{"image", "session.pbn", "-o", "x.png", "--board", "99"} << 1
+                                        << "there is no board 99";
+    QTest::newRow("show: board 0") << QStringList{"show", "session.pbn", "--board", "0"} << 2
+                                   << "whole number from 1";
+    QTest::newRow("show: two files") << QStringList{"show", "session.pbn", "session.pbn"} << 2 << "one hand record";
+}
+
+void TestOutputCommands::statusAndMessages()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    const Result result = run(arguments);
+    QCOMPARE(result.status, status);
+    QVERIFY2(result.err.contains(err), qPrintable(result.err));
+    if (status == 0)
+        QCOMPARE(result.err, QString());
+    if (status != 0)
+        QVERIFY(!QFile::exists(file(QStringLiteral("x.pdf"))) && !QFile::exists(file(QStringLiteral("x.png"))));
+}
+
+void TestOutputCommands::printPagesAndBoards_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("default, 4 a page") << QStringList{} << 3;
+    QTest::newRow("1 a page") << QStringList{"--per-page", "1"} << 12;
+    QTest::newRow("2 a page, letter") << QStringList{"--per-page", "2", "--paper", "letter"} << 6;
+    QTest::newRow("6 a page") << QStringList{"--per-page", "6"} << 2;
+    QTest::newRow("boards 3 to 7, 1 a page") << QStringList{"--per-page", "1", "--boards", "3-7"} << 5;
+    QTest::newRow("boards 1, 9 to 12") << QStringList{"--boards", "1,9-12", "--black-and-white"} << 2;
+}
+
+void TestOutputCommands::printPagesAndBoards()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, pages);
+    const QString pdf = file(QStringLiteral("out.pdf"));
+    const Result result = run(QStringList{"print", "session.pbn", "-o", pdf} + options);
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(pdfPages(pdf), pages);
+}
+
+void TestOutputCommands::imagesOfOneBoard()
+{
+    const RecordBoard seven = OutputBoards::seven();
+    Result result = run({"image", "session.pbn", "--board", "7", "-o", "seven.png", "--dpi", "120"});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(QImage(file(QStringLiteral("seven.png"))).size(), DiagramImage::pixelSize(seven, {}, 120));
+
+    result = run({"image", "session.pbn", "-o", "first.png"});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(QImage(file(QStringLiteral("first.png"))).size(),
+             DiagramImage::pixelSize(OutputBoards::session().boards.first(), {}, 192));
+
+    result = run({"image", "session.pbn", "--board", "7", "-o", "seven.svg"});
+    QCOMPARE(result.status, 0);
+    QVERIFY(QSvgRenderer(file(QStringLiteral("seven.svg"))).isValid());
+}
+
+void TestOutputCommands::showWritesTheTextDiagram_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("board");
+    QTest::newRow("board 7") << QStringList{"--board", "7"} << int(SuitStyle::Colour) << 6;
+    QTest::newRow("board 7 in letters") << QStringList{"--board", "7", "--ascii"} << int(SuitStyle::Letters) << 6;
+    QTest::newRow("the first board") << QStringList{} << int(SuitStyle::Colour) << 0;
+}
+
+void TestOutputCommands::showWritesTheTextDiagram()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, style);
+    QFETCH(int, board);
+    const Result result = run(QStringList{"show", "session.pbn"} + options);
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(QString::fromUtf8(result.out), textDiagram(OutputBoards::session().boards.at(board), SuitStyle(style)));
+}
+
+TETRAHAND_TEST_MAIN(TestOutputCommands)
+#include "tst_outputcommands.moc"

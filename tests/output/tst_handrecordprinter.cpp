@@ -1,0 +1,220 @@
+#include "handrecordprinter.h"
+#include "outputboards.h"
+#include "printedpages.h"
+#include "safefile.h"
+#include "testmain.h"
+
+#include <QProcess>
+
+// Hand records printed to PDF and read back as a reader sees them: which
+// boards stand on which page, whole, with their titles, points and par.
+class TestHandRecordPrinter : public QObject {
+    Q_OBJECT
+private slots:
+    void layouts_data();
+    void layouts();
+    void pointsAndPar();
+    void blackAndWhite();
+    void failureLeavesTheOldFile();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+namespace {
+
+// pdfinfo's "Pages" and "Page size" lines.
+struct Info {
+    int pages = 0;
+    QString pageSize;
+};
+
+Info pdfInfo(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {path});
+    if (!process.waitForFinished(60000))
+        return {};
+    Info info;
+    for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n')) {
+        if (line.startsWith(QLatin1String("Pages:")))
+            info.pages = line.mid(6).trimmed().toInt();
+        else if (line.startsWith(QLatin1String("Page size:")))
+            info.pageSize = line.mid(10).trimmed();
+    }
+    return info;
+}
+
+QStringList texts(const PrintedPage &page)
+{
+    QStringList words;
+    for (const PrintedWord &w : page.words)
+        words << w.text;
+    return words;
+}
+
+// The words that follow the first occurrence of the given one.
+QStringList after(const QStringList &words, const QString &first, int count)
+{
+    const qsizetype at = words.indexOf(first);
+    return at < 0 ? QStringList() : words.mid(at + 1, count);
+}
+
+// Where a seat's name heads its hand, not where it names the dealer.
+QList<qsizetype> handHeadings(const QStringList &words, const QString &seat)
+{
+    QList<qsizetype> found;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (words.at(i) == seat && (i == 0 || words.at(i - 1) != QLatin1String("Dealer:")))
+            found << i;
+    }
+    return found;
+}
+
+QString pointsOf(const QStringList &words, const QString &seat)
+{
+    const QList<qsizetype> at = handHeadings(words, seat);
+    return at.size() == 1 ? words.value(at.first() + 1) : QString();
+}
+
+}
+
+void TestHandRecordPrinter::layouts_data()
+{
+    QTest::addColumn<int>("perPage");
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("pageSize");
+    for (const auto &[perPage, pages] : {std::pair{1, 12}, {2, 6}, {4, 3}, {6, 2}}) {
+        QTest::addRow("%d per page, A4", perPage) << perPage << int(QPageSize::A4) << pages << "595 x 842 pts (A4)";
+        QTest::addRow("%d per page, Letter", perPage)
+            << perPage << int(QPageSize::Letter) << pages << "612 x 792 pts (letter)";
+    }
+}
+
+void TestHandRecordPrinter::layouts()
+{
+    QFETCH(int, perPage);
+    QFETCH(int, paper);
+    QFETCH(int, pages);
+    QFETCH(QString, pageSize);
+    const HandRecord record = OutputBoards::session();
+    const QString path = m_dir.filePath(QStringLiteral("session-%1-%2.pdf").arg(perPage).arg(paper));
+    const HandRecordPrinter printer(record.boards, BoardFacts::recordTitle(record, QStringLiteral("x.pbn")), perPage);
+    QCOMPARE(printer.writePdf(path, QPageSize::PageSizeId(paper)), QString());
+
+    const Info info = pdfInfo(path);
+    QCOMPARE(info.pages, pages);
+    QCOMPARE(info.pageSize, pageSize);
+    QString error;
+    const QList<PrintedPage> printed = readPrintedPages(path, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(printed.size(), pages);
+
+    const QSizeF page = paper == QPageSize::A4 ? QSizeF(595.3, 841.9) : QSizeF(612, 792);
+    const qreal margin = 15 / 25.4 * 72 - 1;
+    int nextBoard = 1;
+    for (int p = 0; p < pages; ++p) {
+        const PrintedPage &sheet = printed.at(p);
+        const QStringList words = texts(sheet);
+        // The title line stands above everything else.
+        QCOMPARE(sheet.lines(0, margin + 20).value(0),
+                 QStringLiteral("Club Pairs, 2026.12.07 page %1 of %2").arg(p + 1).arg(pages));
+        // Boards in order, each whole: its number, dealer and four hands on
+        // this page and no part of it on another.
+        // Read as a person reads the page: row by row, left to right.
+        QList<std::pair<QPointF, int>> boards;
+        for (qsizetype i = 0; i + 1 < words.size(); ++i) {
+            if (words.at(i) == QLatin1String("Board"))
+                boards.append({sheet.words.at(i).box.topLeft(), words.at(i + 1).toInt()});
+        }
+        std::sort(boards.begin(), boards.end(), [](const auto &a, const auto &b) {
+            return qRound(a.first.y()) != qRound(b.first.y()) ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+        });
+        QList<int> numbers;
+        for (const auto &board : boards)
+            numbers << board.second;
+        QList<int> expected;
+        for (int i = 0; i < perPage && nextBoard <= 12; ++i)
+            expected << nextBoard++;
+        QCOMPARE(numbers, expected);
+        QCOMPARE(words.count(QStringLiteral("Dealer:")), expected.size());
+        for (const char *seat : {"North", "East", "South", "West"})
+            QCOMPARE(handHeadings(words, QString::fromLatin1(seat)).size(), expected.size());
+        // Nothing runs into the margins or off the paper.
+        for (const PrintedWord &w : sheet.words) {
+            QVERIFY2(w.box.left() >= margin && w.box.top() >= margin && w.box.right() <= page.width() - margin
+                         && w.box.bottom() <= page.height() - margin,
+                     qPrintable(QStringLiteral("page %1: \"%2\" at %3,%4")
+                                    .arg(p + 1)
+                                    .arg(w.text)
+                                    .arg(w.box.left())
+                                    .arg(w.box.top())));
+        }
+    }
+    QCOMPARE(nextBoard, 13);
+}
+
+// Board 7 alone on its page: every hand's points, the table and par.
+void TestHandRecordPrinter::pointsAndPar()
+{
+    const HandRecord record = OutputBoards::session();
+    const QString path = m_dir.filePath(QStringLiteral("seven.pdf"));
+    QCOMPARE(HandRecordPrinter({record.boards.at(6)}, QStringLiteral("seven"), 1).writePdf(path, QPageSize::A4),
+             QString());
+    QString error;
+    const QList<PrintedPage> printed = readPrintedPages(path, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(printed.size(), 1);
+    const QStringList words = texts(printed.first());
+    QCOMPARE(after(words, QStringLiteral("Board"), 1), QStringList{"7"});
+    QCOMPARE(pointsOf(words, QStringLiteral("North")), QStringLiteral("13"));
+    QCOMPARE(pointsOf(words, QStringLiteral("East")), QStringLiteral("20"));
+    QCOMPARE(pointsOf(words, QStringLiteral("South")), QStringLiteral("6"));
+    QCOMPARE(pointsOf(words, QStringLiteral("West")), QStringLiteral("1"));
+    QCOMPARE(after(words, QStringLiteral("Par:"), 4), (QStringList{"NS", "4S", "(NS", "620)"}));
+    QCOMPARE(after(words, QStringLiteral("NT"), 4), (QStringList{"\u2660", "\u2665", "\u2666", "\u2663"}));
+    // Declarer East makes 11 tricks in diamonds.
+    QString east;
+    for (qsizetype i = 0; i + 1 < words.size() && east.isEmpty(); ++i) {
+        if (words.at(i) == QLatin1String("E") && words.at(i + 1).toInt() > 0)
+            east = words.mid(i + 1, 5).join(u' ');
+    }
+    QCOMPARE(east, QStringLiteral("8 3 4 11 7"));
+}
+
+void TestHandRecordPrinter::blackAndWhite()
+{
+    const HandRecord record = OutputBoards::session();
+    const QString path = m_dir.filePath(QStringLiteral("mono.pdf"));
+    const HandRecordPrinter printer({record.boards.at(6)}, QStringLiteral("seven"), 1, {SuitStyle::Outline});
+    QCOMPARE(printer.writePdf(path, QPageSize::A4), QString());
+    QString error;
+    const QList<PrintedPage> printed = readPrintedPages(path, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QStringList words = texts(printed.first());
+    QVERIFY(words.contains(QStringLiteral("\u2661")));
+    QVERIFY(words.contains(QStringLiteral("\u2662")));
+    QVERIFY(!words.contains(QStringLiteral("\u2665")));
+}
+
+// A PDF that cannot be made replaces nothing.
+void TestHandRecordPrinter::failureLeavesTheOldFile()
+{
+    const QString path = m_dir.filePath(QStringLiteral("old.pdf"));
+    QVERIFY(SafeFile::write(path, "old").isEmpty());
+    QCOMPARE(HandRecordPrinter({}, QStringLiteral("empty")).writePdf(path, QPageSize::A4),
+             QStringLiteral("There are no boards to print."));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old"));
+
+    const QString missing = m_dir.filePath(QStringLiteral("no/such/folder/x.pdf"));
+    const QString error =
+        HandRecordPrinter(OutputBoards::session().boards, QStringLiteral("x")).writePdf(missing, QPageSize::A4);
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFile::exists(missing));
+}
+
+TETRAHAND_TEST_MAIN(TestHandRecordPrinter)
+#include "tst_handrecordprinter.moc"
