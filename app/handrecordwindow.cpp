@@ -6,6 +6,7 @@
 #include "pbnfile.h"
 #include "randomdeal.h"
 #include "toolkit.h"
+#include "typedealdialog.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -230,6 +231,15 @@ void HandRecordWindow::buildMenus()
                                                     QStringLiteral("How many boards?"), 16, 1, 10000))
             dealRandomBoards(*count);
     });
+    m_boardActions << add(board, "RecordTypeDeal", QStringLiteral("&Type Deal..."),
+                          QKeySequence(QStringLiteral("Ctrl+T")), [this] {
+                              const int index = currentBoard();
+                              if (index < 0)
+                                  return;
+                              const auto deal = m_record.boards.at(index).deal();
+                              TypeDealDialog::ask(this, deal ? *deal : Pbn::Deal{},
+                                                  [this, index](const Pbn::Deal &typed) { setBoardDeal(index, typed); });
+                          });
     board->addSeparator();
     m_boardActions << add(board, "RecordDelete", QStringLiteral("&Delete"), QKeySequence::Delete,
                           [this] { deleteBoard(); });
@@ -420,6 +430,15 @@ void HandRecordWindow::setBoardVulnerability(int index, Deck::Vulnerability vuln
     HandRecord after = m_record;
     after.boards[index].setVulnerability(vulnerability);
     apply(QStringLiteral("Vulnerability"), after, index);
+}
+
+void HandRecordWindow::setBoardDeal(int index, const Pbn::Deal &deal)
+{
+    if (index < 0 || index >= m_record.boards.size() || m_record.boards.at(index).deal() == deal)
+        return;
+    HandRecord after = m_record;
+    after.boards[index].setDeal(deal);
+    apply(QStringLiteral("Type Deal"), after, index);
 }
 
 bool HandRecordWindow::writeTo(const QString &path)

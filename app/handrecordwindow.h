@@ -43,6 +43,7 @@ public:
     void setBoardNumber(int index, int number);
     void setBoardDealer(int index, int seat);
     void setBoardVulnerability(int index, Deck::Vulnerability vulnerability);
+    void setBoardDeal(int index, const Pbn::Deal &deal);
 
 signals:
     void newRecordRequested();

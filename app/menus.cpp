@@ -136,6 +136,8 @@ const std::vector<ItemDef> &definition()
         {Kind::Separator, "DealSeparator3", "-", ""},
         {Kind::Item, "DealNewHandRecord", "&New Hand Record", ""},
         {Kind::Item, "DealOpenHandRecord", "Open &Hand Record...", ""},
+        {Kind::Separator, "DealTypeDealSeparator", "-", ""},
+        {Kind::Item, "DealTypeDeal", "&Type Deal...", "Ctrl+T"},
         {Kind::Menu, "CheckforUpdateMenu", "Check for Update", ""},
         {Kind::Item, "CheckforUpdateCheckNow", "Check Now", ""},
         {Kind::Menu, "HelpMenu", "Help ", ""},

@@ -90,6 +90,8 @@ void TestMenus::definition_data()
     row("&Deal", "DealSeparator3", "-", "", none);
     row("&Deal", "DealNewHandRecord", "&New Hand Record", "", none);
     row("&Deal", "DealOpenHandRecord", "Open &Hand Record...", "", none);
+    row("&Deal", "DealTypeDealSeparator", "-", "", none);
+    row("&Deal", "DealTypeDeal", "&Type Deal...", "Ctrl+T", none);
     row("Check for Update", "CheckforUpdateCheckNow", "Check Now", "", none);
     row("Help ", "HelpShowHelp", "Show Help", "", none);
     row("Help ", "HelpAbout", "About...", "", QAction::AboutRole);
