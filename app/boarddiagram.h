@@ -17,4 +17,7 @@ public:
     static QSizeF preferredSize(const QFont &font);
     // Paints the board into the rectangle.
     static void paint(QPainter &painter, const QRectF &area, const RecordBoard &board);
+    // The same diagram in words, in the order players read a hand record:
+    // the board's facts, then North, East, South and West.
+    static QString spokenText(const RecordBoard &board);
 };

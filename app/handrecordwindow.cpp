@@ -73,6 +73,9 @@ public:
     {
         setObjectName(QStringLiteral("Diagram"));
         setAccessibleName(QStringLiteral("Board diagram"));
+        // Reached with Tab after the list, so that a screen reader reads the
+        // board's hands in words (its description).
+        setFocusPolicy(Qt::TabFocus);
         setAutoFillBackground(true);
         QPalette pal = palette();
         pal.setColor(QPalette::Window, Qt::white);
@@ -83,6 +86,7 @@ public:
     void setBoard(const std::optional<RecordBoard> &board)
     {
         m_board = board;
+        setAccessibleDescription(board ? BoardDiagram::spokenText(*board) : QStringLiteral("No board is selected."));
         update();
     }
     const std::optional<RecordBoard> &board() const { return m_board; }

@@ -3,6 +3,8 @@
 #include "pbnfile.h"
 #include "testmain.h"
 
+#include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QAction>
 #include <QTableView>
 
@@ -55,6 +57,7 @@ private slots:
     void newNumberOffersTheCycle();
     void problemsAreListedByLine();
     void randomBoardsDeleteAndMove();
+    void readByAScreenReader();
 
 private:
     HandRecordWindow *openMonday();
@@ -76,6 +79,37 @@ void TestHandRecordWindow::init()
 void TestHandRecordWindow::cleanup()
 {
     delete window.data();
+}
+
+// The list reads as a table of boards in words, and the diagram after it
+// as the board's facts and the four hands clockwise from North.
+void TestHandRecordWindow::readByAScreenReader()
+{
+    QVERIFY(openMonday());
+    window->selectBoard(1);
+    auto *list = window->findChild<QTableView *>(QStringLiteral("BoardList"));
+    QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(list)->tableInterface();
+    QVERIFY(table);
+    QStringList row;
+    for (int column = 0; column < BoardListModel::ColumnCount; ++column)
+        row << table->cellAt(1, column)->text(QAccessible::Name);
+    QCOMPARE(row, (QStringList{"Board 2", "Dealer East", "North-South vulnerable", "North, 37 points", "East, 3 points",
+                               "South, 0 points", "West, 0 points"}));
+    QAccessibleTableCellInterface *cell = table->cellAt(1, BoardListModel::SouthPoints)->tableCellInterface();
+    QCOMPARE(cell->columnHeaderCells().value(0)->text(QAccessible::Name), QStringLiteral("South's points"));
+
+    QWidget *diagram = window->findChild<QWidget *>(QStringLiteral("Diagram"));
+    QCOMPARE(diagram->focusPolicy(), Qt::TabFocus);
+    QWidget *next = list->nextInFocusChain();
+    while (list->isAncestorOf(next))
+        next = next->nextInFocusChain();
+    QCOMPARE(next, diagram);
+    const QString description = QAccessible::queryAccessibleInterface(diagram)->text(QAccessible::Description);
+    QVERIFY2(description.startsWith(QStringLiteral(
+                 "Board 2, dealer East, vulnerable: North-South. North, 37 points: spades A K Q J; hearts A K Q; "
+                 "diamonds A K Q; clubs A K Q. East, 3 points: spades 10 9 8;")),
+             qPrintable(description));
+    QVERIFY(description.endsWith(QStringLiteral("West, 0 points: spades 4 3 2; hearts 4 3 2; diamonds 4 3 2; clubs 5 4 3 2.")));
 }
 
 HandRecordWindow *TestHandRecordWindow::openMonday()
