@@ -69,14 +69,18 @@ QLabel *figureLabel(const QString &name, QWidget *parent)
 
 }
 
-QString spokenPar(const DoubleDummy::Par &par)
+QString spokenContracts(const DoubleDummy::Par &par)
 {
     QStringList contracts;
     for (const DoubleDummy::ParContract &contract : par.contracts)
         contracts << inWords(contract.text());
+    return contracts.isEmpty() ? QStringLiteral("passed out") : contracts.join(QStringLiteral(", or "));
+}
+
+QString spokenPar(const DoubleDummy::Par &par)
+{
     const QString score = par.score == 0 ? QStringLiteral("0") : inWords(par.scoreText());
-    return QStringLiteral("Par %1: %2.")
-        .arg(score, contracts.isEmpty() ? QStringLiteral("passed out") : contracts.join(QStringLiteral(", or ")));
+    return QStringLiteral("Par %1: %2.").arg(score, spokenContracts(par));
 }
 
 AnalysisWindow::AnalysisWindow(QWidget *parent)
@@ -300,10 +304,11 @@ void AnalysisWindow::showPar()
         const DoubleDummy::Par &par = m_analysis->parFor(vulnerability(), m_dealer);
         m_parScore->setText(par.scoreText());
         m_parContracts->setText(par.contractsText());
-        // Read aloud, the two labels are one sentence, in words.
+        // Read aloud, the score is the whole of par in one sentence, in
+        // words; the contracts follow in words too.
         const QString spoken = spokenPar(par);
         m_parScore->setAccessibleName(spoken);
-        m_parContracts->setAccessibleName(spoken);
+        m_parContracts->setAccessibleName(spokenContracts(par));
         m_parBox->setAccessibleDescription(spoken);
     } else {
         m_parScore->clear();

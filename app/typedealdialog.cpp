@@ -45,7 +45,7 @@ TypeDealDialog::TypeDealDialog(QWidget *parent)
     setWindowTitle(QStringLiteral("Type Deal"));
     const QString help = QStringLiteral(
         "One hand a line, spades, hearts, diamonds, clubs: AKQ2 T98 765 432, AKQ2.T98.765.432 "
-        "or S AKQ2 H T98 D 765 C 432. T or 10 for the ten, - for a void. "
+        "or S AKQ2 H T98 D 765 C 432. T or 10 for the ten, a dash (-) for a void. "
         "When three hands hold 13 cards, the fourth fills itself.");
     setAccessibleDescription(help);
 
@@ -125,7 +125,9 @@ TypeDealDialog *TypeDealDialog::ask(QWidget *window, const Pbn::Deal &start,
     // open(), not exec(): nothing waits here, so no caller and no test is
     // held up while the person types.
     dialog->open();
-    dialog->lineEdit(0)->setFocus(Qt::OtherFocusReason);
+    // A hand already there is selected, so that typing replaces it.
+    dialog->lineEdit(0)->setFocus(Qt::TabFocusReason);
+    dialog->lineEdit(0)->selectAll();
     return dialog;
 }
 

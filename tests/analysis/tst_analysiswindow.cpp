@@ -164,6 +164,16 @@ void TestAnalysisWindow::tablesForAScreenReader()
 
     const QString par = QStringLiteral("Par East-West plus 300: 5 hearts doubled by North-South, 2 down.");
     QCOMPARE(QAccessible::queryAccessibleInterface(label(QStringLiteral("ParScore")))->text(QAccessible::Name), par);
+    QCOMPARE(QAccessible::queryAccessibleInterface(label(QStringLiteral("ParContracts")))->text(QAccessible::Name),
+             QStringLiteral("5 hearts doubled by North-South, 2 down"));
+
+    // Several contracts, an overtrick, notrump and a passed-out board.
+    DoubleDummy::Par several;
+    several.score = 430;
+    several.contracts = {{3, DoubleDummy::NoTrump, QStringLiteral("NS"), 1, 0}, {4, 0, QStringLiteral("N"), 0, 0}};
+    QCOMPARE(spokenPar(several),
+             QStringLiteral("Par North-South plus 430: 3 notrump plus 1 by North-South, or 4 spades by North."));
+    QCOMPARE(spokenPar(DoubleDummy::Par{}), QStringLiteral("Par 0: passed out."));
 }
 
 void TestAnalysisWindow::vulnerabilityChoice_data()

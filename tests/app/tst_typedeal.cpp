@@ -184,6 +184,8 @@ void TestTypeDeal::startsFromTheBoard()
     w->checkBox(Deck::boxIndex(Deck::East, 52))->click();
     QVERIFY(openDialog());
     QCOMPARE(dialog->lineEdit(0)->text(), QStringLiteral("A - - -"));
+    // Typing replaces what was there.
+    QCOMPARE(dialog->lineEdit(0)->selectedText(), QStringLiteral("A - - -"));
     QCOMPARE(dialog->lineEdit(1)->text(), QStringLiteral("- - - 2"));
     QCOMPARE(dialog->lineEdit(2)->text(), QString());
     QCOMPARE(dialog->lineEdit(3)->text(), QString());
