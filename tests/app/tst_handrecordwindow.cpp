@@ -95,8 +95,16 @@ void TestHandRecordWindow::readByAScreenReader()
         row << table->cellAt(1, column)->text(QAccessible::Name);
     QCOMPARE(row, (QStringList{"Board 2", "Dealer East", "North-South vulnerable", "North, 37 points", "East, 3 points",
                                "South, 0 points", "West, 0 points"}));
-    QAccessibleTableCellInterface *cell = table->cellAt(1, BoardListModel::SouthPoints)->tableCellInterface();
-    QCOMPARE(cell->columnHeaderCells().value(0)->text(QAccessible::Name), QStringLiteral("South's points"));
+    // The header row, as the table's children give it. (Not through a cell's
+    // columnHeaderCells(): Qt 6.4 leaks the header cell it makes there.)
+    QAccessibleInterface *listInterface = QAccessible::queryAccessibleInterface(list);
+    QStringList headers;
+    for (int i = 0; i < listInterface->childCount(); ++i) {
+        if (listInterface->child(i)->role() == QAccessible::ColumnHeader)
+            headers << listInterface->child(i)->text(QAccessible::Name);
+    }
+    QCOMPARE(headers, (QStringList{"Board", "Dealer", "Vulnerable", "North's points", "East's points", "South's points",
+                                   "West's points"}));
 
     QWidget *diagram = window->findChild<QWidget *>(QStringLiteral("Diagram"));
     QCOMPARE(diagram->focusPolicy(), Qt::TabFocus);
