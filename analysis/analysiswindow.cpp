@@ -1,5 +1,6 @@
 #include "analysiswindow.h"
 
+#include "figuretable.h"
 #include "handfacts.h"
 #include "leadspanel.h"
 
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 
 using DoubleDummy::Vulnerability;
+
 
 namespace {
 
@@ -27,6 +29,18 @@ QString seatLetter(int seat)
 QString strainKey(int strain)
 {
     return strain == DoubleDummy::NoTrump ? QStringLiteral("NT") : QString(Deck::suitLetter(strain));
+}
+
+// Symbols and signs as words: "5♥x by North-South" reads "5 hearts doubled
+// by North-South".
+QString inWords(QString text)
+{
+    for (int suit = 0; suit < Deck::SuitCount; ++suit)
+        text.replace(Deck::suitSymbol(suit), u' ' + Deck::suitName(suit));
+    text.replace(QStringLiteral("NT"), QStringLiteral(" notrump"));
+    text.replace(QStringLiteral("x "), QStringLiteral(" doubled "));
+    text.replace(u'+', QStringLiteral(" plus "));
+    return text.simplified();
 }
 
 QLabel *headerLabel(const QString &text, QWidget *parent)
@@ -54,6 +68,20 @@ QLabel *figureLabel(const QString &name, QWidget *parent)
     return label;
 }
 
+}
+
+QString spokenContracts(const DoubleDummy::Par &par)
+{
+    QStringList contracts;
+    for (const DoubleDummy::ParContract &contract : par.contracts)
+        contracts << inWords(contract.text());
+    return contracts.isEmpty() ? QStringLiteral("passed out") : contracts.join(QStringLiteral(", or "));
+}
+
+QString spokenPar(const DoubleDummy::Par &par)
+{
+    const QString score = par.score == 0 ? QStringLiteral("0") : inWords(par.scoreText());
+    return QStringLiteral("Par %1: %2.").arg(score, spokenContracts(par));
 }
 
 AnalysisWindow::AnalysisWindow(QWidget *parent)
@@ -126,22 +154,40 @@ AnalysisWindow::AnalysisWindow(QWidget *parent)
     showStatus();
 }
 
+// The group box holds the table alone, so that it looks as a grid laid
+// straight into the box would.
+static FigureTable *tableIn(QGroupBox *box, FigureTable::Phrase phrase)
+{
+    auto *table = new FigureTable(box->title(), std::move(phrase), box);
+    auto *layout = new QVBoxLayout(box);
+    layout->addWidget(table);
+    return table;
+}
+
 void AnalysisWindow::buildFacts()
 {
     m_factsBox = new QGroupBox(QStringLiteral("Hands"), this);
-    auto *grid = new QGridLayout(m_factsBox);
-    grid->addWidget(headerLabel(QStringLiteral("HCP"), m_factsBox), 0, 1);
+    FigureTable *table = tableIn(m_factsBox, [](const QString &seat, const QString &column, const QString &figure) {
+        if (figure.isEmpty())
+            return QStringLiteral("%1, %2").arg(seat, column);
+        if (column == QLatin1String("high-card points"))
+            return QStringLiteral("%1, %2 high-card points").arg(seat, figure);
+        return QStringLiteral("%1, %2, %3 %4")
+            .arg(seat, column, figure, figure == QLatin1String("1") ? QStringLiteral("card") : QStringLiteral("cards"));
+    });
+    table->setObjectName(QStringLiteral("HandsTable"));
+    table->addColumn(headerLabel(QStringLiteral("HCP"), table), QStringLiteral("high-card points"));
     for (int suit = 0; suit < Deck::SuitCount; ++suit)
-        grid->addWidget(suitHeader(suit, m_factsBox), 0, 2 + suit);
+        table->addColumn(suitHeader(suit, table), Deck::suitName(suit));
     for (int row = 0; row < 4; ++row) {
         const int seat = RowSeats[row];
-        grid->addWidget(new QLabel(Deck::seatName(seat), m_factsBox), row + 1, 0);
-        m_points[row] = figureLabel(QStringLiteral("Points_") + seatLetter(seat), m_factsBox);
-        grid->addWidget(m_points[row], row + 1, 1);
+        table->addRow(new QLabel(Deck::seatName(seat), table), Deck::seatName(seat));
+        m_points[row] = figureLabel(QStringLiteral("Points_") + seatLetter(seat), table);
+        table->setCell(row, 0, m_points[row]);
         for (int suit = 0; suit < Deck::SuitCount; ++suit) {
-            m_lengths[row][suit] = figureLabel(
-                QStringLiteral("Length_%1_%2").arg(seatLetter(seat), strainKey(suit)), m_factsBox);
-            grid->addWidget(m_lengths[row][suit], row + 1, 2 + suit);
+            m_lengths[row][suit] =
+                figureLabel(QStringLiteral("Length_%1_%2").arg(seatLetter(seat), strainKey(suit)), table);
+            table->setCell(row, 1 + suit, m_lengths[row][suit]);
         }
     }
 }
@@ -149,22 +195,27 @@ void AnalysisWindow::buildFacts()
 void AnalysisWindow::buildTable()
 {
     m_tableBox = new QGroupBox(QStringLiteral("Double-dummy tricks"), this);
-    auto *grid = new QGridLayout(m_tableBox);
+    FigureTable *table = tableIn(m_tableBox, [](const QString &seat, const QString &strain, const QString &figure) {
+        if (figure.isEmpty())
+            return QStringLiteral("%1, %2").arg(seat, strain);
+        return QStringLiteral("%1, %2, %3 %4")
+            .arg(seat, strain, figure, figure == QLatin1String("1") ? QStringLiteral("trick") : QStringLiteral("tricks"));
+    });
+    table->setObjectName(QStringLiteral("TricksTable"));
     for (int column = 0; column < DoubleDummy::StrainCount; ++column) {
         const int strain = ColumnStrains[column];
-        QLabel *header = strain == DoubleDummy::NoTrump
-            ? headerLabel(QStringLiteral("NT"), m_tableBox)
-            : suitHeader(strain, m_tableBox);
-        grid->addWidget(header, 0, 1 + column);
+        QLabel *header = strain == DoubleDummy::NoTrump ? headerLabel(QStringLiteral("NT"), table)
+                                                        : suitHeader(strain, table);
+        table->addColumn(header, strain == DoubleDummy::NoTrump ? QStringLiteral("notrump") : Deck::suitName(strain));
     }
     for (int row = 0; row < 4; ++row) {
         const int seat = RowSeats[row];
-        grid->addWidget(new QLabel(Deck::seatName(seat), m_tableBox), row + 1, 0);
+        table->addRow(new QLabel(Deck::seatName(seat), table), Deck::seatName(seat));
         for (int column = 0; column < DoubleDummy::StrainCount; ++column) {
             const int strain = ColumnStrains[column];
-            m_tricks[row][strain] = figureLabel(
-                QStringLiteral("Tricks_%1_%2").arg(seatLetter(seat), strainKey(strain)), m_tableBox);
-            grid->addWidget(m_tricks[row][strain], row + 1, 1 + column);
+            m_tricks[row][strain] =
+                figureLabel(QStringLiteral("Tricks_%1_%2").arg(seatLetter(seat), strainKey(strain)), table);
+            table->setCell(row, column, m_tricks[row][strain]);
         }
     }
 }
@@ -269,9 +320,18 @@ void AnalysisWindow::showPar()
         const DoubleDummy::Par &par = m_analysis->parFor(vulnerability(), m_dealer);
         m_parScore->setText(par.scoreText());
         m_parContracts->setText(par.contractsText());
+        // Read aloud, the score is the whole of par in one sentence, in
+        // words; the contracts follow in words too.
+        const QString spoken = spokenPar(par);
+        m_parScore->setAccessibleName(spoken);
+        m_parContracts->setAccessibleName(spokenContracts(par));
+        m_parBox->setAccessibleDescription(spoken);
     } else {
         m_parScore->clear();
         m_parContracts->clear();
+        m_parScore->setAccessibleName(QString());
+        m_parContracts->setAccessibleName(QString());
+        m_parBox->setAccessibleDescription(QString());
     }
 }
 

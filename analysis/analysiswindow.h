@@ -14,6 +14,12 @@ class QGroupBox;
 class QLabel;
 class QProgressBar;
 
+// Par as one sentence in words, as a screen reader says it: "Par East-West
+// plus 300: 5 hearts doubled by North-South, 2 down."
+QString spokenPar(const DoubleDummy::Par &par);
+// The par contracts alone in words: "5 hearts doubled by North-South, 2 down".
+QString spokenContracts(const DoubleDummy::Par &par);
+
 // The Analysis window: for the deal on show, each hand's high-card points and
 // suit lengths, the double-dummy table and the par score for a chosen
 // vulnerability and the board's dealer, and below them the opening leads

@@ -71,7 +71,9 @@ QVariant BoardListModel::data(const QModelIndex &index, int role) const
     const RecordBoard &board = m_record->boards.at(index.row());
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignCenter);
-    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::AccessibleTextRole)
+    if (role == Qt::AccessibleTextRole)
+        return spokenCell(board, index.column());
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     switch (index.column()) {
     case Number:
@@ -92,8 +94,38 @@ QVariant BoardListModel::data(const QModelIndex &index, int role) const
     }
 }
 
+QString BoardListModel::spokenCell(const RecordBoard &board, int column)
+{
+    switch (column) {
+    case Number:
+        return board.number() > 0 ? QStringLiteral("Board %1").arg(board.number()) : QStringLiteral("No number");
+    case Dealer:
+        return QStringLiteral("Dealer %1").arg(Deck::seatName(board.dealer()));
+    case Vulnerable: {
+        static const char *const Words[4] = {"None vulnerable", "North-South vulnerable", "East-West vulnerable",
+                                             "Both vulnerable"};
+        return QString::fromLatin1(Words[int(board.vulnerability())]);
+    }
+    default: {
+        const int seat = ColumnSeats[column - NorthPoints];
+        const auto deal = board.deal();
+        if (!deal || deal->cardCount(seat) == 0)
+            return QStringLiteral("%1, no cards").arg(Deck::seatName(seat));
+        return QStringLiteral("%1, %2 points").arg(Deck::seatName(seat)).arg(HandFacts::highCardPoints(*deal, seat));
+    }
+    }
+}
+
 QVariant BoardListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::AccessibleTextRole && orientation == Qt::Horizontal) {
+        switch (section) {
+        case Number: return QStringLiteral("Board");
+        case Dealer: return QStringLiteral("Dealer");
+        case Vulnerable: return QStringLiteral("Vulnerable");
+        default: return QStringLiteral("%1's points").arg(Deck::seatName(ColumnSeats[section - NorthPoints]));
+        }
+    }
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {

@@ -27,6 +27,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
+    // What a screen reader says for a cell: "Board 5", "Dealer East",
+    // "North-South vulnerable", "North, 12 points".
+    static QString spokenCell(const RecordBoard &board, int column);
+
     // The choices of the dealer and vulnerability editors, in order.
     static QStringList dealerChoices();
     static QStringList vulnerabilityChoices();

@@ -8,6 +8,7 @@
 #include "pbn.h"
 #include "randomdeal.h"
 #include "toolkit.h"
+#include "typedealdialog.h"
 #include "window1.h"
 
 #include <QClipboard>
@@ -137,6 +138,15 @@ bool saveDealAs()
     if (!error.isEmpty())
         toolkit().messageBox(error);
     return true;
+}
+
+void typeDeal(Window1 &window)
+{
+    const auto shown = DealLoad::shownDeal();
+    // A typed deal comes from no board, like a pasted bare deal: dealer
+    // North, nobody vulnerable.
+    TypeDealDialog::ask(&window, shown ? *shown : DealLoad::tickedCards(),
+                        [&window](const Pbn::Deal &deal) { window.putDeal(deal, {}); });
 }
 
 void dealRestAtRandom(Window1 &window)

@@ -25,6 +25,10 @@ void dealRestAtRandom(Window1 &window);
 bool copyDeal();
 bool saveDealAs();
 
+// Opens Type Deal over the window, starting from the deal on show, else from
+// the cards ticked; OK puts the typed deal on the board as Paste Deal does.
+void typeDeal(Window1 &window);
+
 // Copy, Save and Analysis need a deal on show.
 bool dealShown();
 

@@ -12,6 +12,7 @@
 #include "randomdeal.h"
 #include "safefile.h"
 #include "toolkit.h"
+#include "typedealdialog.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -86,6 +87,9 @@ public:
     {
         setObjectName(QStringLiteral("Diagram"));
         setAccessibleName(QStringLiteral("Board diagram"));
+        // Reached with Tab after the list, so that a screen reader reads the
+        // board's hands in words (its description).
+        setFocusPolicy(Qt::TabFocus);
         setAutoFillBackground(true);
         QPalette pal = palette();
         pal.setColor(QPalette::Window, Qt::white);
@@ -99,6 +103,7 @@ public:
     void setBoard(const std::optional<RecordBoard> &board)
     {
         m_board = board;
+        setAccessibleDescription(board ? BoardFacts::spokenText(*board) : QStringLiteral("No board is selected."));
         update();
     }
     const std::optional<RecordBoard> &board() const { return m_board; }
@@ -294,6 +299,15 @@ void HandRecordWindow::buildMenus()
                                                     QStringLiteral("How many boards?"), 16, 1, 10000))
             dealRandomBoards(*count);
     });
+    m_boardActions << add(board, "RecordTypeDeal", QStringLiteral("&Type Deal..."),
+                          QKeySequence(QStringLiteral("Ctrl+T")), [this] {
+                              const int index = currentBoard();
+                              if (index < 0)
+                                  return;
+                              const auto deal = m_record.boards.at(index).deal();
+                              TypeDealDialog::ask(this, deal ? *deal : Pbn::Deal{},
+                                                  [this, index](const Pbn::Deal &typed) { setBoardDeal(index, typed); });
+                          });
     board->addSeparator();
     m_boardActions << add(board, "RecordDelete", QStringLiteral("&Delete"), QKeySequence::Delete,
                           [this] { deleteBoard(); });
@@ -745,6 +759,15 @@ void HandRecordWindow::showLeadsOfSelected()
     if (const auto analysis = AnalysisTags::read(*board); analysis && analysis->hasPar())
         suggested = OpeningLeads::defaultContract(*analysis);
     m_leads->showDeal(*deal, suggested);
+}
+
+void HandRecordWindow::setBoardDeal(int index, const Pbn::Deal &deal)
+{
+    if (index < 0 || index >= m_record.boards.size() || m_record.boards.at(index).deal() == deal)
+        return;
+    HandRecord after = m_record;
+    after.boards[index].setDeal(deal);
+    apply(QStringLiteral("Type Deal"), after, index);
 }
 
 bool HandRecordWindow::writeTo(const QString &path)

@@ -57,6 +57,7 @@ public:
     void setBoardNumber(int index, int number);
     void setBoardDealer(int index, int seat);
     void setBoardVulnerability(int index, Deck::Vulnerability vulnerability);
+    void setBoardDeal(int index, const Pbn::Deal &deal);
 
     // Analysis > Analyse All, Analyse All Again and Analyse Board: the
     // double-dummy table and par of boards with all four hands, solved in

@@ -139,6 +139,8 @@ const std::vector<ItemDef> &definition()
         {Kind::Separator, "DealSeparator4", "-", ""},
         {Kind::Item, "DealCopyDiagram", "Copy &Diagram", ""},
         {Kind::Item, "DealSaveDiagramAs", "Save Dia&gram As...", ""},
+        {Kind::Separator, "DealTypeDealSeparator", "-", ""},
+        {Kind::Item, "DealTypeDeal", "&Type Deal...", "Ctrl+T"},
         {Kind::Menu, "CheckforUpdateMenu", "Check for Update", ""},
         {Kind::Item, "CheckforUpdateCheckNow", "Check Now", ""},
         {Kind::Menu, "HelpMenu", "Help ", ""},

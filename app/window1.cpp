@@ -3,6 +3,7 @@
 #include "aboutbox.h"
 #include "boardfacts.h"
 #include "cards.h"
+#include "countfield.h"
 #include "dealcommands.h"
 #include "dealload.h"
 #include "diagramcommands.h"
@@ -54,6 +55,15 @@ const SeatPlace TablePlaces[4] = {
     {"StaticText35", 304, 475, {"StaticText36", "StaticText37", "StaticText38", "StaticText39"}, 303, {496, 517, 538, 559}, 326, {496, 517, 538, 559}},
     {"StaticText52", 208, 590, {"StaticText41", "StaticText43", "StaticText45", "StaticText47"}, 207, {612, 633, 654, 675}, 231, {611, 632, 653, 674}},
 };
+
+// "North, spades, ace": what a screen reader says for a card box.
+QString boxName(int box)
+{
+    const int card = Deck::cardOfBox(box);
+    return QStringLiteral("%1, %2, %3")
+        .arg(Deck::seatName(Deck::seatOfBox(box)), Deck::suitName(Deck::suitOfCard(card)),
+             Deck::rankName(Deck::rankOfCard(card)));
+}
 
 QFont plainFont(const QWidget *w)
 {
@@ -132,6 +142,10 @@ void Window1::AddMenuHandlers()
     });
     MenuHandlers::add(this, QStringLiteral("DealOpenHandRecord"), [this] {
         emit openHandRecordRequested();
+        return true;
+    });
+    MenuHandlers::add(this, QStringLiteral("DealTypeDeal"), [this] {
+        DealCommands::typeDeal(*this);
         return true;
     });
     MenuHandlers::add(this, QStringLiteral("DealCopyDeal"), DealCommands::copyDeal, DealCommands::dealShown);
@@ -261,8 +275,7 @@ void Window1::buildCardGrid()
         box->setObjectName(QStringLiteral("CheckBox1"));
         box->setProperty("index", index);
         box->setGeometry(50 + 40 * (rank - 1), 40 + 115 * (seat - 1) + 20 * suit, 40, 20);
-        box->setAccessibleName(QStringLiteral("%1, %2, %3")
-                                   .arg(Deck::seatName(seat), Deck::suitName(suit), Deck::rankName(rank)));
+        box->setAccessibleName(boxName(index));
         // toggled rather than clicked: a screen reader's Toggle action changes
         // the box without a click, and the rules must run for it too. Ticks
         // set by the program block the signal (setTicked).
@@ -275,7 +288,7 @@ void Window1::buildMiddleBand()
 {
     m_countLabel = addLabel("StaticText25", 36, 360, 102, QStringLiteral("Cards Checked"));
 
-    m_count = new QLineEdit(QStringLiteral("0"), m_content);
+    m_count = new CountField(QStringLiteral("0"), m_content);
     m_count->setObjectName(QStringLiteral("TextField1"));
     m_count->setGeometry(35, 381, 103, 77);
     m_count->setReadOnly(true);
@@ -361,7 +374,20 @@ bool Window1::isBoxEnabled(int box) const
 
 void Window1::setBoxEnabled(int box, bool enabled)
 {
-    m_boxes.at(box)->setEnabled(enabled);
+    QCheckBox *check = m_boxes.at(box);
+    if (check->isEnabled() == enabled)
+        return;
+    check->setEnabled(enabled);
+    // A closed box is one the reader cannot take: say whose the card is.
+    // The board closes it only while the card is ticked for another seat.
+    QString name = boxName(box);
+    if (!enabled) {
+        for (int other : Deck::otherBoxes(box)) {
+            if (isTicked(other))
+                name += QStringLiteral(", held by ") + Deck::seatName(Deck::seatOfBox(other));
+        }
+    }
+    check->setAccessibleName(name);
 }
 
 void Window1::setHandText(int seat, int suit, const QString &text)
@@ -371,7 +397,7 @@ void Window1::setHandText(int seat, int suit, const QString &text)
 
 void Window1::setCountText(const QString &text)
 {
-    m_count->setText(text);
+    m_count->setCount(text);
 }
 
 void Window1::setShowHandsEnabled(bool enabled)

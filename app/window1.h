@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class CountField;
 
 // The main window: the card grid of North, West and East, the count and the
 // buttons, and the table-top view of the four hands. Controls are placed at
@@ -105,7 +106,7 @@ private:
     std::array<QCheckBox *, 157> m_boxes{};
     std::array<QLineEdit *, 16> m_hands{};
     QLabel *m_countLabel = nullptr;
-    QLineEdit *m_count = nullptr;
+    CountField *m_count = nullptr;
     QPushButton *m_generateHand = nullptr;
     QPushButton *m_resetAll = nullptr;
     QPushButton *m_screenshot = nullptr;

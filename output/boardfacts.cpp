@@ -3,6 +3,7 @@
 #include "analysistags.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace BoardFacts {
 
@@ -147,6 +148,45 @@ std::optional<QList<int>> selectBoards(const HandRecord &record, const QString &
         }
     }
     return indexes;
+}
+
+namespace {
+
+QString spokenVulnerability(Deck::Vulnerability vulnerability)
+{
+    switch (vulnerability) {
+    case Deck::Vulnerability::None: return QStringLiteral("none");
+    case Deck::Vulnerability::NS: return QStringLiteral("North-South");
+    case Deck::Vulnerability::EW: return QStringLiteral("East-West");
+    case Deck::Vulnerability::All: return QStringLiteral("both");
+    }
+    return QString();
+}
+
+}
+
+QString spokenText(const RecordBoard &board)
+{
+    QString text = board.number() > 0 ? QStringLiteral("Board %1").arg(board.number()) : QStringLiteral("Board");
+    text += QStringLiteral(", dealer %1, vulnerable: %2.")
+                .arg(Deck::seatName(board.dealer()), spokenVulnerability(board.vulnerability()));
+    const std::optional<Pbn::Deal> deal = board.deal();
+    for (int seat : {Deck::North, Deck::East, Deck::South, Deck::West}) {
+        if (!deal || deal->cardCount(seat) == 0) {
+            text += QStringLiteral(" %1: no cards.").arg(Deck::seatName(seat));
+            continue;
+        }
+        QStringList suits;
+        for (int suit = 0; suit < Deck::SuitCount; ++suit) {
+            const QString ranks = Deck::holdingText(deal->holding(seat, suit)).trimmed();
+            suits << Deck::suitName(suit) + u' ' + (ranks.isEmpty() ? QStringLiteral("void") : ranks);
+        }
+        text += QStringLiteral(" %1, %2 points: %3.")
+                    .arg(Deck::seatName(seat))
+                    .arg(highCardPoints(*deal, seat))
+                    .arg(suits.join(QStringLiteral("; ")));
+    }
+    return text;
 }
 
 }

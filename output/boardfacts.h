@@ -24,6 +24,10 @@ int highCardPoints(const Pbn::Deal &deal, int seat);
 // The suit as the style shows it: a symbol, an outlined symbol or a letter.
 QString suitMark(int suit, SuitStyle style);
 
+// The diagram in words, in the order players read a hand record: the
+// board's facts, then North, East, South and West.
+QString spokenText(const RecordBoard &board);
+
 // "Board 7", or nothing for a deal that is no numbered board.
 QString boardCaption(const RecordBoard &board);
 // "Dealer: South" and "Vul: E-W".

@@ -7,6 +7,7 @@
 #include "solvertesting.h"
 #include "testmain.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +27,7 @@ private slots:
     void initTestCase();
     void init();
     void figures();
+    void tablesForAScreenReader();
     void vulnerabilityChoice_data();
     void vulnerabilityChoice();
     void boardStaysResponsiveAndFiguresGoStale();
@@ -106,6 +108,72 @@ void TestAnalysisWindow::figures()
     QCOMPARE(label(QStringLiteral("ParContracts"))->text(), QStringLiteral("5\u2665x by North-South, 2 down"));
     QVERIFY(!m_analysis->findChild<QProgressBar *>(QStringLiteral("Busy"))->isVisible());
     QVERIFY(!m_analysis->isStale());
+}
+
+// The figures read as two tables with headers, and par as one sentence.
+void TestAnalysisWindow::tablesForAScreenReader()
+{
+    m_analysis->setVulnerability(Vulnerability::None);
+    m_analysis->showDeal(deal(Sample3));
+    QVERIFY(waitForFigures());
+
+    auto tableOf = [this](const char *name) {
+        return QAccessible::queryAccessibleInterface(m_analysis->findChild<QWidget *>(QString::fromLatin1(name)));
+    };
+    QAccessibleInterface *tricks = tableOf("TricksTable");
+    QVERIFY(tricks);
+    QCOMPARE(tricks->role(), QAccessible::Table);
+    QCOMPARE(tricks->text(QAccessible::Name), QStringLiteral("Double-dummy tricks"));
+    QAccessibleTableInterface *table = tricks->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), 4);
+    QCOMPARE(table->columnCount(), 5);
+    QCOMPARE(table->rowDescription(3), QStringLiteral("West"));
+    QCOMPARE(table->columnDescription(0), QStringLiteral("notrump"));
+
+    QAccessibleInterface *cell = table->cellAt(0, 2);
+    QVERIFY(cell);
+    QCOMPARE(cell->role(), QAccessible::Cell);
+    QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("North, hearts, 9 tricks"));
+    QCOMPARE(cell->parent(), tricks);
+    QAccessibleTableCellInterface *position = cell->tableCellInterface();
+    QVERIFY(position);
+    QCOMPARE(position->rowIndex(), 0);
+    QCOMPARE(position->columnIndex(), 2);
+    QCOMPARE(position->columnHeaderCells().value(0)->text(QAccessible::Name), QStringLiteral("hearts"));
+    QCOMPARE(position->columnHeaderCells().value(0)->role(), QAccessible::ColumnHeader);
+    QCOMPARE(position->rowHeaderCells().value(0)->text(QAccessible::Name), QStringLiteral("North"));
+    QCOMPARE(position->rowHeaderCells().value(0)->role(), QAccessible::RowHeader);
+    QVERIFY(!cell->rect().isEmpty());
+
+    // Read in order: the header row, then each row's header and its cells;
+    // the labels themselves are not read a second time.
+    QCOMPARE(tricks->childCount(), 5 + 4 * 6);
+    QStringList read;
+    for (int i = 0; i < 7; ++i)
+        read << tricks->child(i)->text(QAccessible::Name);
+    QCOMPARE(read, (QStringList{"notrump", "spades", "hearts", "diamonds", "clubs", "North", "North, notrump, 4 tricks"}));
+    QCOMPARE(tricks->indexOfChild(cell), 5 + 1 + 2);
+    QCOMPARE(table->cellAt(3, 4)->text(QAccessible::Name), QStringLiteral("West, clubs, 9 tricks"));
+
+    QAccessibleTableInterface *hands = tableOf("HandsTable")->tableInterface();
+    QVERIFY(hands);
+    QCOMPARE(hands->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("North, 9 high-card points"));
+    QCOMPARE(hands->cellAt(3, 1)->text(QAccessible::Name), QStringLiteral("West, spades, 7 cards"));
+    QCOMPARE(hands->cellAt(1, 1)->text(QAccessible::Name), QStringLiteral("South, spades, 1 card"));
+
+    const QString par = QStringLiteral("Par East-West plus 300: 5 hearts doubled by North-South, 2 down.");
+    QCOMPARE(QAccessible::queryAccessibleInterface(label(QStringLiteral("ParScore")))->text(QAccessible::Name), par);
+    QCOMPARE(QAccessible::queryAccessibleInterface(label(QStringLiteral("ParContracts")))->text(QAccessible::Name),
+             QStringLiteral("5 hearts doubled by North-South, 2 down"));
+
+    // Several contracts, an overtrick, notrump and a passed-out board.
+    DoubleDummy::Par several;
+    several.score = 430;
+    several.contracts = {{3, DoubleDummy::NoTrump, QStringLiteral("NS"), 1, 0}, {4, 0, QStringLiteral("N"), 0, 0}};
+    QCOMPARE(spokenPar(several),
+             QStringLiteral("Par North-South plus 430: 3 notrump plus 1 by North-South, or 4 spades by North."));
+    QCOMPARE(spokenPar(DoubleDummy::Par{}), QStringLiteral("Par 0: passed out."));
 }
 
 void TestAnalysisWindow::vulnerabilityChoice_data()

@@ -6,6 +6,8 @@
 #include "pbnfile.h"
 #include "testmain.h"
 
+#include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QAction>
 #include <QClipboard>
 #include <QMenu>
@@ -65,6 +67,7 @@ private slots:
     void linFileOpensAsANewRecord();
     void exportLinAndCopyBoards();
     void openingLeadsFollowTheSelection();
+    void readByAScreenReader();
 
 private:
     HandRecordWindow *openMonday();
@@ -86,6 +89,45 @@ void TestHandRecordWindow::init()
 void TestHandRecordWindow::cleanup()
 {
     delete window.data();
+}
+
+// The list reads as a table of boards in words, and the diagram after it
+// as the board's facts and the four hands clockwise from North.
+void TestHandRecordWindow::readByAScreenReader()
+{
+    QVERIFY(openMonday());
+    window->selectBoard(1);
+    auto *list = window->findChild<QTableView *>(QStringLiteral("BoardList"));
+    QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(list)->tableInterface();
+    QVERIFY(table);
+    QStringList row;
+    for (int column = 0; column < BoardListModel::ColumnCount; ++column)
+        row << table->cellAt(1, column)->text(QAccessible::Name);
+    QCOMPARE(row, (QStringList{"Board 2", "Dealer East", "North-South vulnerable", "North, 37 points", "East, 3 points",
+                               "South, 0 points", "West, 0 points"}));
+    // The header row, as the table's children give it. (Not through a cell's
+    // columnHeaderCells(): Qt 6.4 leaks the header cell it makes there.)
+    QAccessibleInterface *listInterface = QAccessible::queryAccessibleInterface(list);
+    QStringList headers;
+    for (int i = 0; i < listInterface->childCount(); ++i) {
+        if (listInterface->child(i)->role() == QAccessible::ColumnHeader)
+            headers << listInterface->child(i)->text(QAccessible::Name);
+    }
+    QCOMPARE(headers, (QStringList{"Board", "Dealer", "Vulnerable", "North's points", "East's points", "South's points",
+                                   "West's points"}));
+
+    QWidget *diagram = window->findChild<QWidget *>(QStringLiteral("Diagram"));
+    QCOMPARE(diagram->focusPolicy(), Qt::TabFocus);
+    QWidget *next = list->nextInFocusChain();
+    while (list->isAncestorOf(next))
+        next = next->nextInFocusChain();
+    QCOMPARE(next, diagram);
+    const QString description = QAccessible::queryAccessibleInterface(diagram)->text(QAccessible::Description);
+    QVERIFY2(description.startsWith(QStringLiteral(
+                 "Board 2, dealer East, vulnerable: North-South. North, 37 points: spades A K Q J; hearts A K Q; "
+                 "diamonds A K Q; clubs A K Q. East, 3 points: spades 10 9 8;")),
+             qPrintable(description));
+    QVERIFY(description.endsWith(QStringLiteral("West, 0 points: spades 4 3 2; hearts 4 3 2; diamonds 4 3 2; clubs 5 4 3 2.")));
 }
 
 HandRecordWindow *TestHandRecordWindow::openMonday()

@@ -93,6 +93,8 @@ void TestMenus::definition_data()
     row("&Deal", "DealSeparator4", "-", "", none);
     row("&Deal", "DealCopyDiagram", "Copy &Diagram", "", none);
     row("&Deal", "DealSaveDiagramAs", "Save Dia&gram As...", "", none);
+    row("&Deal", "DealTypeDealSeparator", "-", "", none);
+    row("&Deal", "DealTypeDeal", "&Type Deal...", "Ctrl+T", none);
     row("Check for Update", "CheckforUpdateCheckNow", "Check Now", "", none);
     row("Help ", "HelpShowHelp", "Show Help", "", none);
     row("Help ", "HelpAbout", "About...", "", QAction::AboutRole);

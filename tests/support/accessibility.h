@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QAccessible>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+namespace TestSupport {
+
+// Qt sends accessibility events only while an assistive technology listens.
+// The offscreen platform has none, so the test says it listens, the way
+// Qt's own accessibility tests do, and takes every event in the handler.
+inline bool listenToAccessibility(QAccessible::UpdateHandler handler)
+{
+    QPlatformIntegration *integration = QGuiApplicationPrivate::platformIntegration();
+    QPlatformAccessibility *accessibility = integration ? integration->accessibility() : nullptr;
+    if (!accessibility)
+        return false;
+    accessibility->setActive(true);
+    QAccessible::installUpdateHandler(handler);
+    return true;
+}
+
+}
