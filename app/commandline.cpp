@@ -68,6 +68,26 @@ QString helpText(const QCommandLineParser &parser, const QString &command)
     return text;
 }
 
+// A wrong command line: what is wrong, then the command's usage.
+int usageError(const QCommandLineParser &parser, const QString &command, const QString &what)
+{
+    printError(what);
+    printTo(stderr, helpText(parser, command));
+    return Usage;
+}
+
+// Writes the bytes to standard output; the status of the command.
+int writeStandardOutput(const QByteArray &bytes)
+{
+    QFile standardOutput;
+    if (!standardOutput.open(stdout, QIODevice::WriteOnly) || standardOutput.write(bytes) != bytes.size()
+        || !standardOutput.flush()) {
+        printError(QStringLiteral("standard output: %1").arg(standardOutput.errorString()));
+        return Failure;
+    }
+    return Success;
+}
+
 // Parses the words after the command's name; on a wrong command line the
 // usage goes to standard error and the status is Usage. Nothing when the
 // words are fine.
@@ -120,11 +140,7 @@ int dealCommand(const QStringList &arguments)
     parser.addOptions({count, key, first, output});
     if (const auto status = parse(parser, QStringLiteral("deal"), arguments))
         return *status;
-    auto wrong = [&parser](const QString &what) {
-        printError(what);
-        printTo(stderr, helpText(parser, QStringLiteral("deal")));
-        return Usage;
-    };
+    auto wrong = [&parser](const QString &what) { return usageError(parser, QStringLiteral("deal"), what); };
     if (!parser.positionalArguments().isEmpty())
         return wrong(QStringLiteral("deal takes no file names; write to one with -o."));
     const auto boards = wholeNumber(parser.value(count), 1, 10'000'000);
@@ -215,11 +231,7 @@ int analyzeCommand(const QStringList &arguments)
     parser.addOptions({output, threads, again});
     if (const auto status = parse(parser, QStringLiteral("analyze"), arguments))
         return *status;
-    auto wrong = [&parser](const QString &what) {
-        printError(what);
-        printTo(stderr, helpText(parser, QStringLiteral("analyze")));
-        return Usage;
-    };
+    auto wrong = [&parser](const QString &what) { return usageError(parser, QStringLiteral("analyze"), what); };
     if (parser.positionalArguments().size() != 1)
         return wrong(QStringLiteral("analyze takes one file."));
     if (parser.isSet(threads)) {
@@ -291,14 +303,8 @@ int analyzeCommand(const QStringList &arguments)
             printError(error);
             return Failure;
         }
-    } else {
-        QFile standardOutput;
-        const QByteArray bytes = PbnFile::serialize(record);
-        if (!standardOutput.open(stdout, QIODevice::WriteOnly) || standardOutput.write(bytes) != bytes.size()
-            || !standardOutput.flush()) {
-            printError(QStringLiteral("standard output: %1").arg(standardOutput.errorString()));
-            return Failure;
-        }
+    } else if (writeStandardOutput(PbnFile::serialize(record)) != Success) {
+        return Failure;
     }
     return failures.isEmpty() ? Success : Failure;
 }
@@ -316,11 +322,7 @@ int convertCommand(const QStringList &arguments)
     parser.addOption(output);
     if (const auto status = parse(parser, QStringLiteral("convert"), arguments))
         return *status;
-    auto wrong = [&parser](const QString &what) {
-        printError(what);
-        printTo(stderr, helpText(parser, QStringLiteral("convert")));
-        return Usage;
-    };
+    auto wrong = [&parser](const QString &what) { return usageError(parser, QStringLiteral("convert"), what); };
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1)
         return wrong(QStringLiteral("convert reads one file."));
@@ -385,11 +387,7 @@ int leadsCommand(const QStringList &arguments)
     parser.addOptions({boardOption, contractOption, symbols});
     if (const auto status = parse(parser, QStringLiteral("leads"), arguments))
         return *status;
-    auto wrong = [&parser](const QString &what) {
-        printError(what);
-        printTo(stderr, helpText(parser, QStringLiteral("leads")));
-        return Usage;
-    };
+    auto wrong = [&parser](const QString &what) { return usageError(parser, QStringLiteral("leads"), what); };
     if (parser.positionalArguments().size() != 1)
         return wrong(QStringLiteral("leads takes one hand record."));
     std::optional<qint64> number;
@@ -450,14 +448,7 @@ int leadsCommand(const QStringList &arguments)
         return Failure;
     }
     const auto style = parser.isSet(symbols) ? OpeningLeads::SuitStyle::Symbol : OpeningLeads::SuitStyle::Letter;
-    const QByteArray text = OpeningLeads::leadsText(leads, contract->level, style).toUtf8();
-    QFile standardOutput;
-    if (!standardOutput.open(stdout, QIODevice::WriteOnly) || standardOutput.write(text) != text.size()
-        || !standardOutput.flush()) {
-        printError(QStringLiteral("standard output: %1").arg(standardOutput.errorString()));
-        return Failure;
-    }
-    return Success;
+    return writeStandardOutput(OpeningLeads::leadsText(leads, contract->level, style).toUtf8());
 }
 
 // The hand record a command works on, its problems told on standard error
@@ -525,11 +516,7 @@ int printCommand(const QStringList &arguments)
     parser.addPositionalArgument(QStringLiteral("IN.pbn"), QStringLiteral("The hand record."));
     if (const auto status = parse(parser, QStringLiteral("print"), arguments))
         return *status;
-    auto wrong = [&parser](const QString &what) {
-        printError(what);
-        printTo(stderr, helpText(parser, QStringLiteral("print")));
-        return Usage;
-    };
+    auto wrong = [&parser](const QString &what) { return usageError(parser, QStringLiteral("print"), what); };
     if (parser.positionalArguments().size() != 1)
         return wrong(QStringLiteral("print takes one hand record."));
     if (parser.value(output).isEmpty())
@@ -589,11 +576,7 @@ int imageCommand(const QStringList &arguments)
     parser.addPositionalArgument(QStringLiteral("IN.pbn"), QStringLiteral("The hand record."));
     if (const auto status = parse(parser, QStringLiteral("image"), arguments))
         return *status;
-    auto wrong = [&parser](const QString &what) {
-        printError(what);
-        printTo(stderr, helpText(parser, QStringLiteral("image")));
-        return Usage;
-    };
+    auto wrong = [&parser](const QString &what) { return usageError(parser, QStringLiteral("image"), what); };
     if (parser.positionalArguments().size() != 1)
         return wrong(QStringLiteral("image takes one hand record."));
     const QString target = parser.value(output);
@@ -638,11 +621,7 @@ int showCommand(const QStringList &arguments)
     parser.addPositionalArgument(QStringLiteral("IN.pbn"), QStringLiteral("The hand record."));
     if (const auto status = parse(parser, QStringLiteral("show"), arguments))
         return *status;
-    auto wrong = [&parser](const QString &what) {
-        printError(what);
-        printTo(stderr, helpText(parser, QStringLiteral("show")));
-        return Usage;
-    };
+    auto wrong = [&parser](const QString &what) { return usageError(parser, QStringLiteral("show"), what); };
     if (parser.positionalArguments().size() != 1)
         return wrong(QStringLiteral("show takes one hand record."));
     std::optional<qint64> number;
@@ -658,14 +637,8 @@ int showCommand(const QStringList &arguments)
     const auto chosen = chooseBoard(*record, path, number);
     if (!chosen)
         return Failure;
-    QFile out;
-    const QByteArray bytes =
-        textDiagram(*chosen, parser.isSet(ascii) ? SuitStyle::Letters : SuitStyle::Colour).toUtf8();
-    if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
-        printError(QStringLiteral("standard output: %1").arg(out.errorString()));
-        return Failure;
-    }
-    return Success;
+    return writeStandardOutput(
+        textDiagram(*chosen, parser.isSet(ascii) ? SuitStyle::Letters : SuitStyle::Colour).toUtf8());
 }
 
 const QList<Command> &commands()

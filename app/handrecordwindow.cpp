@@ -154,12 +154,12 @@ public:
     }
 
 private:
-    int m_analysisRun;
     HandRecordWindow *m_window;
     HandRecord m_before;
     HandRecord m_after;
     int m_selectBefore;
     int m_selectAfter;
+    int m_analysisRun;
 };
 
 HandRecordWindow::HandRecordWindow(QWidget *parent)

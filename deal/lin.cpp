@@ -23,7 +23,6 @@ const char RankLetters[] = "AKQJT98765432";
 constexpr int NoTrump = 4;
 // LIN lists the hands from South, clockwise.
 const int LinOrder[4] = {Deck::South, Deck::West, Deck::North, Deck::East};
-constexpr int MaxFileBytes = 64 * 1024 * 1024;
 
 int nextSeat(int seat)
 {
@@ -892,44 +891,18 @@ ReadResult readLin(const QString &text)
 ReadResult readFile(const QString &path)
 {
     ReadResult result;
-    const QString shown = QDir::toNativeSeparators(path);
-    if (!QFileInfo::exists(path)) {
-        result.error = QStringLiteral("The file \"%1\" does not exist.").arg(shown);
+    QByteArray bytes;
+    result.error = PbnFile::readBytes(path, bytes);
+    if (!result.error.isEmpty())
         return result;
-    }
-    QFile file;
-    const SafeFile::Opened opened = SafeFile::openRegular(path, file);
-    switch (opened.problem) {
-    case SafeFile::Opened::Problem::None:
-        break;
-    case SafeFile::Opened::Problem::NotRegular:
-        result.error = QStringLiteral("\"%1\" is not a file of deals.").arg(shown);
-        return result;
-    case SafeFile::Opened::Problem::CannotOpen:
-        result.error = QStringLiteral("The file \"%1\" could not be opened: %2").arg(shown, opened.error);
-        return result;
-    case SafeFile::Opened::Problem::CannotRead:
-        result.error = QStringLiteral("The file \"%1\" could not be read: %2").arg(shown, opened.error);
-        return result;
-    }
-    if (opened.size > MaxFileBytes) {
-        result.error = QStringLiteral("The file \"%1\" is too large to be a file of deals (%2 MB).")
-                           .arg(shown)
-                           .arg(opened.size / (1024 * 1024));
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = QStringLiteral("The file \"%1\" could not be read: %2").arg(shown, file.errorString());
-        return result;
-    }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8(bytes);
     if (utf8.hasError())
         text = QString::fromLatin1(bytes);
     result = readLin(text);
     if (!result.ok())
-        result.error = QStringLiteral("The file \"%1\" holds no deal in LIN form (no \"md|\").").arg(shown);
+        result.error = QStringLiteral("The file \"%1\" holds no deal in LIN form (no \"md|\").")
+                           .arg(QDir::toNativeSeparators(path));
     return result;
 }
 

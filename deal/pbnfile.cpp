@@ -292,38 +292,40 @@ ReadResult parse(const QByteArray &bytes)
     return result;
 }
 
-ReadResult readFile(const QString &path)
+QString readBytes(const QString &path, QByteArray &bytes)
 {
-    ReadResult result;
     const QString shown = QDir::toNativeSeparators(path);
-    if (!QFileInfo::exists(path)) {
-        result.error = QStringLiteral("The file \"%1\" does not exist.").arg(shown);
-        return result;
-    }
+    if (!QFileInfo::exists(path))
+        return QStringLiteral("The file \"%1\" does not exist.").arg(shown);
     QFile file;
     const SafeFile::Opened opened = SafeFile::openRegular(path, file);
     switch (opened.problem) {
     case SafeFile::Opened::Problem::None:
         break;
     case SafeFile::Opened::Problem::NotRegular:
-        result.error = QStringLiteral("\"%1\" is not a file of deals.").arg(shown);
-        return result;
+        return QStringLiteral("\"%1\" is not a file of deals.").arg(shown);
     case SafeFile::Opened::Problem::CannotOpen:
-        result.error = QStringLiteral("The file \"%1\" could not be opened: %2").arg(shown, opened.error);
-        return result;
+        return QStringLiteral("The file \"%1\" could not be opened: %2").arg(shown, opened.error);
     case SafeFile::Opened::Problem::CannotRead:
-        result.error = QStringLiteral("The file \"%1\" could not be read: %2").arg(shown, opened.error);
-        return result;
+        return QStringLiteral("The file \"%1\" could not be read: %2").arg(shown, opened.error);
     }
     if (opened.size > MaxFileBytes) {
-        result.error = QStringLiteral("The file \"%1\" is too large to be a file of deals (%2 MB).")
-                           .arg(shown)
-                           .arg(opened.size / (1024 * 1024));
-        return result;
+        return QStringLiteral("The file \"%1\" is too large to be a file of deals (%2 MB).")
+            .arg(shown)
+            .arg(opened.size / (1024 * 1024));
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = QStringLiteral("The file \"%1\" could not be read: %2").arg(shown, file.errorString());
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return QStringLiteral("The file \"%1\" could not be read: %2").arg(shown, file.errorString());
+    return QString();
+}
+
+ReadResult readFile(const QString &path)
+{
+    QByteArray bytes;
+    if (const QString error = readBytes(path, bytes); !error.isEmpty()) {
+        ReadResult result;
+        result.error = error;
         return result;
     }
     return parse(bytes);

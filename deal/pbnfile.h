@@ -32,6 +32,9 @@ struct ReadResult {
 inline constexpr qint64 MaxFileBytes = 256 * 1024 * 1024;
 
 ReadResult parse(const QByteArray &bytes);
+// The bytes of a file of deals, any kind: only a regular file no larger
+// than MaxFileBytes is read. Returns an empty text, else what went wrong.
+QString readBytes(const QString &path, QByteArray &bytes);
 // Only regular files are opened, so a pipe or a device never blocks.
 ReadResult readFile(const QString &path);
 
