@@ -249,7 +249,7 @@ int analyzeCommand(const QStringList &arguments)
         return Failure;
     }
     for (const PbnFile::Problem &problem : std::as_const(read.problems))
-        printError(QStringLiteral("%1: line %2: %3").arg(QDir::toNativeSeparators(in)).arg(problem.line).arg(problem.text));
+        printError(QStringLiteral("%1:%2: %3").arg(QDir::toNativeSeparators(in)).arg(problem.line).arg(problem.text));
 
     HandRecord &record = read.record;
     QList<int> boards;
