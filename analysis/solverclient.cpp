@@ -46,23 +46,6 @@ Analysis failure(const QString &error)
     return analysis;
 }
 
-}
-
-QString installedSolverProgram()
-{
-    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
-    static const QString program = findSolverProgram();
-    return program;
-}
-
-void setSolverProgram(const QString &program, const QStringList &arguments)
-{
-    chosenSolver() = {program, arguments};
-    SolverConnection::shared().restartProcess();
-}
-
-namespace {
-
 QString cannotStart(const QString &why)
 {
     return QStringLiteral("The double-dummy solver could not be started (%1).").arg(why);
@@ -78,6 +61,19 @@ QString unreadable()
     return QStringLiteral("The double-dummy solver gave an answer that could not be read.");
 }
 
+}
+
+QString installedSolverProgram()
+{
+    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+    static const QString program = findSolverProgram();
+    return program;
+}
+
+void setSolverProgram(const QString &program, const QStringList &arguments)
+{
+    chosenSolver() = {program, arguments};
+    SolverConnection::shared().restartProcess();
 }
 
 SolverConnection::SolverConnection(QObject *parent)
