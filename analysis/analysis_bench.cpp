@@ -13,14 +13,12 @@
 
 #include "solverclient.h"
 #include "solverlibrary.h"
-#include "solverprotocol.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -216,7 +214,7 @@ int main(int argc, char *argv[])
     }
     std::printf("a hand record of %d boards, analyse all:\n", batchSize);
     std::printf("  solver process in batches of %d: %.1f s, %.1f boards/s\n",
-                std::clamp(4 * QThread::idealThreadCount(), 1, SolverProtocol::MaxTablesPerRequest), processBatchS,
+                batch.batchSize(), processBatchS,
                 batchSize / processBatchS);
     std::printf("  library batch call:               %.1f s, %.1f boards/s\n", libraryBatchS,
                 batchSize / libraryBatchS);

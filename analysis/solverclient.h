@@ -127,6 +127,7 @@ public:
     // Deals per request: enough to keep every processor busy, few enough
     // that a cancel is felt at once.
     void setBatchSize(int deals);
+    int batchSize() const { return m_batchSize; }
     // Starts on the deals; a batch under way is cancelled first.
     void start(const QList<Pbn::Deal> &deals);
     // No answer comes after this, and the solver stops after its current call.

@@ -483,6 +483,29 @@ std::optional<RecordBoard> chooseBoard(const HandRecord &record, const QString &
     return std::nullopt;
 }
 
+// The board a command names with --board in its one hand record: the board,
+// or the status the command ends with (a wrong number is a usage error).
+struct ChosenBoard {
+    std::optional<RecordBoard> board;
+    int status = Success;
+};
+ChosenBoard chosenBoard(const QCommandLineParser &parser, const QCommandLineOption &option,
+                        const std::function<int(const QString &)> &wrong)
+{
+    std::optional<qint64> number;
+    if (parser.isSet(option)) {
+        number = wholeNumber(parser.value(option), 1, 1'000'000'000);
+        if (!number)
+            return {std::nullopt, wrong(QStringLiteral("the board must be a whole number from 1."))};
+    }
+    const QString path = parser.positionalArguments().first();
+    const std::optional<HandRecord> record = readRecord(path);
+    if (!record)
+        return {std::nullopt, Failure};
+    std::optional<RecordBoard> board = chooseBoard(*record, path, number);
+    return {board, board ? Success : Failure};
+}
+
 QCommandLineOption boardOption()
 {
     return QCommandLineOption(QStringLiteral("board"), QStringLiteral("The board numbered N (default the first)."),
@@ -586,23 +609,13 @@ int imageCommand(const QStringList &arguments)
     const auto resolution = wholeNumber(parser.value(dpi), 36, 1200);
     if (!resolution)
         return wrong(QStringLiteral("the resolution must be a whole number from 36 to 1200."));
-    std::optional<qint64> number;
-    if (parser.isSet(board)) {
-        number = wholeNumber(parser.value(board), 1, 1'000'000'000);
-        if (!number)
-            return wrong(QStringLiteral("the board must be a whole number from 1."));
-    }
-    const QString path = parser.positionalArguments().first();
-    const auto record = readRecord(path);
-    if (!record)
-        return Failure;
-    const auto chosen = chooseBoard(*record, path, number);
-    if (!chosen)
-        return Failure;
+    const ChosenBoard chosen = chosenBoard(parser, board, wrong);
+    if (!chosen.board)
+        return chosen.status;
     DiagramOptions options;
     if (parser.isSet(QStringLiteral("black-and-white")))
         options.suits = SuitStyle::Outline;
-    const QString error = DiagramImage::save(target, *chosen, options, qreal(*resolution));
+    const QString error = DiagramImage::save(target, *chosen.board, options, qreal(*resolution));
     if (!error.isEmpty()) {
         printError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target), error));
         return Failure;
@@ -624,21 +637,11 @@ int showCommand(const QStringList &arguments)
     auto wrong = [&parser](const QString &what) { return usageError(parser, QStringLiteral("show"), what); };
     if (parser.positionalArguments().size() != 1)
         return wrong(QStringLiteral("show takes one hand record."));
-    std::optional<qint64> number;
-    if (parser.isSet(board)) {
-        number = wholeNumber(parser.value(board), 1, 1'000'000'000);
-        if (!number)
-            return wrong(QStringLiteral("the board must be a whole number from 1."));
-    }
-    const QString path = parser.positionalArguments().first();
-    const auto record = readRecord(path);
-    if (!record)
-        return Failure;
-    const auto chosen = chooseBoard(*record, path, number);
-    if (!chosen)
-        return Failure;
+    const ChosenBoard chosen = chosenBoard(parser, board, wrong);
+    if (!chosen.board)
+        return chosen.status;
     return writeStandardOutput(
-        textDiagram(*chosen, parser.isSet(ascii) ? SuitStyle::Letters : SuitStyle::Colour).toUtf8());
+        textDiagram(*chosen.board, parser.isSet(ascii) ? SuitStyle::Letters : SuitStyle::Colour).toUtf8());
 }
 
 const QList<Command> &commands()

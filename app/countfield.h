@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-// The "Cards checked" field. It looks and behaves as the read-only field it
+// The "Cards Checked" field. It looks and behaves as the read-only field it
 // always was; to a screen reader it is also a value between 0 and 156 that
 // announces each change, so the count is heard while the boxes are ticked
 // without moving the focus to it.

@@ -3,6 +3,7 @@
 // timer firing to the JPEG written, at scale 1 and 2.
 #include "folders.h"
 #include "module1.h"
+#include "silenttoolkit.h"
 #include "toolkit.h"
 #include "window1.h"
 
@@ -13,22 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-// Answers every message at once: the figures are the program's, not a
-// person's.
-class SilentToolkit final : public Toolkit {
-public:
-    void messageBox(const QString &) override {}
-    DialogButton messageDialog(const MessageDialogRequest &) override { return DialogButton::Cancel; }
-    bool printDialog(QPrinter &, QWidget *) override { return false; }
-    bool openUrl(const QUrl &) override { return true; }
-    std::optional<int> askInteger(const QString &, const QString &, int, int, int) override { return std::nullopt; }
-    void beep() override {}
-    QDateTime now() override { return QDateTime::currentDateTime(); }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    void quit(int) override {}
-};
 
 // Lets Qt paint what the event made dirty, as it does before the next event.
 void paintPending()

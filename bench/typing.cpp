@@ -2,6 +2,7 @@
 // the key event to the dialog painted again with its new counts. Prints the
 // slowest, the 99th percentile and the median keystroke over several deals
 // typed afresh (TETRAHAND_BENCH_TRACE=1 lists every keystroke on stderr).
+#include "silenttoolkit.h"
 #include "toolkit.h"
 #include "typedealdialog.h"
 #include "window1.h"
@@ -12,20 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-class SilentToolkit final : public Toolkit {
-public:
-    void messageBox(const QString &) override {}
-    DialogButton messageDialog(const MessageDialogRequest &) override { return DialogButton::Cancel; }
-    bool printDialog(QPrinter &, QWidget *) override { return false; }
-    bool openUrl(const QUrl &) override { return true; }
-    std::optional<int> askInteger(const QString &, const QString &, int, int, int) override { return std::nullopt; }
-    void beep() override {}
-    QDateTime now() override { return QDateTime::currentDateTime(); }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    void quit(int) override {}
-};
 
 // A hand record's deal as a person types it, West left to fill itself.
 const char *const Lines[3] = {"S AKQ2 H T98 D 765 C 432", "JT9.AKQJ.432.765", "876 765 akqj 1098"};

@@ -2,6 +2,8 @@
 
 #include "cards.h"
 
+#include <array>
+
 namespace TypedDeal {
 
 namespace {
@@ -329,18 +331,28 @@ QString spokenCounts(const Hand &hand)
         .arg(count == 1 ? QStringLiteral("card") : QStringLiteral("cards"), lengths.join(QStringLiteral(", ")));
 }
 
+namespace {
+
+// The cards' ranks suit by suit, each in the words the caller gives a rank.
+std::array<QStringList, Deck::SuitCount> ranksBySuit(const QList<int> &cards, QString (*word)(int rank))
+{
+    std::array<QStringList, Deck::SuitCount> ranks;
+    for (int card : cards)
+        ranks[Deck::suitOfCard(card)] << word(Deck::rankOfCard(card));
+    return ranks;
+}
+
+}
+
 QString unplacedText(const QList<int> &cards)
 {
     if (cards.isEmpty())
         return QString();
+    const auto ranks = ranksBySuit(cards, Deck::rankCaption);
     QStringList suits;
     for (int suit = 0; suit < Deck::SuitCount; ++suit) {
-        QStringList ranks;
-        for (int card : cards) {
-            if (Deck::suitOfCard(card) == suit)
-                ranks << Deck::rankCaption(Deck::rankOfCard(card));
-        }
-        suits << Deck::suitSymbol(suit) + u' ' + (ranks.isEmpty() ? QStringLiteral("\u2014") : ranks.join(u' '));
+        suits << Deck::suitSymbol(suit) + u' '
+                + (ranks[suit].isEmpty() ? QStringLiteral("\u2014") : ranks[suit].join(u' '));
     }
     return suits.join(QStringLiteral("   "));
 }
@@ -349,15 +361,11 @@ QString spokenUnplaced(const QList<int> &cards)
 {
     if (cards.isEmpty())
         return QString();
+    const auto ranks = ranksBySuit(cards, Deck::rankName);
     QStringList suits;
     for (int suit = 0; suit < Deck::SuitCount; ++suit) {
-        QStringList ranks;
-        for (int card : cards) {
-            if (Deck::suitOfCard(card) == suit)
-                ranks << Deck::rankName(Deck::rankOfCard(card));
-        }
-        if (!ranks.isEmpty())
-            suits << Deck::suitName(suit) + u' ' + ranks.join(QStringLiteral(", "));
+        if (!ranks[suit].isEmpty())
+            suits << Deck::suitName(suit) + u' ' + ranks[suit].join(QStringLiteral(", "));
     }
     return QStringLiteral("%1 %2 unplaced: %3")
         .arg(cards.size())

@@ -1,6 +1,7 @@
 #include "analysistags.h"
 #include "lin.h"
 #include "pbnfile.h"
+#include "testfiles.h"
 #include "testmain.h"
 #include "tinydisk.h"
 
@@ -233,17 +234,8 @@ const QByteArray Monday =
     "[Board \"2\"]\n"
     "[Deal \"E:T98.JT9.JT9.JT98 765.8765.8765.76 432.432.432.5432 AKQJ.AKQ.AKQ.AKQ\"]\n";
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using TestSupport::contents;
+using TestSupport::writeFile;
 
 }
 

@@ -6,6 +6,7 @@
 #include "module1.h"
 #include "onewindow.h"
 #include "pbnfile.h"
+#include "printedpages.h"
 #include "testmain.h"
 #include "textdiagram.h"
 #include "window1.h"
@@ -32,24 +33,12 @@ const QByteArray Evening =
 
 int pdfPages(const QString &path)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {path});
-    if (!process.waitForFinished(60000))
-        return -1;
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
-    const qsizetype at = out.indexOf(QLatin1String("Pages:"));
-    return at < 0 ? -1 : out.mid(at + 6).section(u'\n', 0, 0).trimmed().toInt();
+    return pdfInfoField(path, QStringLiteral("Pages")).toInt();
 }
 
 QString pdfTitle(const QString &path)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {path});
-    if (!process.waitForFinished(60000))
-        return {};
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
-    const qsizetype at = out.indexOf(QLatin1String("Title:"));
-    return at < 0 ? QString() : out.mid(at + 6).section(u'\n', 0, 0).trimmed();
+    return pdfInfoField(path, QStringLiteral("Title"));
 }
 
 }

@@ -4,6 +4,7 @@
 #include "lin.h"
 #include "leadspanel.h"
 #include "pbnfile.h"
+#include "testfiles.h"
 #include "testmain.h"
 
 #include <QAccessible>
@@ -37,17 +38,8 @@ const QByteArray Monday =
     "[Deal \"E:T98.JT9.JT9.JT98 765.8765.8765.76 432.432.432.5432 AKQJ.AKQ.AKQ.AKQ\"]\n"
     "\n";
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using TestSupport::contents;
+using TestSupport::writeFile;
 
 }
 

@@ -1,12 +1,13 @@
-#include "outputboards.h"
 #include "diagramimage.h"
+#include "outputboards.h"
+#include "printedpages.h"
+#include "testmain.h"
 #include "textdiagram.h"
 
 #include <QImage>
 #include <QProcess>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
-#include "testmain.h"
 
 // The print, image and show commands as a user meets them: the real program
 // run as a process, with no display.
@@ -55,13 +56,9 @@ TestOutputCommands::Result TestOutputCommands::run(const QStringList &arguments)
 
 int TestOutputCommands::pdfPages(const QString &path)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {path});
-    if (!process.waitForFinished(60000))
-        return -1;
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
-    const qsizetype at = out.indexOf(QLatin1String("Pages:"));
-    return at < 0 ? -1 : out.mid(at + 6).section(u'\n', 0, 0).trimmed().toInt();
+    bool ok = false;
+    const int pages = pdfInfoField(path, QStringLiteral("Pages")).toInt(&ok);
+    return ok ? pages : -1;
 }
 
 void TestOutputCommands::initTestCase()

@@ -31,18 +31,7 @@ struct Info {
 
 Info pdfInfo(const QString &path)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {path});
-    if (!process.waitForFinished(60000))
-        return {};
-    Info info;
-    for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n')) {
-        if (line.startsWith(QLatin1String("Pages:")))
-            info.pages = line.mid(6).trimmed().toInt();
-        else if (line.startsWith(QLatin1String("Page size:")))
-            info.pageSize = line.mid(10).trimmed();
-    }
-    return info;
+    return {pdfInfoField(path, QStringLiteral("Pages")).toInt(), pdfInfoField(path, QStringLiteral("Page size"))};
 }
 
 QStringList texts(const PrintedPage &page)

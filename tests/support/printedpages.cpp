@@ -71,3 +71,17 @@ QList<PrintedPage> readPrintedPages(const QString &pdfFile, QString *error)
         *error = QStringLiteral("no pages in ") + pdfFile;
     return pages;
 }
+
+QString pdfInfoField(const QString &pdfFile, const QString &field)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {pdfFile});
+    if (!process.waitForFinished(60000))
+        return {};
+    const QString prefix = field + u':';
+    for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed();
+    }
+    return {};
+}

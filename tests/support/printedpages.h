@@ -25,3 +25,7 @@ struct PrintedPage {
 
 // Empty, with error set, when the file cannot be read back.
 QList<PrintedPage> readPrintedPages(const QString &pdfFile, QString *error);
+
+// A field of poppler's pdfinfo for the file ("Pages", "Title", "Page size"),
+// its value trimmed; empty when pdfinfo does not give it.
+QString pdfInfoField(const QString &pdfFile, const QString &field);
