@@ -69,14 +69,14 @@ void App::wireWindows()
             if (AnalysisWindow *analysis = OneWindow<AnalysisWindow>::open())
                 analysis->markStale();
         });
-        connect(main, &Window1::handsShown, this, [](const Pbn::Deal &deal, const BoardConditions &conditions) {
+        connect(main, &Window1::handsShown, this, [](const Deal &deal, const BoardConditions &conditions) {
             if (AnalysisWindow *analysis = OneWindow<AnalysisWindow>::open()) {
                 analysis->setBoard(conditions.dealer, conditions.vulnerability);
                 analysis->showDeal(deal);
             }
         });
         connect(main, &Window1::analysisRequested, this,
-                [](const Pbn::Deal &deal, const BoardConditions &conditions) {
+                [](const Deal &deal, const BoardConditions &conditions) {
                     AnalysisWindow *analysis = OneWindow<AnalysisWindow>::show();
                     analysis->setBoard(conditions.dealer, conditions.vulnerability);
                     analysis->showDeal(deal);

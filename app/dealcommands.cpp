@@ -146,12 +146,12 @@ void typeDeal(Window1 &window)
     // A typed deal comes from no board, like a pasted bare deal: dealer
     // North, nobody vulnerable.
     TypeDealDialog::ask(&window, shown ? *shown : DealLoad::tickedCards(),
-                        [&window](const Pbn::Deal &deal) { window.putDeal(deal, {}); });
+                        [&window](const Deal &deal) { window.putDeal(deal, {}); });
 }
 
 void dealRestAtRandom(Window1 &window)
 {
-    const Pbn::Deal ticked = DealLoad::tickedCards();
+    const Deal ticked = DealLoad::tickedCards();
     for (int seat = Deck::North; seat <= Deck::East; ++seat) {
         if (ticked.cardCount(seat) > Deck::HandSize) {
             toolkit().messageBox(QString::fromLatin1(DealEngine::TooManyCards[seat - 1]));

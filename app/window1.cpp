@@ -178,7 +178,7 @@ void Window1::AddMenuHandlers()
         DealCommands::dealShown);
 }
 
-bool Window1::putDeal(const Pbn::Deal &deal, const BoardConditions &conditions)
+bool Window1::putDeal(const Deal &deal, const BoardConditions &conditions)
 {
     const QString error = DealLoad::loadDeal(deal);
     if (!error.isEmpty()) {
@@ -197,7 +197,7 @@ void Window1::announceBoard()
         emit handsShown(*deal, m_conditions);
 }
 
-std::optional<Pbn::Deal> Window1::shownDeal() const
+std::optional<Deal> Window1::shownDeal() const
 {
     return DealLoad::shownDeal();
 }

@@ -35,10 +35,10 @@ public:
 
     // The deal on show, read back from the board; nothing while the hands
     // are not shown.
-    std::optional<Pbn::Deal> shownDeal() const;
+    std::optional<Deal> shownDeal() const;
     // Puts a whole deal on the board and shows the hands, as Paste Deal
     // does; a deal that is not whole is told and leaves the board alone.
-    bool putDeal(const Pbn::Deal &deal, const BoardConditions &conditions = {});
+    bool putDeal(const Deal &deal, const BoardConditions &conditions = {});
     // The dealer and vulnerability of the board the deal came from.
     const BoardConditions &conditions() const { return m_conditions; }
 
@@ -73,9 +73,9 @@ signals:
     // The board changed: a tick, Reset All, Show Hands or a deal put on it.
     void boardChanged();
     // The four hands are on show, holding this deal.
-    void handsShown(const Pbn::Deal &deal, const BoardConditions &conditions);
+    void handsShown(const Deal &deal, const BoardConditions &conditions);
     // Deal > Double Dummy Analysis was chosen for the deal on show.
-    void analysisRequested(const Pbn::Deal &deal, const BoardConditions &conditions);
+    void analysisRequested(const Deal &deal, const BoardConditions &conditions);
     // Open Deal was given a file of several boards, to open as a hand record.
     void handRecordFileRequested(const QString &path);
     // Deal > New Hand Record and Open Hand Record...

@@ -33,7 +33,7 @@ int main(int argc, char *argv[])
 
     QList<qint64> times;
     for (int round = 0; round < deals; ++round) {
-        TypeDealDialog *dialog = TypeDealDialog::ask(window, Pbn::Deal{}, nullptr);
+        TypeDealDialog *dialog = TypeDealDialog::ask(window, Deal{}, nullptr);
         if (!QTest::qWaitForWindowExposed(dialog))
             return 1;
         for (int line = 0; line < 3; ++line) {

@@ -6,7 +6,7 @@
 
 namespace DealLoad {
 
-QString loadDeal(const Pbn::Deal &deal)
+QString loadDeal(const Deal &deal)
 {
     if (!deal.isComplete())
         return Pbn::incompleteDealError();
@@ -28,9 +28,9 @@ QString loadDeal(const Pbn::Deal &deal)
     return QString();
 }
 
-Pbn::Deal tickedCards()
+Deal tickedCards()
 {
-    Pbn::Deal deal;
+    Deal deal;
     const Board *board = Module1::board();
     if (!board)
         return deal;
@@ -43,12 +43,12 @@ Pbn::Deal tickedCards()
     return deal;
 }
 
-std::optional<Pbn::Deal> shownDeal()
+std::optional<Deal> shownDeal()
 {
     const Board *board = Module1::board();
     if (!board || !Module1::HandsDisplayed)
         return std::nullopt;
-    Pbn::Deal deal;
+    Deal deal;
     for (int card = 1; card <= Deck::CardCount; ++card) {
         for (int seat = Deck::North; seat <= Deck::EnteredSeats; ++seat) {
             if (board->isTicked(Deck::boxIndex(seat, card)))

@@ -1,4 +1,4 @@
-// Moving a whole deal between the board and a Pbn::Deal.
+// Moving a whole deal between the board and a Deal.
 #pragma once
 
 #include "pbn.h"
@@ -13,14 +13,14 @@ namespace DealLoad {
 // of the board holds, and none of them can raise a message box. A deal that
 // is not complete is refused with an error text and the board is left alone.
 // Returns an empty text on success.
-QString loadDeal(const Pbn::Deal &deal);
+QString loadDeal(const Deal &deal);
 
 // The deal on show, read back from the board; nothing while the hands are
 // not shown.
-std::optional<Pbn::Deal> shownDeal();
+std::optional<Deal> shownDeal();
 
 // The cards ticked for North, West and East, whether or not the hands are
 // shown; every other card is not dealt.
-Pbn::Deal tickedCards();
+Deal tickedCards();
 
 }

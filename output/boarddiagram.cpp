@@ -27,7 +27,7 @@ QFont diagramFont(const QString &family, int units, bool bold = false)
     return font;
 }
 
-QString holding(const Pbn::Deal &deal, int seat, int suit)
+QString holding(const Deal &deal, int seat, int suit)
 {
     const QString text = Deck::holdingText(deal.holding(seat, suit)).trimmed();
     return text.isEmpty() ? QStringLiteral("\u2014") : text;
@@ -50,7 +50,7 @@ qreal tableWidth(const QFontMetricsF &metrics)
     return labelCell(metrics) + trickCell(metrics) * 5;
 }
 
-QString heading(const std::optional<Pbn::Deal> &deal, int seat)
+QString heading(const std::optional<Deal> &deal, int seat)
 {
     QString text = Deck::seatName(seat);
     if (deal && deal->cardCount(seat) > 0)

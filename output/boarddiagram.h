@@ -44,7 +44,7 @@ private:
 
     RecordBoard m_board;
     DiagramOptions m_options;
-    std::optional<Pbn::Deal> m_deal;
+    std::optional<Deal> m_deal;
     std::optional<BoardFacts::TrickTable> m_table;
     QFont m_text;
     QFont m_bold;

@@ -18,7 +18,7 @@ bool unknown(const QString &value)
 
 }
 
-int highCardPoints(const Pbn::Deal &deal, int seat)
+int highCardPoints(const Deal &deal, int seat)
 {
     int points = 0;
     for (int suit = 0; suit < Deck::SuitCount; ++suit) {
@@ -70,7 +70,7 @@ bool ewVulnerable(Deck::Vulnerability vulnerability)
     return vulnerability == Deck::Vulnerability::EW || vulnerability == Deck::Vulnerability::All;
 }
 
-RecordBoard looseBoard(const Pbn::Deal &deal, const BoardConditions &conditions)
+RecordBoard looseBoard(const Deal &deal, const BoardConditions &conditions)
 {
     RecordBoard board = RecordBoard::fresh(0, deal, QStringLiteral("\n"));
     board.setDealer(conditions.dealer);
@@ -170,7 +170,7 @@ QString spokenText(const RecordBoard &board)
     QString text = board.number() > 0 ? QStringLiteral("Board %1").arg(board.number()) : QStringLiteral("Board");
     text += QStringLiteral(", dealer %1, vulnerable: %2.")
                 .arg(Deck::seatName(board.dealer()), spokenVulnerability(board.vulnerability()));
-    const std::optional<Pbn::Deal> deal = board.deal();
+    const std::optional<Deal> deal = board.deal();
     for (int seat : {Deck::North, Deck::East, Deck::South, Deck::West}) {
         if (!deal || deal->cardCount(seat) == 0) {
             text += QStringLiteral(" %1: no cards.").arg(Deck::seatName(seat));

@@ -19,7 +19,7 @@ struct DiagramOptions {
 namespace BoardFacts {
 
 // Ace 4, king 3, queen 2, jack 1.
-int highCardPoints(const Pbn::Deal &deal, int seat);
+int highCardPoints(const Deal &deal, int seat);
 
 // The suit as the style shows it: a symbol, an outlined symbol or a letter.
 QString suitMark(int suit, SuitStyle style);
@@ -38,7 +38,7 @@ bool ewVulnerable(Deck::Vulnerability vulnerability);
 
 // The board of a deal shown outside any hand record: no number, the given
 // dealer and vulnerability.
-RecordBoard looseBoard(const Pbn::Deal &deal, const BoardConditions &conditions);
+RecordBoard looseBoard(const Deal &deal, const BoardConditions &conditions);
 
 // The double-dummy table as it is laid out: declarers N S E W down, strains
 // NT, spades, hearts, diamonds, clubs across.

@@ -3,7 +3,7 @@
 namespace {
 
 // The ranks as the picture shows them ("A K 10 2"); a void as a dash.
-QString holding(const Pbn::Deal &deal, int seat, int suit)
+QString holding(const Deal &deal, int seat, int suit)
 {
     const QString text = Deck::holdingText(deal.holding(seat, suit)).trimmed();
     return text.isEmpty() ? QStringLiteral("-") : text;
@@ -11,7 +11,7 @@ QString holding(const Pbn::Deal &deal, int seat, int suit)
 
 // A hand's lines: its name and points, then one line per suit. A hand
 // without cards keeps its name, so the diagram keeps its shape.
-QStringList handLines(const std::optional<Pbn::Deal> &deal, int seat, SuitStyle style)
+QStringList handLines(const std::optional<Deal> &deal, int seat, SuitStyle style)
 {
     const bool dealt = deal && deal->cardCount(seat) > 0;
     QStringList lines;
@@ -35,7 +35,7 @@ qsizetype widest(const QStringList &lines)
 QString textDiagram(const RecordBoard &board, SuitStyle suits)
 {
     const SuitStyle style = suits == SuitStyle::Letters ? SuitStyle::Letters : SuitStyle::Colour;
-    const std::optional<Pbn::Deal> deal = board.deal();
+    const std::optional<Deal> deal = board.deal();
     const QStringList north = handLines(deal, Deck::North, style);
     const QStringList west = handLines(deal, Deck::West, style);
     const QStringList east = handLines(deal, Deck::East, style);

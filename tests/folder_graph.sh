@@ -1,19 +1,32 @@
 #!/usr/bin/env bash
 # Every folder may include only its own headers and those of the folders it
 # builds on, so that the dependencies point one way:
-#   app -> analysis, help, update, output -> deal -> toolkit
+#   app      the application that wires everything
+#   cli, ui  the command line; the windows beside the main one
+#   help, update
+#   output   a board as pictures, pages and text
+#   solver   the double-dummy solver process and its client
+#   deal     the main window's rules
+#   toolkit  everything that waits for a person
+#   formats  PBN, LIN and the other files of deals
+#   core     the bridge vocabulary
 # Prints each include that points the wrong way and fails if there is one.
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 
 declare -A allowed=(
+    [core]="core"
+    [formats]="formats core"
     [toolkit]="toolkit"
-    [deal]="deal toolkit"
-    [analysis]="analysis deal toolkit"
-    [help]="help deal toolkit"
-    [update]="update deal toolkit"
-    [output]="output deal toolkit"
-    [app]="app analysis help update output deal toolkit"
+    [deal]="deal formats core toolkit"
+    [solver]="solver formats core"
+    [output]="output formats core"
+    [help]="help toolkit"
+    [update]="update toolkit"
+    [cli]="cli output solver formats core"
+    [ui]="ui output solver deal formats core toolkit"
+    [app]="app cli ui help update output solver deal formats core toolkit"
+    [bench]="bench app cli ui help update output solver deal formats core toolkit"
 )
 
 declare -A home

@@ -22,7 +22,7 @@ private slots:
     void shownDealNeedsShownHands();
 
 private:
-    void clickLikeAPerson(const Pbn::Deal &deal);
+    void clickLikeAPerson(const Deal &deal);
     Window1 *w = nullptr;
 };
 
@@ -39,7 +39,7 @@ void TestDealLoad::init()
     kit().clear();
 }
 
-void TestDealLoad::clickLikeAPerson(const Pbn::Deal &deal)
+void TestDealLoad::clickLikeAPerson(const Deal &deal)
 {
     for (int card = 1; card <= Deck::CardCount; ++card) {
         const int seat = deal.seatOfCard[card];
@@ -78,7 +78,7 @@ void TestDealLoad::sameAsClicking()
     QVERIFY(loaded == clicked);
     QCOMPARE(loaded.count, QStringLiteral("39"));
 
-    const std::optional<Pbn::Deal> back = DealLoad::shownDeal();
+    const std::optional<Deal> back = DealLoad::shownDeal();
     QVERIFY(back.has_value());
     QCOMPARE(Pbn::formatDealValue(*back), value);
 }
@@ -97,7 +97,7 @@ void TestDealLoad::loadOverAnyBoard_data()
 void TestDealLoad::loadOverAnyBoard()
 {
     QFETCH(int, before);
-    const Pbn::Deal deal = Pbn::parseDeal(QStringLiteral(
+    const Deal deal = Pbn::parseDeal(QStringLiteral(
         "N:.63.AKQ987.A9732 A8654.KQ5.T.QJT6 J973.J98742.3.K4 KQT2.AT.J6542.85")).deal;
     QCOMPARE(DealLoad::loadDeal(deal), QString());
     const BoardState expected = snapshot(w);
@@ -128,7 +128,7 @@ void TestDealLoad::incompleteDealLeavesBoardAlone()
         w->checkBox(Deck::boxIndex(Deck::North, card))->click();
     const BoardState before = snapshot(w);
 
-    Pbn::Deal deal = Pbn::parseDeal(QStringLiteral(
+    Deal deal = Pbn::parseDeal(QStringLiteral(
         "N:AKQJ.T98.765.432 T98.765.432.AKQJ 765.432.AKQJ.T98 432.AKQJ.T98.765")).deal;
     deal.seatOfCard[1] = Deck::West;
     QCOMPARE(DealLoad::loadDeal(deal), QStringLiteral("The deal is not complete: each hand needs 13 cards."));
@@ -138,7 +138,7 @@ void TestDealLoad::incompleteDealLeavesBoardAlone()
 void TestDealLoad::shownDealNeedsShownHands()
 {
     QVERIFY(!DealLoad::shownDeal().has_value());
-    const Pbn::Deal deal = Pbn::parseDeal(QStringLiteral(
+    const Deal deal = Pbn::parseDeal(QStringLiteral(
         "N:AKQJ.T98.765.432 T98.765.432.AKQJ 765.432.AKQJ.T98 432.AKQJ.T98.765")).deal;
     QCOMPARE(DealLoad::loadDeal(deal), QString());
     QVERIFY(DealLoad::shownDeal().has_value());

@@ -1,0 +1,144 @@
+// Hand records: sets of boards, each a deal with its number, dealer and
+// vulnerability, as bridge programs exchange them in PBN files.
+//
+// A board keeps the text it was read from. Reading a board records where each
+// tag stands in that text; changing a tag rewrites only that tag, so every
+// other tag, section (auction, play, tables) and commentary stays where it
+// was, byte for byte, and a board nobody changed is written back exactly as
+// it was read.
+#pragma once
+
+#include "pbn.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace Deck {
+
+// The standard cycle of duplicate boards: dealer North, East, South, West
+// from board 1, vulnerability repeating every 16 boards. Board numbers below
+// 1 count as board 1.
+int dealerOfBoard(int number);
+Vulnerability vulnerabilityOfBoard(int number);
+
+// PBN's letters and words: "N" for North, "None", "NS", "EW", "All".
+QString seatLetter(int seat);
+int seatOfLetter(const QString &letter);          // 0 when it is none
+QString vulnerabilityWord(Vulnerability vulnerability);
+// None, Love and "-" mean none vulnerable; All and Both all. Nothing for
+// anything else.
+std::optional<Vulnerability> vulnerabilityOfWord(const QString &word);
+// "None", "N-S", "E-W", "Both" as players say them.
+QString vulnerabilityText(Vulnerability vulnerability);
+
+}
+
+// What par depends on besides the cards: the dealer and who is vulnerable.
+// A deal that comes from no board is dealt by North, nobody vulnerable.
+struct BoardConditions {
+    int dealer = Deck::North;
+    Deck::Vulnerability vulnerability = Deck::Vulnerability::None;
+    bool operator==(const BoardConditions &other) const
+    {
+        return dealer == other.dealer && vulnerability == other.vulnerability;
+    }
+};
+
+// One board of a hand record.
+class RecordBoard {
+public:
+    // Where a tag stands in the board's text.
+    struct Tag {
+        QString name;
+        QString value;           // unescaped; "#" when it repeats the previous board's
+        qsizetype start = 0;     // the '[' in the text
+        qsizetype end = 0;       // just past the ']'
+        qsizetype valueStart = 0;
+        qsizetype valueEnd = 0;  // the value as written, between its quotes
+    };
+
+    RecordBoard() = default;
+    // A new board: the tags a PBN export writes, in the standard's order,
+    // lines ended as given.
+    static RecordBoard fresh(int number, const Deal &deal, const QString &newLine = QStringLiteral("\r\n"));
+    // A board read from text; the tags as the reader found them.
+    RecordBoard(QString text, QList<Tag> tags);
+
+    // The board's text as it will be written, its trailing blank line
+    // included.
+    const QString &text() const { return m_text; }
+    const QList<Tag> &tags() const { return m_tags; }
+    bool edited() const { return m_edited; }
+
+    // A tag's value as it applies to this board ("#" resolved); empty when
+    // the board has no such tag.
+    QString value(const QString &name) const;
+    bool hasTag(const QString &name) const;
+    // Sets a tag's value, adding the tag (before [Deal], or last) when
+    // missing. Only that tag's text changes.
+    void setValue(const QString &name, const QString &value);
+    // The lines of the section that follows a tag, as an auction or a table
+    // does: each line after the tag's own up to the next tag, commentary,
+    // comment or empty line.
+    QStringList sectionLines(const QString &name) const;
+    // Sets a tag whose value is written as given, with no escaping, followed
+    // by its section lines: in place of the tag and its section when the
+    // board has them, else after the last tag. Nothing else changes.
+    void setTagWithSection(const QString &name, const QString &writtenValue, const QStringList &lines);
+    // Removes a tag, its section and its line; nothing when there is none.
+    void removeTag(const QString &name);
+    // What "#" stands for in this board's tags: the previous board's values.
+    void setInherited(const QString &name, const QString &value);
+
+    // The number, 0 when the board has none or it is not a number.
+    int number() const;
+    // From the tags, else from the number by the standard cycle.
+    int dealer() const;
+    Deck::Vulnerability vulnerability() const;
+    BoardConditions conditions() const { return {dealer(), vulnerability()}; }
+    // The deal; cards of hands not given are 0. Nothing when the board has no
+    // readable [Deal] tag.
+    std::optional<Deal> deal() const;
+
+    void setNumber(int number);
+    void setDealer(int seat);
+    void setVulnerability(Deck::Vulnerability vulnerability);
+    void setDeal(const Deal &deal);
+    // Makes sure the text ends in an empty line, so that a board can follow.
+    void endWithEmptyLine(const QString &newLine);
+
+    bool operator==(const RecordBoard &other) const { return m_text == other.m_text; }
+
+private:
+    const Tag *find(const QString &name) const;
+    QString lineEnd() const;
+    // Where the tag's section ends: past its last line's text, before that
+    // line's end; the tag's own end when it has no section.
+    qsizetype sectionEnd(const Tag &tag) const;
+    // Replaces a stretch of the text, moving the tags after it; tags inside
+    // it must have been taken out of the list.
+    void replaceText(qsizetype start, qsizetype end, const QString &with);
+
+    QString m_text;
+    QList<Tag> m_tags;
+    QList<std::pair<QString, QString>> m_inherited;
+    bool m_edited = false;
+};
+
+// A whole hand record: the file's header lines, then its boards.
+struct HandRecord {
+    QString header;              // the "%" lines and blank lines before the first board
+    QList<RecordBoard> boards;
+    // How the file was stored, so that it is written back the same way.
+    QByteArray encoding = "UTF-8";
+    bool byteOrderMark = false;
+
+    // A new, empty hand record with the export header.
+    static HandRecord fresh();
+    // The line end the file uses; CRLF, the export format's, when it has none.
+    QString lineEnd() const;
+    // Adds a board at the end, after an empty line.
+    void append(const RecordBoard &board);
+};

@@ -1,0 +1,381 @@
+// The solver library's side of the double-dummy analysis, built into the
+// solver process only (see DoubleDummy::SolverClient for the program's side).
+#include "solverlibrary.h"
+
+#include "solverprotocol.h"
+
+#include <dds/dll.h>
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+
+namespace DoubleDummy {
+
+namespace {
+
+// Nice value of the solver process and of every thread the solver starts,
+// which inherit it.
+constexpr int SolverNiceness = 10;
+
+// Linux gives each thread its own policy and nice value, and new threads
+// take their creator's: called before any other thread exists. A batch
+// thread never preempts a waking one, so the user interface gets the
+// processor as soon as it has an event. Failing to change either only
+// costs responsiveness, so the results are not errors.
+void lowerPriority()
+{
+    const sched_param normal{};
+    sched_setscheduler(0, SCHED_BATCH, &normal);
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, 0);
+    if (errno == 0 && current < SolverNiceness)
+        setpriority(PRIO_PROCESS, 0, SolverNiceness);
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += wrote;
+    }
+    return true;
+}
+
+// The requests the input brings, in order, less those cancelled while they
+// waited. The input is read on a thread of its own, so that a cancel is
+// heard while a solve is under way, and the process ends the moment the
+// input closes.
+class RequestQueue {
+public:
+    RequestQueue()
+    {
+        std::thread([this] { readInput(); }).detach();
+    }
+
+    // The next request's line; waits for one.
+    QByteArray take()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_ready.wait(lock, [this] { return !m_lines.empty(); });
+        QByteArray line = std::move(m_lines.front());
+        m_lines.pop_front();
+        return line;
+    }
+
+private:
+    void readInput()
+    {
+        QByteArray buffered;
+        char chunk[4096];
+        for (;;) {
+            const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            buffered.append(chunk, int(got));
+            qsizetype start = 0;
+            for (qsizetype end = buffered.indexOf('\n'); end >= 0; end = buffered.indexOf('\n', start)) {
+                add(buffered.mid(start, end - start));
+                start = end + 1;
+            }
+            buffered.remove(0, start);
+            if (buffered.size() > SolverProtocol::LongestLine) {
+                static const char tooLong[] = "a request longer than any request can be\n";
+                writeAll(STDERR_FILENO, QByteArray::fromRawData(tooLong, sizeof tooLong - 1));
+                _exit(2);
+            }
+        }
+        // _exit: a solve may be under way on the other threads, and nothing
+        // of it is worth finishing or tidying up.
+        _exit(0);
+    }
+
+    void add(const QByteArray &line)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (line.startsWith("cancel ")) {
+            const QByteArray id = line.mid(7).trimmed();
+            m_lines.erase(std::remove_if(m_lines.begin(), m_lines.end(),
+                                         [&id](const QByteArray &waiting) {
+                                             const QList<QByteArray> words = waiting.split(' ');
+                                             return words.size() > 1 && words[1] == id;
+                                         }),
+                          m_lines.end());
+            return;
+        }
+        m_lines.push_back(line);
+        m_ready.notify_one();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<QByteArray> m_lines;
+};
+
+QString solverErrorText(int code)
+{
+    char line[80] = {};
+    ErrorMessage(code, line);
+    return QStringLiteral("The double-dummy solver failed: %1 (code %2).")
+        .arg(QString::fromLatin1(line))
+        .arg(code);
+}
+
+}
+
+Par parFromTable(const Table &table, Vulnerability vulnerability, int dealer, QString *error)
+{
+    ddTableResults results{};
+    for (int strain = 0; strain < StrainCount; ++strain) {
+        for (int hand = 0; hand < 4; ++hand)
+            results.resTable[strain][hand] = table.at(strain, SolverOrder::seat(hand));
+    }
+    parResultsMaster master{};
+    Par par;
+    const SolverOrder::Board board = SolverOrder::board(dealer, vulnerability);
+    const int code = DealerParBin(&results, &master, board.dealer, board.vulnerable);
+    if (code != RETURN_NO_FAULT) {
+        if (error)
+            *error = solverErrorText(code);
+        return par;
+    }
+    par.score = master.score;
+    for (int i = 0; i < master.number && i < 10; ++i) {
+        const contractType &c = master.contracts[i];
+        const int strain = SolverOrder::strainOfParDenomination(c.denom);
+        const QString side = SolverOrder::sideOfParSeats(c.seats);
+        if (strain < 0 || side.isEmpty())
+            continue;
+        ParContract contract;
+        contract.level = c.level;
+        contract.strain = strain;
+        contract.side = side;
+        contract.overTricks = c.overTricks;
+        contract.underTricks = c.underTricks;
+        par.contracts << contract;
+    }
+    return par;
+}
+
+namespace {
+
+void setThreadsOnce(int threads)
+{
+    // The library's advice on Linux: set once, before the first solve.
+    static const bool set = [threads] {
+        SetMaxThreads(threads);
+        return true;
+    }();
+    Q_UNUSED(set);
+}
+
+ddTableDeal tableDealOf(const Deal &deal)
+{
+    ddTableDeal solverDeal{};
+    const SolverHoldings holdings = toSolverHoldings(deal);
+    for (int hand = 0; hand < 4; ++hand) {
+        for (int suit = 0; suit < Deck::SuitCount; ++suit)
+            solverDeal.cards[hand][suit] = holdings[hand][suit];
+    }
+    return solverDeal;
+}
+
+// The table from the solver's results, with par for every dealer and
+// vulnerability.
+Analysis analysisOf(const ddTableResults &results)
+{
+    Analysis analysis;
+    std::array<std::array<int, 4>, StrainCount> solverTable{};
+    for (int strain = 0; strain < StrainCount; ++strain) {
+        for (int hand = 0; hand < 4; ++hand)
+            solverTable[strain][hand] = results.resTable[strain][hand];
+    }
+    analysis.table = fromSolverTable(solverTable);
+    for (int dealer = Deck::North; dealer <= Deck::South; ++dealer) {
+        for (int v = 0; v < VulnerabilityCount; ++v) {
+            QString error;
+            analysis.par[dealer - 1][v] = parFromTable(analysis.table, Vulnerability(v), dealer, &error);
+            if (!error.isEmpty()) {
+                analysis.error = error;
+                return analysis;
+            }
+        }
+    }
+    return analysis;
+}
+
+Analysis failed(const QString &error)
+{
+    Analysis analysis;
+    analysis.error = error;
+    return analysis;
+}
+
+}
+
+Analysis solveWithLibrary(const Deal &deal)
+{
+    if (!deal.isComplete())
+        return failed(Pbn::incompleteDealError());
+    setThreadsOnce(0);
+    ddTableResults results{};
+    const int code = CalcDDtable(tableDealOf(deal), &results);
+    if (code != RETURN_NO_FAULT)
+        return failed(solverErrorText(code));
+    return analysisOf(results);
+}
+
+QList<Analysis> solveTablesWithLibrary(const QList<Deal> &deals)
+{
+    setThreadsOnce(0);
+    QList<Analysis> analyses(deals.size());
+    // The deals the library takes, in batches as large as it allows; an
+    // incomplete deal is answered without it.
+    QList<int> complete;
+    for (int i = 0; i < deals.size(); ++i) {
+        if (deals[i].isComplete())
+            complete << i;
+        else
+            analyses[i] = failed(Pbn::incompleteDealError());
+    }
+    // One deal the way a single solve goes.
+    if (complete.size() == 1) {
+        analyses[complete.first()] = solveWithLibrary(deals[complete.first()]);
+        return analyses;
+    }
+    // Too large for the stack.
+    auto batch = std::make_unique<ddTableDeals>();
+    auto results = std::make_unique<ddTablesRes>();
+    auto par = std::make_unique<allParResults>();
+    for (qsizetype from = 0; from < complete.size(); from += MAXNOOFTABLES) {
+        const qsizetype count = std::min<qsizetype>(MAXNOOFTABLES, complete.size() - from);
+        batch->noOfTables = int(count);
+        for (qsizetype i = 0; i < count; ++i)
+            batch->deals[i] = tableDealOf(deals[complete[from + i]]);
+        int allStrains[DDS_STRAINS] = {0, 0, 0, 0, 0};
+        // Mode -1: no par here; it is worked out for every dealer below.
+        const int code = CalcAllTables(batch.get(), -1, allStrains, results.get(), par.get());
+        for (qsizetype i = 0; i < count; ++i) {
+            analyses[complete[from + i]] =
+                code == RETURN_NO_FAULT ? analysisOf(results->results[i]) : failed(solverErrorText(code));
+        }
+    }
+    return analyses;
+}
+
+Leads solveLeadsWithLibrary(const Deal &deal, int declarer, int strain)
+{
+    Leads leads;
+    leads.declarer = declarer;
+    leads.strain = strain;
+    if (!deal.isComplete()) {
+        leads.error = Pbn::incompleteDealError();
+        return leads;
+    }
+    setThreadsOnce(0);
+    struct deal solverDeal{};
+    solverDeal.trump = SolverOrder::strain(strain);
+    solverDeal.first = SolverOrder::hand(leads.leader());
+    const SolverHoldings holdings = toSolverHoldings(deal);
+    for (int hand = 0; hand < 4; ++hand) {
+        for (int suit = 0; suit < Deck::SuitCount; ++suit)
+            solverDeal.remainCards[hand][suit] = holdings[hand][suit];
+    }
+    futureTricks future{};
+    // Every card the leader may play, with the tricks it gives the defence.
+    const int code = SolveBoard(solverDeal, -1, 3, 1, &future, 0);
+    if (code != RETURN_NO_FAULT) {
+        leads.error = solverErrorText(code);
+        return leads;
+    }
+    for (int i = 0; i < future.cards && i < Deck::HandSize; ++i) {
+        // Solver rank 14 is the ace, our rank 1; equal cards below the one
+        // named come as a set of rank bits.
+        const unsigned ranks = (1u << future.rank[i]) | unsigned(future.equals[i]);
+        for (int bit = 14; bit >= 2; --bit) {
+            if (ranks & (1u << bit))
+                leads.leads << Lead{Deck::cardNumber(future.suit[i], 15 - bit), future.score[i]};
+        }
+    }
+    sortLeads(leads.leads);
+    return leads;
+}
+
+namespace {
+
+SolverProtocol::Answer failedAnswer(quint64 id, int index, const QString &error)
+{
+    SolverProtocol::Answer answer;
+    answer.id = id;
+    answer.index = index;
+    answer.error = error;
+    return answer;
+}
+
+}
+
+int runSolverProcess(const SolverWork &work, int threads)
+{
+    // Belt and braces with the input watch: should the program's end of the
+    // pipe live on somewhere, its death still ends the solver.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    lowerPriority();
+    setThreadsOnce(threads);
+    RequestQueue queue;
+    if (!writeAll(STDOUT_FILENO, SolverProtocol::greeting()))
+        return 2;
+    for (;;) {
+        const QByteArray line = queue.take();
+        QString error;
+        const std::optional<SolverProtocol::Request> request = SolverProtocol::parseRequest(line, &error);
+        QByteArray answers;
+        if (!request) {
+            // Answered when it says whose it is, so that nobody waits for it.
+            const QList<QByteArray> words = line.split(' ');
+            const quint64 id = words.value(1).toULongLong();
+            if (id == 0) {
+                writeAll(STDERR_FILENO, "not a request: " + error.toUtf8() + '\n');
+                continue;
+            }
+            answers = SolverProtocol::formatAnswer(failedAnswer(id, 0, error));
+        } else if (request->kind == SolverProtocol::Request::Tables) {
+            const QList<Analysis> analyses = work.tables(request->deals);
+            for (int i = 0; i < analyses.size(); ++i) {
+                SolverProtocol::Answer answer = failedAnswer(request->id, i, analyses[i].error);
+                if (analyses[i].ok())
+                    answer.payload = encodeAnalysis(analyses[i]);
+                answers += SolverProtocol::formatAnswer(answer);
+            }
+        } else if (request->kind == SolverProtocol::Request::Leads) {
+            const Leads leads = work.leads(request->deals.value(0), request->declarer, request->strain);
+            SolverProtocol::Answer answer = failedAnswer(request->id, 0, leads.error);
+            if (leads.ok())
+                answer.payload = encodeLeads(leads);
+            answers = SolverProtocol::formatAnswer(answer);
+        }
+        // The program has gone: so does the solver.
+        if (!writeAll(STDOUT_FILENO, answers))
+            _exit(0);
+    }
+}
+
+}

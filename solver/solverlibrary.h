@@ -1,0 +1,38 @@
+// The double dummy solver library itself, used by the solver process only.
+#pragma once
+
+#include "doubledummy.h"
+
+#include <functional>
+
+namespace DoubleDummy {
+
+// The table and par for every dealer and vulnerability, from the
+// solver library in this process.
+Analysis solveWithLibrary(const Deal &deal);
+
+// Par from a table for a vulnerability and a dealer (one of our seats).
+Par parFromTable(const Table &table, Vulnerability vulnerability, int dealer, QString *error = nullptr);
+
+// Tables and par for many deals at once, through the library's batch call,
+// which spreads the work over every processor.
+QList<Analysis> solveTablesWithLibrary(const QList<Deal> &deals);
+
+// The opening leads against a contract: every card of declarer's left-hand
+// opponent with the tricks the defence takes after it.
+Leads solveLeadsWithLibrary(const Deal &deal, int declarer, int strain);
+
+// What the solver process does with its requests; the tests put in their own.
+struct SolverWork {
+    std::function<QList<Analysis>(const QList<Deal> &)> tables = solveTablesWithLibrary;
+    std::function<Leads(const Deal &, int declarer, int strain)> leads = solveLeadsWithLibrary;
+};
+
+// The life of the solver process (see solverprotocol.h): greets, then
+// answers requests from standard input on standard output until that input
+// closes, when it ends at once, whether idle or solving. It also ends with
+// the thread that started it. Threads: how many the library may use, 0 for
+// as many as the machine has.
+int runSolverProcess(const SolverWork &work = {}, int threads = 0);
+
+}

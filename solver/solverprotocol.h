@@ -1,0 +1,70 @@
+// The conversation between the program and its solver process,
+// tetrahand-solver. One solver process serves the whole session; this is
+// everything the two sides say to each other.
+//
+// Every message is one line of ASCII ending in a line feed. The solver
+// speaks first, naming the protocol's version:
+//     tetrahand-solver 1
+// A program that finds another version stops that solver and says so. Then
+// the program sends requests, each with a number above 0 of its own choosing:
+//     tables ID DEAL|DEAL|...         the double-dummy table and par (for every
+//                                     dealer and vulnerability) of up to
+//                                     MaxTablesPerRequest deals, each a PBN deal
+//                                     value ("N:AKQ2.T98.765.432 ...")
+//     leads ID DECLARER STRAIN DEAL   the tricks the defence takes on each
+//                                     opening lead; DECLARER one of N E S W,
+//                                     STRAIN one of S H D C NT
+//     cancel ID                       forget the request if it is still waiting
+// The solver answers each deal of a request, in the order of the deals,
+// numbered from 0:
+//     answer ID INDEX PAYLOAD         PAYLOAD the result, base64 (encodeAnalysis
+//                                     or encodeLeads)
+//     error ID INDEX TEXT             why that deal has no result
+// Requests are solved one at a time, in the order they came. A request under
+// way when its cancel comes is finished, and the program drops its answers.
+// The solver ends as soon as its input closes.
+#pragma once
+
+#include "doubledummy.h"
+#include "pbn.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace SolverProtocol {
+
+inline constexpr int Version = 1;
+// As many deals as the solver library takes in one batch.
+inline constexpr int MaxTablesPerRequest = 40;
+// Longer than any request; a longer line is not one.
+inline constexpr int LongestLine = MaxTablesPerRequest * 80 + 64;
+
+QByteArray greeting();
+// The version a greeting names; nothing when the line is not a greeting.
+std::optional<int> versionOfGreeting(const QByteArray &line);
+
+struct Request {
+    enum Kind { Tables, Leads, Cancel };
+    Kind kind = Tables;
+    quint64 id = 0;
+    QList<Deal> deals;           // Tables: one or more; Leads: one
+    int declarer = Deck::South;       // Leads: one of our seats
+    int strain = DoubleDummy::NoTrump;
+};
+// The line, its line feed included.
+QByteArray formatRequest(const Request &request);
+// Nothing when the line is not a request; then *error says why.
+std::optional<Request> parseRequest(const QByteArray &line, QString *error = nullptr);
+
+struct Answer {
+    quint64 id = 0;
+    int index = 0;
+    QByteArray payload;               // when error is empty
+    QString error;
+};
+QByteArray formatAnswer(const Answer &answer);
+std::optional<Answer> parseAnswer(const QByteArray &line);
+
+}

@@ -1,0 +1,95 @@
+// A stand-in for tetrahand-solver that the tests steer; like the real one it
+// takes requests on standard input and ends when that closes.
+//   fakesolver wait PIDFILE   for each deal it is asked to solve, adds a line
+//                             "<process id> <deal>" to PIDFILE, then solves it
+//                             only once it gets SIGUSR1 (gives up after a
+//                             minute, so that no test leaves it behind)
+//   fakesolver crash          dies of SIGKILL with nothing on stderr when
+//                             asked to solve
+//   fakesolver complain       says why on stderr and exits with 2 at once
+//   fakesolver garbage        says something that is not a greeting
+//   fakesolver stranger       greets with another version of the protocol
+#include "solverlibrary.h"
+
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+bool addSolve(const char *path, const Deal &deal)
+{
+    const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd < 0)
+        return false;
+    const QByteArray line =
+        QByteArray::number(qint64(getpid())) + ' ' + Pbn::formatDealValue(deal).toLatin1() + '\n';
+    const bool ok = write(fd, line.constData(), size_t(line.size())) == line.size();
+    return close(fd) == 0 && ok;
+}
+
+bool waitForGo()
+{
+    sigset_t go;
+    sigemptyset(&go);
+    sigaddset(&go, SIGUSR1);
+    const timespec limit{60, 0};
+    return sigtimedwait(&go, nullptr, &limit) == SIGUSR1;
+}
+
+}
+
+int main(int argc, char *argv[])
+{
+    // Blocked before any thread starts, so that on every thread a signal
+    // sent as soon as the process id is known waits for sigtimedwait.
+    sigset_t go;
+    sigemptyset(&go);
+    sigaddset(&go, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &go, nullptr);
+
+    const QByteArray mode = argc > 1 ? argv[1] : "";
+    if (mode == "complain") {
+        std::fputs("out of memory\n", stderr);
+        return 2;
+    }
+    if (mode == "garbage") {
+        std::fputs("nonsense", stdout);
+        return 0;
+    }
+    if (mode == "stranger") {
+        std::fputs("tetrahand-solver 99\n", stdout);
+        std::fflush(stdout);
+        char line[256];
+        while (std::fgets(line, sizeof line, stdin)) {
+        }
+        return 0;
+    }
+    DoubleDummy::SolverWork work;
+    if (mode == "crash") {
+        work.tables = [](const QList<Deal> &) {
+            raise(SIGKILL);
+            return QList<DoubleDummy::Analysis>();
+        };
+        return DoubleDummy::runSolverProcess(work);
+    }
+    if (mode != "wait" || argc < 3)
+        return 2;
+    const char *pidFile = argv[2];
+    work.tables = [pidFile](const QList<Deal> &deals) {
+        QList<DoubleDummy::Analysis> analyses;
+        for (const Deal &deal : deals) {
+            if (!addSolve(pidFile, deal))
+                _exit(2);
+            if (!waitForGo()) {
+                std::fputs("never let go\n", stderr);
+                _exit(3);
+            }
+            analyses << DoubleDummy::solveWithLibrary(deal);
+        }
+        return analyses;
+    };
+    return DoubleDummy::runSolverProcess(work);
+}

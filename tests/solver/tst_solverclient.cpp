@@ -1,0 +1,333 @@
+#include "solverclient.h"
+#include "solverlibrary.h"
+#include "sampledeals.h"
+#include "solvertesting.h"
+#include "testmain.h"
+
+#include <QSignalSpy>
+
+#include <csignal>
+
+using SolverTesting::FakeSolver;
+using namespace SampleDeals;
+
+Q_DECLARE_METATYPE(DoubleDummy::Analysis)
+Q_DECLARE_METATYPE(DoubleDummy::Leads)
+
+class TestSolverClient : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void oneProcessServesEveryRequest();
+    void newerRequestDropsTheOlder();
+    void failures_data();
+    void failures();
+    void restartsWhenTheSolverDies();
+    void batchesGiveTheLibrarysFigures();
+    void cancelledBatchStopsBetweenCalls();
+    void leads();
+    void solverEndsWhenItsInputCloses_data();
+    void solverEndsWhenItsInputCloses();
+    void solverEndsWithTheProgram();
+};
+
+void TestSolverClient::initTestCase()
+{
+    qRegisterMetaType<DoubleDummy::Analysis>();
+    qRegisterMetaType<DoubleDummy::Leads>();
+    SolverTesting::useRealSolver();
+}
+
+void TestSolverClient::oneProcessServesEveryRequest()
+{
+    DoubleDummy::SolverClient client;
+    QSignalSpy answered(&client, &DoubleDummy::SolverClient::answered);
+    const quint64 request = client.solve(deal(Sample3));
+    QVERIFY(request != 0);
+    QCOMPARE(client.request(), request);
+    QVERIFY(answered.wait(20000));
+    QCOMPARE(answered.count(), 1);
+    QCOMPARE(answered.at(0).at(0).toULongLong(), request);
+    const auto analysis = answered.at(0).at(1).value<DoubleDummy::Analysis>();
+    QVERIFY2(analysis.ok(), qPrintable(analysis.error));
+    QCOMPARE(analysis.table.at(0, Deck::West), 10);
+    QCOMPARE(analysis.parFor(DoubleDummy::Vulnerability::None).scoreText(), QStringLiteral("East-West +300"));
+    QCOMPARE(client.request(), quint64(0));
+    const qint64 solver = DoubleDummy::SolverConnection::shared().processId();
+    QVERIFY(solver != 0);
+
+    // The next request, from another client too, goes to the same process.
+    DoubleDummy::SolverClient other;
+    QSignalSpy otherAnswered(&other, &DoubleDummy::SolverClient::answered);
+    other.solve(deal(Sample1));
+    QVERIFY(otherAnswered.wait(20000));
+    QVERIFY(otherAnswered.at(0).at(1).value<DoubleDummy::Analysis>().ok());
+    QCOMPARE(DoubleDummy::SolverConnection::shared().processId(), solver);
+
+    // A deal with cards missing is refused without the solver, but answered
+    // the same way, after solve() has given the request's number.
+    Deal partial = deal(Sample1);
+    partial.seatOfCard[7] = 0;
+    const quint64 refused = client.solve(partial);
+    QVERIFY(refused != request);
+    QCOMPARE(answered.count(), 1);
+    QVERIFY(answered.wait(20000));
+    QCOMPARE(answered.at(1).at(0).toULongLong(), refused);
+    QCOMPARE(answered.at(1).at(1).value<DoubleDummy::Analysis>().error,
+             QStringLiteral("The deal is not complete: each hand needs 13 cards."));
+}
+
+// A new request drops the older one: the solver finishes the deal it is on,
+// skips those waiting, and only the newest is answered. A stopped request
+// is never answered either.
+void TestSolverClient::newerRequestDropsTheOlder()
+{
+    FakeSolver solver;
+    DoubleDummy::SolverClient client;
+    QSignalSpy answered(&client, &DoubleDummy::SolverClient::answered);
+    client.solve(deal(Ladder));
+    const qint64 pid = solver.waitForSolve(deal(Ladder));
+    QVERIFY(pid);
+    client.solve(deal(Sample1));
+    const quint64 newest = client.solve(deal(Sample3));
+    QVERIFY(FakeSolver::letGo(pid));
+    QCOMPARE(solver.waitForSolve(deal(Sample3)), pid);
+    QCOMPARE(solver.solvesOf(deal(Sample1)), 0);
+    QVERIFY(FakeSolver::letGo(pid));
+    QVERIFY(answered.wait(20000));
+    QCOMPARE(answered.count(), 1);
+    QCOMPARE(answered.at(0).at(0).toULongLong(), newest);
+    QVERIFY(answered.at(0).at(1).value<DoubleDummy::Analysis>().ok());
+    QCOMPARE(answered.at(0).at(1).value<DoubleDummy::Analysis>().table.at(0, Deck::West), 10);
+
+    client.solve(deal(Sample1));
+    QVERIFY(solver.waitForSolve(deal(Sample1)));
+    client.stop();
+    QCOMPARE(client.request(), quint64(0));
+    QVERIFY(FakeSolver::letGo(pid));
+    // The stopped request's answer has come and gone by the time the next
+    // request is answered.
+    const quint64 last = client.solve(deal(Sample3));
+    QCOMPARE(solver.waitForSolve(deal(Sample3), 1), pid);
+    QVERIFY(FakeSolver::letGo(pid));
+    QVERIFY(answered.wait(20000));
+    QCOMPARE(answered.count(), 2);
+    QCOMPARE(answered.at(1).at(0).toULongLong(), last);
+}
+
+void TestSolverClient::failures_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("missing") << QString()
+                             << "The double-dummy solver could not be started (";
+    QTest::newRow("killed twice, nothing said") << "crash"
+                                                << "The double-dummy solver stopped unexpectedly (Process crashed).";
+    QTest::newRow("failed, saying why") << "complain"
+                                        << "The double-dummy solver stopped unexpectedly (out of memory).";
+    QTest::newRow("not a solver") << "garbage"
+                                  << "The double-dummy solver gave an answer that could not be read.";
+    QTest::newRow("another version") << "stranger"
+                                     << "The double-dummy solver does not match this program "
+                                        "(it speaks version 99, the program 1).";
+}
+
+void TestSolverClient::failures()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, error);
+    if (mode.isEmpty())
+        DoubleDummy::setSolverProgram(QDir(TestSupport::home()).filePath(QStringLiteral("no-such-solver")));
+    else
+        DoubleDummy::setSolverProgram(QStringLiteral(TETRAHAND_FAKE_SOLVER), {mode});
+    DoubleDummy::SolverClient client;
+    QSignalSpy answered(&client, &DoubleDummy::SolverClient::answered);
+    const quint64 request = client.solve(deal(Sample1));
+    QVERIFY(answered.wait(20000));
+    SolverTesting::useRealSolver();
+    QCOMPARE(answered.count(), 1);
+    QCOMPARE(answered.at(0).at(0).toULongLong(), request);
+    const QString shown = answered.at(0).at(1).value<DoubleDummy::Analysis>().error;
+    // The system says why a program cannot be started, in its own words.
+    QVERIFY2(mode.isEmpty() ? shown.startsWith(error) && shown.endsWith(QStringLiteral(").")) : shown == error,
+             qPrintable(shown));
+    QCOMPARE(client.request(), quint64(0));
+
+    // The next request finds a working solver.
+    client.solve(deal(Sample1));
+    QVERIFY(answered.wait(20000));
+    QVERIFY2(answered.at(1).at(1).value<DoubleDummy::Analysis>().ok(),
+             qPrintable(answered.at(1).at(1).value<DoubleDummy::Analysis>().error));
+}
+
+// A solver that dies, idle or solving, is replaced without the user
+// noticing: what it owed is asked of the new one.
+void TestSolverClient::restartsWhenTheSolverDies()
+{
+    FakeSolver solver;
+    DoubleDummy::SolverClient client;
+    QSignalSpy answered(&client, &DoubleDummy::SolverClient::answered);
+    client.solve(deal(Ladder));
+    const qint64 first = solver.waitForSolve(deal(Ladder));
+    QVERIFY(first);
+    QVERIFY(::kill(pid_t(first), SIGKILL) == 0);
+    const qint64 second = solver.waitForSolve(deal(Ladder), 1);
+    QVERIFY(second && second != first);
+    QVERIFY(FakeSolver::letGo(second));
+    QVERIFY(answered.wait(20000));
+    QVERIFY(answered.at(0).at(1).value<DoubleDummy::Analysis>().ok());
+
+    QVERIFY(::kill(pid_t(second), SIGKILL) == 0);
+    QVERIFY(FakeSolver::waitUntilGone(second));
+    client.solve(deal(Sample3));
+    const qint64 third = solver.waitForSolve(deal(Sample3));
+    QVERIFY(third && third != second);
+    QVERIFY(FakeSolver::letGo(third));
+    QVERIFY(answered.wait(20000));
+    QVERIFY(answered.at(1).at(1).value<DoubleDummy::Analysis>().ok());
+}
+
+// Tables in batches, through the process, are those of the library called
+// deal by deal here.
+void TestSolverClient::batchesGiveTheLibrarysFigures()
+{
+    const QList<Deal> deals = {deal(Sample1), deal(Sample2), deal(Sample3), deal(OneSuitEach), deal(Ladder)};
+    DoubleDummy::BatchAnalysis batch;
+    batch.setBatchSize(2);
+    QSignalSpy analysed(&batch, &DoubleDummy::BatchAnalysis::analysed);
+    QSignalSpy progressed(&batch, &DoubleDummy::BatchAnalysis::progressed);
+    QSignalSpy finished(&batch, &DoubleDummy::BatchAnalysis::finished);
+    batch.start(deals);
+    QVERIFY(batch.running());
+    QVERIFY(finished.wait(60000));
+    QVERIFY(!batch.running());
+    QCOMPARE(analysed.count(), deals.size());
+    QCOMPARE(progressed.constLast().at(0).toInt(), int(deals.size()));
+    for (int i = 0; i < analysed.count(); ++i) {
+        QCOMPARE(analysed.at(i).at(0).toInt(), i);
+        const auto analysis = analysed.at(i).at(1).value<DoubleDummy::Analysis>();
+        QVERIFY2(analysis.ok(), qPrintable(analysis.error));
+        const DoubleDummy::Analysis expected = DoubleDummy::solveWithLibrary(deals[i]);
+        QVERIFY(analysis.table == expected.table);
+        for (int dealer = Deck::North; dealer <= Deck::South; ++dealer) {
+            for (int v = 0; v < DoubleDummy::VulnerabilityCount; ++v) {
+                const auto vulnerability = DoubleDummy::Vulnerability(v);
+                QCOMPARE(analysis.parFor(vulnerability, dealer).score, expected.parFor(vulnerability, dealer).score);
+                QCOMPARE(analysis.parFor(vulnerability, dealer).contractsText(),
+                         expected.parFor(vulnerability, dealer).contractsText());
+            }
+        }
+    }
+}
+
+// Cancelled, a batch answers nothing more; the solver finishes the call it
+// is in and never starts the batches that were waiting.
+void TestSolverClient::cancelledBatchStopsBetweenCalls()
+{
+    FakeSolver solver;
+    const QList<Deal> deals = {deal(Ladder), deal(Sample1), deal(Sample2), deal(Sample3)};
+    DoubleDummy::BatchAnalysis batch;
+    batch.setBatchSize(1);
+    QSignalSpy analysed(&batch, &DoubleDummy::BatchAnalysis::analysed);
+    batch.start(deals);
+    const qint64 pid = solver.waitForSolve(deal(Ladder));
+    QVERIFY(pid);
+    batch.cancel();
+    QVERIFY(!batch.running());
+    QVERIFY(FakeSolver::letGo(pid));
+
+    // The solver answers requests in order: once a later one is answered,
+    // the cancelled ones have been dropped or skipped.
+    DoubleDummy::SolverClient client;
+    QSignalSpy answered(&client, &DoubleDummy::SolverClient::answered);
+    client.solve(deal(OneSuitEach));
+    QCOMPARE(solver.waitForSolve(deal(OneSuitEach)), pid);
+    QVERIFY(FakeSolver::letGo(pid));
+    QVERIFY(answered.wait(20000));
+    QCOMPARE(analysed.count(), 0);
+    QCOMPARE(solver.solvesOf(deal(Sample1)), 0);
+    QCOMPARE(solver.solvesOf(deal(Sample2)), 0);
+}
+
+void TestSolverClient::leads()
+{
+    DoubleDummy::SolverClient client;
+    QSignalSpy answered(&client, &DoubleDummy::SolverClient::leadsAnswered);
+    // South declares notrump; West, on lead, runs thirteen clubs whatever
+    // club it leads.
+    const quint64 request = client.solveLeads(deal(OneSuitEach), Deck::South, DoubleDummy::NoTrump);
+    QVERIFY(answered.wait(20000));
+    QCOMPARE(answered.at(0).at(0).toULongLong(), request);
+    const auto leads = answered.at(0).at(1).value<DoubleDummy::Leads>();
+    QVERIFY2(leads.ok(), qPrintable(leads.error));
+    QCOMPARE(leads.leader(), int(Deck::West));
+    QCOMPARE(leads.leads.size(), 13);
+    for (int i = 0; i < 13; ++i)
+        QCOMPARE(leads.leads[i], (DoubleDummy::Lead{Deck::cardNumber(3, i + 1), 13}));
+}
+
+void TestSolverClient::solverEndsWhenItsInputCloses_data()
+{
+    QTest::addColumn<bool>("solving");
+    QTest::newRow("idle") << false;
+    QTest::newRow("while solving") << true;
+}
+
+// Closing the solver's input is what the program's end does to it.
+void TestSolverClient::solverEndsWhenItsInputCloses()
+{
+    QFETCH(bool, solving);
+    QTemporaryDir dir;
+    QProcess process;
+    if (solving) {
+        process.setProgram(QStringLiteral(TETRAHAND_FAKE_SOLVER));
+        process.setArguments({QStringLiteral("wait"), dir.filePath(QStringLiteral("pids"))});
+    } else {
+        process.setProgram(QStringLiteral(TETRAHAND_TEST_SOLVER));
+    }
+    QSignalSpy finished(&process, &QProcess::finished);
+    process.start();
+    QVERIFY2(process.waitForStarted(10000), qPrintable(process.errorString()));
+    QVERIFY(process.waitForReadyRead(10000));
+    QCOMPARE(process.readLine(), QByteArray("tetrahand-solver 1\n"));
+    if (solving) {
+        const QByteArray line = "tables 1 " + Pbn::formatDealValue(deal(Sample1)).toLatin1() + '\n';
+        QCOMPARE(process.write(line), qint64(line.size()));
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("pids"))); }, 10000));
+    }
+    QCOMPARE(process.state(), QProcess::Running);
+    process.closeWriteChannel();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+}
+
+// A program that is killed leaves no solver behind. A shell stands in for
+// the program: it starts the solver, fed through cat, and is killed.
+void TestSolverClient::solverEndsWithTheProgram()
+{
+    QTemporaryDir dir;
+    const QString pids = dir.filePath(QStringLiteral("pids"));
+    QProcess program;
+    program.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("cat | exec \"$0\" wait \"$1\""),
+                   QStringLiteral(TETRAHAND_FAKE_SOLVER), pids});
+    QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
+    const QByteArray line = "tables 1 " + Pbn::formatDealValue(deal(Sample1)).toLatin1() + '\n';
+    QCOMPARE(program.write(line), qint64(line.size()));
+    qint64 solverPid = 0;
+    QVERIFY(QTest::qWaitFor([&] {
+        QFile file(pids);
+        if (file.open(QIODevice::ReadOnly))
+            solverPid = file.readAll().split(' ').first().toLongLong();
+        return solverPid != 0;
+    }, 10000));
+    QVERIFY(!SolverTesting::processGone(solverPid));
+    QVERIFY(::kill(pid_t(program.processId()), SIGKILL) == 0);
+    QVERIFY(FakeSolver::waitUntilGone(solverPid));
+    QVERIFY(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 10000));
+}
+
+TETRAHAND_TEST_MAIN(TestSolverClient)
+#include "tst_solverclient.moc"

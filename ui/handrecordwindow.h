@@ -1,0 +1,131 @@
+#pragma once
+
+#include "diagramcommands.h"
+#include "handrecord.h"
+#include "pbnfile.h"
+
+#include "solverclient.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QUndoStack>
+#include <optional>
+
+class BoardListModel;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QMenu;
+class LeadsPanel;
+class QTableView;
+class DiagramView;
+
+// A hand record in a window of its own: the list of boards beside the
+// diagram of the selected one, with its own menus. Every change goes through
+// the undo stack; the window knows nothing of the main window and asks the
+// application for what it needs from there.
+class HandRecordWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit HandRecordWindow(QWidget *parent = nullptr);
+    ~HandRecordWindow() override;
+
+    // Reads the file into the window. A file that cannot be read is told
+    // and leaves the window as it was; problems in a file that could be read
+    // are told in one message after its boards are shown. A LIN file is
+    // read into a new hand record: saving it asks for a PBN file's name.
+    bool openFile(const QString &path);
+    const HandRecord &record() const { return m_record; }
+    QString filePath() const { return m_path; }
+
+    int currentBoard() const;
+    void selectBoard(int index);
+    QUndoStack &undoStack() { return m_undo; }
+
+    // File > Save and Save As...; false when nothing was saved.
+    bool save();
+    bool saveAs();
+    // File > Export LIN...: the whole record, one line a board.
+    bool exportLin();
+
+    // Board commands, each one step of undo.
+    void addBoard(const Deal &deal);
+    void dealRandomBoards(int count, std::optional<quint64> key = std::nullopt);
+    void deleteBoard();
+    void moveBoard(int delta);
+    void setBoardNumber(int index, int number);
+    void setBoardDealer(int index, int seat);
+    void setBoardVulnerability(int index, Deck::Vulnerability vulnerability);
+    void setBoardDeal(int index, const Deal &deal);
+
+    // Analysis > Analyse All, Analyse All Again and Analyse Board: the
+    // double-dummy table and par of boards with all four hands, solved in
+    // the background and kept in the boards' tags as they come. Boards whose
+    // tags already hold a table and par are left alone unless `again`.
+    void analyseAll(bool again = false);
+    void analyseBoard();
+    void cancelAnalysis();
+    bool isAnalysing() const { return m_batch.running(); }
+
+signals:
+    void newRecordRequested();
+    void openRecordRequested();
+    // Board > Add the Deal Shown in the Main Window.
+    void shownDealWanted();
+    // Board > Show in the Main Window.
+    void showBoardRequested(const RecordBoard &board);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    friend class RecordChange;
+    void buildMenus();
+    void apply(const QString &what, const HandRecord &after, int selectAfter);
+    void takeRecord(const HandRecord &record, int select);
+    void updateTitle();
+    void showSelected();
+    void enableItems();
+    int nextNumber() const;
+    bool writeTo(const QString &path);
+    void startAnalysis(const QList<int> &boards);
+    void takeAnalysis(int index, const DoubleDummy::Analysis &analysis);
+    void keepAnalyses();
+    void showAnalysisProgress();
+    void endAnalysis(bool cancelled);
+    void tellProblems(const QString &path, const QList<PbnFile::Problem> &problems);
+    void addLinActions(QMenu *file, QMenu *board);
+    // A name for a file beside the record's own, with this extension.
+    QString suggestedPath(const QString &extension) const;
+    // Board > Opening Leads...: a window of its own that follows the selection.
+    void openLeadsWindow();
+    void showLeadsOfSelected();
+    // File > Print..., Export PDF... and their layout; Board > Copy Diagram
+    // and Save Diagram As...
+    void addPrintItems(QMenu *file);
+    void addDiagramItems(QMenu *board);
+    QString printTitle() const;
+
+    HandRecord m_record;
+    QString m_path;
+    QString m_importedFrom;            // the LIN file the record was read from
+    QUndoStack m_undo;
+    BoardListModel *m_model = nullptr;
+    QTableView *m_list = nullptr;
+    DiagramView *m_diagram = nullptr;
+    QList<QAction *> m_boardActions;   // need a selected board
+
+    DoubleDummy::BatchAnalysis m_batch;
+    QList<int> m_analysed;                         // the batch's boards, by index
+    QList<Deal> m_analysedDeals;              // and their deals, as sent
+    QHash<int, DoubleDummy::Analysis> m_answers;   // come in, not yet kept
+    QStringList m_analysisErrors;
+    int m_analysisRun = 0;
+    QProgressBar *m_progress = nullptr;
+    QLabel *m_timeLeft = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPointer<LeadsPanel> m_leads;      // in the Opening Leads window, while open
+    QList<QAction *> m_recordActions;  // need a board at all
+    DiagramCommands::PrintSettings m_printSettings;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "typeddeal.h"
+
+#include <QDialog>
+#include <functional>
+
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+
+// Type Deal: one line per seat, answered at every keystroke with the counts,
+// the cards still unplaced and what is wrong, line by line, without a
+// message box. OK takes only a whole, valid deal. The reading and checking
+// are TypedDeal's; the dialog only wires.
+class TypeDealDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TypeDealDialog(QWidget *parent = nullptr);
+
+    // Opens the dialog over the window, starting from the deal's hands
+    // (seats with no cards start empty), and returns at once: the dialog
+    // blocks only that window. The deal typed is handed to accepted when the
+    // user presses OK; the dialog then goes.
+    static TypeDealDialog *ask(QWidget *window, const Deal &start,
+                               std::function<void(const Deal &deal)> accepted);
+
+    void setLines(const std::array<QString, TypedDeal::LineCount> &lines);
+    QLineEdit *lineEdit(int line) const { return m_lines.at(line); }
+    const TypedDeal::Check &result() const { return m_check; }
+
+private:
+    void recheck(int editedLine);
+    void showCheck();
+
+    std::array<QLineEdit *, TypedDeal::LineCount> m_lines{};
+    std::array<QLabel *, TypedDeal::LineCount> m_counts{};
+    std::array<QLabel *, TypedDeal::LineCount> m_messages{};
+    QLabel *m_unplaced = nullptr;
+    QDialogButtonBox *m_buttons = nullptr;
+    TypedDeal::Check m_check;
+};
