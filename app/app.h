@@ -1,16 +1,22 @@
 // Tetrahand: enter three bridge hands by ticking cards, complete the fourth
 // and show all four as at the table.
 //
-// Folders, each a static library; every arrow points one way:
-//   app/       start-up (App), the main window, menus, the screenshot, the
-//              Deal menu, and the toolkit's Qt implementation
-//   analysis/  double-dummy analysis in a solver process, its window
+// Folders, each a static library; every arrow points down this list:
+//   app/       start-up (App), the main window, its menus, the screenshot,
+//              the Deal menu, and the toolkit's Qt implementation
+//   cli/       the commands, which need no display
+//   ui/        the windows beside the main one: Analysis, Hand Record,
+//              Type Deal, a board leaving the program as a picture
 //   help/      the help window, printing the help, the About box
 //   update/    the update check and its windows
-//   deal/      the deal engine: numbering, Module1's state, the rules of a
-//              click and of Show Hands, holding texts, PBN
+//   output/    a board as a diagram, a printed page, an image or text
+//   solver/    double-dummy analysis in one solver process, and its client
+//   deal/      the main window's rules: the deal being entered, a click,
+//              Show Hands
 //   toolkit/   the Toolkit interface (everything that waits for a person),
-//              text operations, menu handlers, one window of a kind
+//              text operations, menu handlers, one window of a kind, folders
+//   formats/   PBN, LIN and the other files of deals, and safe writing
+//   core/      the bridge vocabulary: seats, suits, cards, deals, boards
 //
 // The application object owns the wiring between the windows: they know
 // nothing of each other and talk through signals it connects.

@@ -8,6 +8,7 @@
 #include "lin.h"
 #include "pbnfile.h"
 #include "randomdeal.h"
+#include "recordfile.h"
 #include "safefile.h"
 #include "solverclient.h"
 #include "tetrahand_version.h"
@@ -243,7 +244,7 @@ int analyzeCommand(const QStringList &arguments)
     }
 
     const QString in = parser.positionalArguments().constFirst();
-    PbnFile::ReadResult read = PbnFile::readFile(in);
+    RecordFile::ReadResult read = RecordFile::read(in);
     if (!read.ok()) {
         printError(read.error);
         return Failure;
@@ -338,25 +339,13 @@ int convertCommand(const QStringList &arguments)
             return wrong(QStringLiteral("%1 is neither a .pbn nor a .lin file.").arg(QDir::toNativeSeparators(path)));
     }
 
-    HandRecord record;
-    QList<PbnFile::Problem> problems;
-    if (Lin::isLinPath(in)) {
-        Lin::ReadResult read = Lin::readFile(in);
-        if (!read.ok()) {
-            printError(read.error);
-            return Failure;
-        }
-        record = read.record;
-        problems = read.problems;
-    } else {
-        PbnFile::ReadResult read = PbnFile::readFile(in);
-        if (!read.ok()) {
-            printError(read.error);
-            return Failure;
-        }
-        record = read.record;
-        problems = read.problems;
+    RecordFile::ReadResult read = RecordFile::read(in);
+    if (!read.ok()) {
+        printError(read.error);
+        return Failure;
     }
+    const HandRecord &record = read.record;
+    const QList<PbnFile::Problem> &problems = read.problems;
     // Every board that could be read is written; the problems are told and
     // the status says the file was not whole.
     for (const PbnFile::Problem &problem : std::as_const(problems))
@@ -404,7 +393,7 @@ int leadsCommand(const QStringList &arguments)
     }
 
     const QString path = parser.positionalArguments().constFirst();
-    const PbnFile::ReadResult read = PbnFile::readFile(path);
+    const RecordFile::ReadResult read = RecordFile::read(path);
     if (!read.ok()) {
         printError(read.error);
         return Failure;
@@ -456,7 +445,7 @@ int leadsCommand(const QStringList &arguments)
 // the window shows them too. Nothing when the file cannot be read.
 std::optional<HandRecord> readRecord(const QString &path)
 {
-    const PbnFile::ReadResult result = PbnFile::readFile(path);
+    const RecordFile::ReadResult result = RecordFile::read(path);
     if (!result.ok()) {
         printError(result.error);
         return std::nullopt;

@@ -9,6 +9,7 @@
 #include "leadspanel.h"
 #include "lin.h"
 #include "pbnfile.h"
+#include "recordfile.h"
 #include "randomdeal.h"
 #include "safefile.h"
 #include "toolkit.h"
@@ -355,31 +356,21 @@ void HandRecordWindow::addLinActions(QMenu *file, QMenu *board)
 
 bool HandRecordWindow::openFile(const QString &path)
 {
-    if (Lin::isLinPath(path)) {
-        const Lin::ReadResult result = Lin::readFile(path);
-        if (!result.ok()) {
-            toolkit().messageBox(result.error);
-            return false;
-        }
-        // The record is PBN now: saving it must not overwrite the LIN file.
-        m_undo.clear();
-        m_path.clear();
-        m_importedFrom = QFileInfo(path).absoluteFilePath();
-        setWindowTitle(QFileInfo(path).fileName() + QStringLiteral("[*]"));
-        takeRecord(result.record, result.record.boards.isEmpty() ? -1 : 0);
-        m_undo.setClean();
-        updateTitle();
-        tellProblems(path, result.problems);
-        return true;
-    }
-    const PbnFile::ReadResult result = PbnFile::readFile(path);
+    const RecordFile::ReadResult result = RecordFile::read(path);
     if (!result.ok()) {
         toolkit().messageBox(result.error);
         return false;
     }
     m_undo.clear();
-    m_path = QFileInfo(path).absoluteFilePath();
-    m_importedFrom.clear();
+    if (result.format == RecordFile::Format::Lin) {
+        // The record is PBN now: saving it must not overwrite the LIN file.
+        m_path.clear();
+        m_importedFrom = QFileInfo(path).absoluteFilePath();
+        setWindowTitle(QFileInfo(path).fileName() + QStringLiteral("[*]"));
+    } else {
+        m_path = QFileInfo(path).absoluteFilePath();
+        m_importedFrom.clear();
+    }
     takeRecord(result.record, result.record.boards.isEmpty() ? -1 : 0);
     m_undo.setClean();
     updateTitle();
