@@ -16,6 +16,12 @@ constexpr qsizetype SniffBytes = 64 * 1024;
 
 }
 
+ReadResult parseAll(const QByteArray &bytes, const QString &path);
+
+namespace {
+
+}
+
 bool hasLinExtension(const QString &path)
 {
     return QFileInfo(path).suffix().compare(QLatin1String("lin"), Qt::CaseInsensitive) == 0;
@@ -38,7 +44,32 @@ Format formatOf(const QByteArray &bytes, const QString &path)
     return hasLinExtension(path) ? Format::Lin : Format::Pbn;
 }
 
-ReadResult parse(const QByteArray &bytes, const QString &path)
+namespace {
+
+void applyOptions(HandRecord &record, const ReadOptions &options)
+{
+    if (!options.keep && options.limit < 0)
+        return;
+    QList<RecordBoard> kept;
+    for (const RecordBoard &board : std::as_const(record.boards)) {
+        if (options.limit >= 0 && kept.size() >= options.limit)
+            break;
+        if (!options.keep || options.keep(board))
+            kept << board;
+    }
+    record.boards = kept;
+}
+
+}
+
+ReadResult parse(const QByteArray &bytes, const QString &path, const ReadOptions &options)
+{
+    ReadResult result = parseAll(bytes, path);
+    applyOptions(result.record, options);
+    return result;
+}
+
+ReadResult parseAll(const QByteArray &bytes, const QString &path)
 {
     ReadResult result;
     result.format = formatOf(bytes, path);
@@ -64,14 +95,14 @@ ReadResult parse(const QByteArray &bytes, const QString &path)
     return result;
 }
 
-ReadResult read(const QString &path)
+ReadResult read(const QString &path, const ReadOptions &options)
 {
     QByteArray bytes;
     ReadResult result;
     result.error = PbnFile::readBytes(path, bytes);
     if (!result.ok())
         return result;
-    return parse(bytes, path);
+    return parse(bytes, path, options);
 }
 
 }

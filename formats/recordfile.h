@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace RecordFile {
 
@@ -29,11 +30,20 @@ Format formatOf(const QByteArray &bytes, const QString &path = QString());
 // Whether the path names a LIN file by its extension.
 bool hasLinExtension(const QString &path);
 
+// Which boards a reader keeps. A command that needs one board says so, and
+// the boards it does not keep are never held in memory together.
+struct ReadOptions {
+    // Whether to keep a board; every board when empty.
+    std::function<bool(const RecordBoard &)> keep;
+    // Reading stops once this many boards are kept; below 0, never.
+    int limit = -1;
+};
+
 // Reads bytes already in memory; path only names them in messages and
 // breaks a tie between the formats.
-ReadResult parse(const QByteArray &bytes, const QString &path = QString());
+ReadResult parse(const QByteArray &bytes, const QString &path = QString(), const ReadOptions &options = {});
 // Reads the file: only a regular file no larger than PbnFile::MaxFileBytes
 // is read, so a pipe or a device never blocks.
-ReadResult read(const QString &path);
+ReadResult read(const QString &path, const ReadOptions &options = {});
 
 }
