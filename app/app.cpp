@@ -8,7 +8,6 @@
 #include "helpprinter.h"
 #include "menuhandlers.h"
 #include "menus.h"
-#include "module1.h"
 #include "onewindow.h"
 #include "selftest.h"
 #include "toolkit.h"
@@ -177,10 +176,10 @@ void App::Event_Open()
     if (!made.error.isEmpty())
         qCWarning(lcApp, "%s", qPrintable(made.error));
 
-    Module1::MainScreen = QGuiApplication::primaryScreen();
-    Module1::ScaleFactor = scaleFactorFrom(Module1::MainScreen ? Module1::MainScreen->devicePixelRatio() : 1.0);
+    MainScreen = QGuiApplication::primaryScreen();
+    const qint32 scale = scaleFactorFrom(MainScreen ? MainScreen->devicePixelRatio() : 1.0);
 
-    OneWindow<Window1>::instance();
+    OneWindow<Window1>::instance()->ScaleFactor = scale;
 }
 
 bool App::_FilePrintHelp_Action()

@@ -24,9 +24,11 @@
 
 #include <QMenuBar>
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
 class HandRecordWindow;
+class QScreen;
 
 class App : public QObject {
     Q_OBJECT
@@ -37,6 +39,11 @@ public:
     // Runs once the event loop has started: the Documents folder, the main
     // screen's scale factor, and the main window.
     void Event_Open();
+
+    // The main screen as start-up found it: screens that come and go later
+    // change neither it nor the scale factor the main window took from it.
+    // Null once that screen is gone.
+    QPointer<QScreen> MainScreen;
 
     // Device pixels per point as an integer. A fractional ratio (1.25, 1.5 on
     // some laptops) is rounded up, so a screenshot never has fewer pixels than

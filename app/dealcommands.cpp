@@ -1,9 +1,8 @@
 #include "dealcommands.h"
 
+#include "board.h"
 #include "dealload.h"
-#include "engine.h"
 #include "folders.h"
-#include "module1.h"
 #include "pbnfile.h"
 #include "pbn.h"
 #include "randomdeal.h"
@@ -52,11 +51,6 @@ void load(Window1 &window, const Found &found)
     window.putDeal(found.parsed.deal, found.conditions);
 }
 
-}
-
-bool dealShown()
-{
-    return Module1::HandsDisplayed;
 }
 
 void pasteDeal(Window1 &window)
@@ -116,16 +110,16 @@ void openDeal(Window1 &window, std::function<void(const QString &path)> openAsHa
     });
 }
 
-bool copyDeal()
+bool copyDeal(const Window1 &window)
 {
-    if (const auto shown = DealLoad::shownDeal())
+    if (const auto shown = window.shownDeal())
         QGuiApplication::clipboard()->setText(Pbn::exportPbn(*shown));
     return true;
 }
 
-bool saveDealAs()
+bool saveDealAs(const Window1 &window)
 {
-    const auto shown = DealLoad::shownDeal();
+    const auto shown = window.shownDeal();
     if (!shown)
         return true;
     // Start where a person keeps documents, not wherever the program was
@@ -142,19 +136,19 @@ bool saveDealAs()
 
 void typeDeal(Window1 &window)
 {
-    const auto shown = DealLoad::shownDeal();
+    const auto shown = window.shownDeal();
     // A typed deal comes from no board, like a pasted bare deal: dealer
     // North, nobody vulnerable.
-    TypeDealDialog::ask(&window, shown ? *shown : DealLoad::tickedCards(),
+    TypeDealDialog::ask(&window, shown ? *shown : DealLoad::tickedCards(window.module1()),
                         [&window](const Deal &deal) { window.putDeal(deal, {}); });
 }
 
 void dealRestAtRandom(Window1 &window)
 {
-    const Deal ticked = DealLoad::tickedCards();
+    const Deal ticked = DealLoad::tickedCards(window.module1());
     for (int seat = Deck::North; seat <= Deck::East; ++seat) {
         if (ticked.cardCount(seat) > Deck::HandSize) {
-            toolkit().messageBox(QString::fromLatin1(DealEngine::TooManyCards[seat - 1]));
+            toolkit().messageBox(reportText(tooManyCards(seat)));
             return;
         }
     }

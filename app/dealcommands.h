@@ -21,15 +21,13 @@ void openDeal(Window1 &window, std::function<void(const QString &path)> openAsHa
 // Fills North, West and East up to 13 cards each from the cards not ticked,
 // and shows the hands.
 void dealRestAtRandom(Window1 &window);
-// Each returns true, as menu handlers do.
-bool copyDeal();
-bool saveDealAs();
+// The deal on show in the window, out as PBN; each returns true, as menu
+// handlers do.
+bool copyDeal(const Window1 &window);
+bool saveDealAs(const Window1 &window);
 
 // Opens Type Deal over the window, starting from the deal on show, else from
 // the cards ticked; OK puts the typed deal on the board as Paste Deal does.
 void typeDeal(Window1 &window);
-
-// Copy, Save and Analysis need a deal on show.
-bool dealShown();
 
 }

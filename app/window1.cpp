@@ -7,12 +7,10 @@
 #include "dealcommands.h"
 #include "dealload.h"
 #include "diagramcommands.h"
-#include "engine.h"
 #include "folders.h"
 #include "help.h"
 #include "menuhandlers.h"
 #include "menus.h"
-#include "module1.h"
 #include "onewindow.h"
 #include "screenshot.h"
 #include "selftest.h"
@@ -115,7 +113,6 @@ Window1::Window1(QWidget *parent)
     setMenuBar(Menus::buildMenuBar1(this));
 #endif
     AddMenuHandlers();
-    Module1::attachBoard(this);
 }
 
 void Window1::AddMenuHandlers()
@@ -148,8 +145,12 @@ void Window1::AddMenuHandlers()
         DealCommands::typeDeal(*this);
         return true;
     });
-    MenuHandlers::add(this, QStringLiteral("DealCopyDeal"), DealCommands::copyDeal, DealCommands::dealShown);
-    MenuHandlers::add(this, QStringLiteral("DealSaveDealAs"), DealCommands::saveDealAs, DealCommands::dealShown);
+    // Copy, Save, Analysis and the diagrams need a deal on show.
+    const auto dealShown = [this] { return m_module1.HandsDisplayed; };
+    MenuHandlers::add(
+        this, QStringLiteral("DealCopyDeal"), [this] { return DealCommands::copyDeal(*this); }, dealShown);
+    MenuHandlers::add(
+        this, QStringLiteral("DealSaveDealAs"), [this] { return DealCommands::saveDealAs(*this); }, dealShown);
     MenuHandlers::add(
         this, QStringLiteral("DealDoubleDummyAnalysis"),
         [this] {
@@ -157,7 +158,7 @@ void Window1::AddMenuHandlers()
                 emit analysisRequested(*deal, m_conditions);
             return true;
         },
-        DealCommands::dealShown);
+        dealShown);
     // The shown deal as a picture, with the board's dealer and vulnerability.
     MenuHandlers::add(
         this, QStringLiteral("DealCopyDiagram"),
@@ -166,7 +167,7 @@ void Window1::AddMenuHandlers()
                 DiagramCommands::copyDiagram(BoardFacts::looseBoard(*deal, m_conditions));
             return true;
         },
-        DealCommands::dealShown);
+        dealShown);
     MenuHandlers::add(
         this, QStringLiteral("DealSaveDiagramAs"),
         [this] {
@@ -175,12 +176,12 @@ void Window1::AddMenuHandlers()
                                                QDir(Folders::documentsFolder()).filePath(QStringLiteral("deal.png")));
             return true;
         },
-        DealCommands::dealShown);
+        dealShown);
 }
 
 bool Window1::putDeal(const Deal &deal, const BoardConditions &conditions)
 {
-    const QString error = DealLoad::loadDeal(deal);
+    const QString error = DealLoad::loadDeal(m_module1, deal);
     if (!error.isEmpty()) {
         toolkit().messageBox(error);
         return false;
@@ -199,7 +200,7 @@ void Window1::announceBoard()
 
 std::optional<Deal> Window1::shownDeal() const
 {
-    return DealLoad::shownDeal();
+    return DealLoad::shownDeal(m_module1);
 }
 
 bool Window1::_HelpShowHelp_Action()
@@ -220,11 +221,7 @@ bool Window1::_CheckforUpdateCheckNow_Action()
     return true;
 }
 
-Window1::~Window1()
-{
-    if (Module1::board() == this)
-        Module1::attachBoard(nullptr);
-}
+Window1::~Window1() = default;
 
 Window1 *Window1::instance()
 {
@@ -415,6 +412,11 @@ void Window1::focusParking()
     m_myFocus->setFocus(Qt::OtherFocusReason);
 }
 
+void Window1::report(Report report)
+{
+    toolkit().messageBox(reportText(report));
+}
+
 void Window1::repaintNow()
 {
     // Only the table view changes while the hands are written out seat by
@@ -425,34 +427,34 @@ void Window1::repaintNow()
 
 void Window1::ShowHand1()
 {
-    DealEngine::writeEnteredHand(Deck::North);
+    m_module1.writeEnteredHand(Deck::North);
 }
 
 void Window1::ShowHand2()
 {
-    DealEngine::writeEnteredHand(Deck::West);
+    m_module1.writeEnteredHand(Deck::West);
 }
 
 void Window1::ShowHand3()
 {
-    DealEngine::writeEnteredHand(Deck::East);
+    m_module1.writeEnteredHand(Deck::East);
 }
 
 void Window1::CheckBox1_Action(QCheckBox *box)
 {
-    DealEngine::cardClicked(box->property("index").toInt());
+    m_module1.cardClicked(box->property("index").toInt());
     announceBoard();
 }
 
 void Window1::GenerateHand_Action()
 {
-    DealEngine::showHands();
+    m_module1.showHands();
     announceBoard();
 }
 
 void Window1::ResetAll_Action()
 {
-    Module1::Initialize();
+    m_module1.Initialize();
     // A board entered from here on is nobody's: dealer North, none vulnerable.
     m_conditions = {};
     announceBoard();
@@ -462,7 +464,7 @@ void Window1::Screenshot_Action()
 {
     m_folderError =
         Folders::ensureFolder(Folders::desktopFolder(), QString::fromLatin1(Folders::ProductFolder)).error;
-    if (!Module1::HandsDisplayed)
+    if (!m_module1.HandsDisplayed)
         return;
     for (QWidget *w : m_hiddenDuringCapture)
         w->setVisible(false);
@@ -474,14 +476,14 @@ void Window1::Timer1_Action()
 {
     // The card grid stays usable during the wait: a picture of a table whose
     // hands were emptied in the meantime is no screenshot of a deal.
-    if (!Module1::HandsDisplayed) {
+    if (!m_module1.HandsDisplayed) {
         toolkit().messageBox(tr("No screenshot was saved: the hands changed before the picture was taken."));
         for (QWidget *w : m_hiddenDuringCapture)
             w->setVisible(true);
         return;
     }
     const QString folder = Folders::itemIn(Folders::desktopFolder(), QString::fromLatin1(Folders::ProductFolder));
-    const QImage picture = Screenshot::captureTableView(m_content, Module1::ScaleFactor);
+    const QImage picture = Screenshot::captureTableView(m_content, ScaleFactor);
     const Screenshot::SaveResult saved = folder.isEmpty()
         ? Screenshot::SaveResult{}
         : Screenshot::saveNumbered(picture, folder, Screenshot::firstFreeNumber(folder));
@@ -501,7 +503,7 @@ void Window1::Timer1_Action()
 
 void Window1::Event_Open()
 {
-    Module1::Initialize();
+    m_module1.Initialize();
     focusParking();
 }
 

@@ -2,6 +2,7 @@
 
 #include "board.h"
 #include "handrecord.h"
+#include "module1.h"
 #include "pbn.h"
 
 #include <QMainWindow>
@@ -19,8 +20,10 @@ class CountField;
 // buttons, and the table-top view of the four hands. Controls are placed at
 // fixed positions and carry their names as object names; the 156 card boxes
 // share the name "CheckBox1" and are told apart by their "index" property.
-// The window only wires: the rules of the deal live in the deal engine, which
-// reaches the controls through the Board interface.
+// The rules of the deal are its Module1, which reaches the controls through
+// the Board interface; the window runs them on its controls' events and shows
+// in a message box what they report. The screenshot's two halves are the
+// window's own.
 class Window1 : public QMainWindow, public Board {
     Q_OBJECT
 public:
@@ -32,6 +35,13 @@ public:
 
     // The one main window of the program, created and shown on first use.
     static Window1 *instance();
+
+    // The rules and the state of the deal on this window's board.
+    Module1 &module1() { return m_module1; }
+    const Module1 &module1() const { return m_module1; }
+    // Device pixels per point of the main screen, read at start-up: the
+    // screenshot is taken at this scale.
+    qint32 ScaleFactor = 1;
 
     // The deal on show, read back from the board; nothing while the hands
     // are not shown.
@@ -57,6 +67,7 @@ public:
     void setScreenshotEnabled(bool enabled) override;
     void focusParking() override;
     void repaintNow() override;
+    void report(Report report) override;
 
     void ShowHand1();
     void ShowHand2();
@@ -118,4 +129,5 @@ private:
     // Why the Desktop folder could not be made at the last Screenshot press.
     QString m_folderError;
     BoardConditions m_conditions;
+    Module1 m_module1{*this};
 };

@@ -49,7 +49,7 @@ void BenchInteraction::initTestCase()
 
 void BenchInteraction::tickDeal()
 {
-    Module1::Initialize();
+    w->module1().Initialize();
     for (int seat = 1; seat <= 3; ++seat) {
         for (int card = 13 * (seat - 1) + 1; card <= 13 * seat; ++card)
             w->checkBox(52 * (seat - 1) + card)->click();
@@ -58,7 +58,7 @@ void BenchInteraction::tickDeal()
 
 void BenchInteraction::cardClick()
 {
-    Module1::Initialize();
+    w->module1().Initialize();
     QCheckBox *box = w->checkBox(1);
     const QPoint indicator(8, box->height() / 2);
     QBENCHMARK {
@@ -75,7 +75,7 @@ void BenchInteraction::showHands()
         QTest::mouseClick(button, Qt::LeftButton);
         paintPending();
     }
-    QVERIFY(Module1::HandsDisplayed);
+    QVERIFY(w->module1().HandsDisplayed);
 }
 
 void BenchInteraction::screenshot_data()
@@ -90,7 +90,7 @@ void BenchInteraction::screenshot()
     QFETCH(int, scale);
     tickDeal();
     w->GenerateHand_Action();
-    Module1::ScaleFactor = scale;
+    w->ScaleFactor = scale;
     const QString folder = Folders::ensureFolder(Folders::desktopFolder(), QStringLiteral("Tetrahand")).path;
     QBENCHMARK {
         w->Timer1_Action();

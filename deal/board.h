@@ -2,9 +2,23 @@
 
 #include <QString>
 
-// The controls that hold a deal while it is entered, as the deal engine sees
-// them. The main window implements it with its widgets; the ticks of the
-// boxes are the only record of the three entered hands.
+// What the rules found that the person at the board has to be told. The
+// board shows each as it is reported, and the rules go on only after that.
+enum class Report {
+    NorthTooMany = 1,   // by seat number, see tooManyCards()
+    WestTooMany = 2,
+    EastTooMany = 3,
+    FixSelectionFirst,  // Show Hands pressed while a hand is over 13
+};
+
+// The report of an entered seat (1 to 3) holding more than 13 ticks.
+constexpr Report tooManyCards(int seat) { return Report(seat); }
+// The words that tell it: "North has too many cards!" ...
+QString reportText(Report report);
+
+// The controls that hold a deal while it is entered, as the rules see them.
+// The main window implements it with its widgets; the ticks of the boxes are
+// the only record of the three entered hands.
 class Board {
 public:
     virtual ~Board() = default;
@@ -23,4 +37,7 @@ public:
     // Parks the keyboard focus where no visible control shows it.
     virtual void focusParking() = 0;
     virtual void repaintNow() = 0;
+
+    // Tells the person what a rule found, and returns once they have seen it.
+    virtual void report(Report report) = 0;
 };

@@ -1,60 +1,48 @@
 #include "dealload.h"
 
 #include "board.h"
-#include "engine.h"
 #include "module1.h"
 
 namespace DealLoad {
 
-QString loadDeal(const Deal &deal)
+QString loadDeal(Module1 &rules, const Deal &deal)
 {
     if (!deal.isComplete())
         return Pbn::incompleteDealError();
-    Board *board = Module1::board();
-    if (!board)
-        return QStringLiteral("There is no board to put the deal on.");
 
-    Module1::Initialize();
+    rules.Initialize();
     for (int card = 1; card <= Deck::CardCount; ++card) {
         const int seat = deal.seatOfCard[card];
         if (seat == Deck::South)
             continue;
         // A tick from code runs no handler, so the click's rules run here.
         const int box = Deck::boxIndex(seat, card);
-        board->setTicked(box, true);
-        DealEngine::cardClicked(box);
+        rules.board().setTicked(box, true);
+        rules.cardClicked(box);
     }
-    DealEngine::showHands();
+    rules.showHands();
     return QString();
 }
 
-Deal tickedCards()
+Deal tickedCards(const Module1 &rules)
 {
     Deal deal;
-    const Board *board = Module1::board();
-    if (!board)
-        return deal;
     for (int card = 1; card <= Deck::CardCount; ++card) {
         for (int seat = Deck::North; seat <= Deck::EnteredSeats; ++seat) {
-            if (board->isTicked(Deck::boxIndex(seat, card)))
+            if (rules.board().isTicked(Deck::boxIndex(seat, card)))
                 deal.seatOfCard[card] = seat;
         }
     }
     return deal;
 }
 
-std::optional<Deal> shownDeal()
+std::optional<Deal> shownDeal(const Module1 &rules)
 {
-    const Board *board = Module1::board();
-    if (!board || !Module1::HandsDisplayed)
+    if (!rules.HandsDisplayed)
         return std::nullopt;
-    Deal deal;
+    Deal deal = tickedCards(rules);
     for (int card = 1; card <= Deck::CardCount; ++card) {
-        for (int seat = Deck::North; seat <= Deck::EnteredSeats; ++seat) {
-            if (board->isTicked(Deck::boxIndex(seat, card)))
-                deal.seatOfCard[card] = seat;
-        }
-        if (Module1::Cards[card] == 1)
+        if (rules.Cards[card] == 1)
             deal.seatOfCard[card] = Deck::South;
     }
     if (!deal.isComplete())

@@ -2,13 +2,8 @@
 
 #include "board.h"
 #include "cards.h"
-#include "engine.h"
-#include "toolkit.h"
-
-namespace Module1 {
 
 namespace {
-Board *g_board = nullptr;
 
 int ticksBetween(const Board &b, int first, int last)
 {
@@ -17,21 +12,20 @@ int ticksBetween(const Board &b, int first, int last)
         count += b.isTicked(box) ? 1 : 0;
     return count;
 }
+
 }
 
-void attachBoard(Board *b)
+void Module1::clearHands()
 {
-    g_board = b;
+    for (int seat = Deck::North; seat <= Deck::South; ++seat) {
+        for (int suit = 0; suit < Deck::SuitCount; ++suit)
+            m_board.setHandText(seat, suit, QString());
+    }
 }
 
-Board *board()
+void Module1::Initialize()
 {
-    return g_board;
-}
-
-void Initialize()
-{
-    Board &b = *g_board;
+    Board &b = m_board;
     b.focusParking();
     for (int box = 1; box <= Deck::BoxCount; ++box) {
         b.setTicked(box, false);
@@ -39,10 +33,7 @@ void Initialize()
     }
     for (int card = 1; card <= Deck::CardCount; ++card)
         Cards[card] = 1;
-    for (int seat = Deck::North; seat <= Deck::South; ++seat) {
-        for (int suit = 0; suit < Deck::SuitCount; ++suit)
-            b.setHandText(seat, suit, QString());
-    }
+    clearHands();
     b.setCountText(QStringLiteral("0"));
     // Unticking from code is no click, so no recount follows it: without these
     // steps a reset from a full board would leave Show Hands enabled with
@@ -53,14 +44,14 @@ void Initialize()
     b.setScreenshotEnabled(false);
 }
 
-void CountChecks()
+void Module1::CountChecks()
 {
-    Board &b = *g_board;
+    Board &b = m_board;
     for (int seat = Deck::North; seat <= Deck::East; ++seat) {
         const int first = Deck::boxIndex(seat, 1);
         if (ticksBetween(b, first, first + Deck::CardCount - 1) > Deck::HandSize) {
             ErrorFlag = true;
-            toolkit().messageBox(QString::fromLatin1(DealEngine::TooManyCards[seat - 1]));
+            b.report(tooManyCards(seat));
         }
     }
     const int total = ticksBetween(b, 1, Deck::BoxCount);
@@ -76,4 +67,48 @@ void CountChecks()
     }
 }
 
+void Module1::cardClicked(int box)
+{
+    ErrorFlag = false;
+    clearHands();
+    CountChecks();
+
+    const bool ticked = m_board.isTicked(box);
+    Cards[Deck::cardOfBox(box)] = ticked ? 0 : 1;
+    for (int other : Deck::otherBoxes(box))
+        m_board.setBoxEnabled(other, !ticked);
+}
+
+void Module1::writeEnteredHand(int seat)
+{
+    for (int suit = 0; suit < Deck::SuitCount; ++suit) {
+        Deck::RankSet held = 0;
+        for (int rank = 1; rank <= Deck::RankCount; ++rank) {
+            if (m_board.isTicked(Deck::boxIndex(seat, Deck::cardNumber(suit, rank))))
+                held = Deck::withRank(held, rank);
+        }
+        m_board.setHandText(seat, suit, Deck::holdingText(held));
+    }
+}
+
+void Module1::showHands()
+{
+    if (ErrorFlag) {
+        m_board.report(Report::FixSelectionFirst);
+        return;
+    }
+    for (int suit = 0; suit < Deck::SuitCount; ++suit) {
+        Deck::RankSet held = 0;
+        for (int rank = 1; rank <= Deck::RankCount; ++rank) {
+            if (Cards[Deck::cardNumber(suit, rank)] == 1)
+                held = Deck::withRank(held, rank);
+        }
+        m_board.setHandText(Deck::South, suit, Deck::holdingText(held));
+    }
+    for (int seat = Deck::North; seat <= Deck::East; ++seat) {
+        writeEnteredHand(seat);
+        m_board.repaintNow();
+    }
+    HandsDisplayed = true;
+    m_board.setScreenshotEnabled(true);
 }

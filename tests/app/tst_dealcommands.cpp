@@ -66,7 +66,7 @@ void TestDealCommands::initTestCase()
 
 void TestDealCommands::init()
 {
-    Module1::Initialize();
+    w->module1().Initialize();
     kit().clear();
 }
 
@@ -75,7 +75,7 @@ void TestDealCommands::pasteShowsTheDeal()
     QGuiApplication::clipboard()->setText(Sample);
     choose("DealPasteDeal");
     QCOMPARE(kit().messages, QStringList{});
-    QVERIFY(Module1::HandsDisplayed);
+    QVERIFY(w->module1().HandsDisplayed);
     TestSupport::verifyInvariants(w);
     QCOMPARE(w->handField(Deck::North, 0)->text(), QStringLiteral("A K Q J "));
     QCOMPARE(w->handField(Deck::East, 3)->text(), QStringLiteral("J 10 9 8 "));
@@ -286,7 +286,7 @@ void TestDealCommands::dealTheRestAtRandom()
         w->checkBox(box)->click();
     choose("DealDealtheRestatRandom");
     QCOMPARE(kit().messages, QStringList{});
-    QVERIFY(Module1::HandsDisplayed);
+    QVERIFY(w->module1().HandsDisplayed);
     TestSupport::verifyInvariants(w);
     for (int box : ticked)
         QVERIFY(w->checkBox(box)->isChecked());
@@ -320,7 +320,7 @@ void TestDealCommands::handRecordsFromTheDealMenu()
     // Board > Show in the Main Window puts the board's deal on the board.
     record->selectBoard(1);
     record->findChild<QAction *>(QStringLiteral("RecordShowBoard"))->trigger();
-    QVERIFY(Module1::HandsDisplayed);
+    QVERIFY(w->module1().HandsDisplayed);
     QCOMPARE(Pbn::formatDealValue(*w->shownDeal()), Sample);
 
     // And the main window's deal comes back as a new board.
@@ -406,7 +406,7 @@ void TestDealCommands::openDealOffersAHandRecord()
     QTRY_COMPARE(kit().dialogs.size(), 1);
     QCOMPARE(kit().dialogs.first().message, QStringLiteral("\"session.pbn\" holds 2 boards."));
     QTRY_COMPARE(handRecordWindows().size(), handRecord ? 1 : 0);
-    QTRY_COMPARE(Module1::HandsDisplayed, shown);
+    QTRY_COMPARE(w->module1().HandsDisplayed, shown);
     if (shown) {
         QCOMPARE(w->conditions().dealer, int(Deck::East));
         QCOMPARE(w->conditions().vulnerability, Deck::Vulnerability::NS);

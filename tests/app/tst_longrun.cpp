@@ -117,7 +117,7 @@ QString TestLongRun::act(QRandomGenerator &random)
 
 QStringList TestLongRun::run(quint32 start, int count)
 {
-    Module1::Initialize();
+    w->module1().Initialize();
     QRandomGenerator random(start);
     QStringList trace;
     for (int step = 0; step < count; ++step) {

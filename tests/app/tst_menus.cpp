@@ -175,13 +175,13 @@ void TestMenus::enablingFollowsTheBoard()
 {
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
-    Module1::Initialize();
+    w->module1().Initialize();
     for (int card = 1; card <= Deck::FullEntry; ++card) {
         const int seat = Deck::North + (card - 1) / Deck::HandSize;
         QTest::mouseClick(w->checkBox(Deck::boxIndex(seat, card)), Qt::LeftButton, {}, QPoint(8, 8));
     }
     QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("GenerateHand")), Qt::LeftButton);
-    QVERIFY(Module1::HandsDisplayed);
+    QVERIFY(w->module1().HandsDisplayed);
     QVERIFY(item("DealCopyDeal")->isEnabled());
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);

@@ -78,8 +78,8 @@ void TestScreenshot::initTestCase()
 
 void TestScreenshot::init()
 {
-    Module1::Initialize();
-    Module1::ScaleFactor = 1;
+    w->module1().Initialize();
+    w->ScaleFactor = 1;
     kit().clear();
 }
 
@@ -99,7 +99,7 @@ void TestScreenshot::dealAndShow()
             w->checkBox(Deck::boxIndex(seat, card))->click();
     }
     control<QPushButton>(w, "GenerateHand")->click();
-    QVERIFY(Module1::HandsDisplayed);
+    QVERIFY(w->module1().HandsDisplayed);
 }
 
 bool TestScreenshot::allHiddenSetVisible(bool visible) const
@@ -210,7 +210,7 @@ void TestScreenshot::capture()
     dealAndShow();
     if (QTest::currentTestFailed())
         return;
-    Module1::ScaleFactor = scale;
+    w->ScaleFactor = scale;
 
     bool hiddenDuringMessage = false;
     kit().onMessage = [&](const QString &) { hiddenDuringMessage = allHiddenSetVisible(false); };
@@ -253,7 +253,7 @@ void TestScreenshot::capture()
 
 void TestScreenshot::handsNotShownOnlyMakesTheFolder()
 {
-    QVERIFY(!Module1::HandsDisplayed);
+    QVERIFY(!w->module1().HandsDisplayed);
     w->Screenshot_Action();
     QVERIFY(QFileInfo(desktopProductFolder()).isDir());
     QVERIFY(allHiddenSetVisible(true));
@@ -312,7 +312,7 @@ void TestScreenshot::handsChangedDuringTheWait()
     control<QPushButton>(w, "Screenshot")->click();
     QVERIFY(allHiddenSetVisible(false));
     w->checkBox(Deck::boxIndex(Deck::North, 1))->click();
-    QVERIFY(!Module1::HandsDisplayed);
+    QVERIFY(!w->module1().HandsDisplayed);
     QTRY_COMPARE_WITH_TIMEOUT(kit().messages.size(), 1, 3000);
     QVERIFY(kit().messages.first() != Saved);
     QVERIFY(allHiddenSetVisible(true));

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QStandardPaths>
 
 using TestSupport::kit;
@@ -111,8 +112,8 @@ void TestStartup::openEventShowsClearedBoard()
     QVERIFY(QTest::qWaitFor([] { return OneWindow<Window1>::open() != nullptr; }));
 
     QVERIFY(QFileInfo(documents + QStringLiteral("/Tetrahand")).isDir());
-    QCOMPARE(Module1::ScaleFactor, 1);
-    QCOMPARE(Module1::MainScreen, QGuiApplication::primaryScreen());
+    QCOMPARE(app.MainScreen.data(), QGuiApplication::primaryScreen());
+    QCOMPARE(Window1::instance()->ScaleFactor, 1);
 
     Window1 *w = Window1::instance();
     TestSupport::verifyClearedBoard(w);

@@ -1,11 +1,22 @@
 #include "boardcheck.h"
+#include "sampledeals.h"
 #include "testmain.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QTimer>
 
 using TestSupport::control;
 using TestSupport::kit;
+
+namespace {
+
+const QString NorthOver = QStringLiteral("North has too many cards!");
+const QString EastOver = QStringLiteral("East has too many cards!");
+const QString FixFirst = QStringLiteral("First, you must fix card selection error!");
+
+}
 
 class TestWindow1 : public QObject {
     Q_OBJECT
@@ -21,8 +32,26 @@ private slots:
     void tabOrder();
     void resetAll_data();
     void resetAll();
+    void waysToToggle_data();
+    void waysToToggle();
+    void programTickIsNoClick();
+    void messageBoxesInOrder();
+    void messageBoxComesBeforeCountAndBoxes();
+    void refusedShowHandsSaysWhy();
+    void showHandsFillsTheNamedFields();
 
 private:
+    // The user clicks the box of this seat and card.
+    void click(int seat, int card) { w->checkBox(Deck::boxIndex(seat, card))->click(); }
+    // Ticks cards first, first+1, ... for the seat, n of them.
+    void tickRun(int seat, int first, int n)
+    {
+        for (int card = first; card < first + n; ++card)
+            click(seat, card);
+    }
+    QString count() const { return control<QLineEdit>(w, "TextField1")->text(); }
+    void pressShowHands() { control<QPushButton>(w, "GenerateHand")->click(); }
+
     Window1 *w = nullptr;
 };
 
@@ -36,7 +65,7 @@ void TestWindow1::initTestCase()
 void TestWindow1::init()
 {
     kit().clear();
-    Module1::Initialize();
+    w->module1().Initialize();
 }
 
 void TestWindow1::window()
@@ -261,7 +290,7 @@ void TestWindow1::resetAll()
     }
     if (showHands)
         control<QPushButton>(w, "GenerateHand")->click();
-    QCOMPARE(Module1::HandsDisplayed, showHands);
+    QCOMPARE(w->module1().HandsDisplayed, showHands);
 
     kit().clear();
     control<QPushButton>(w, "ResetAll")->click();
@@ -269,6 +298,133 @@ void TestWindow1::resetAll()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(w->focusWidget(), control(w, "MyFocus"));
+    QVERIFY(kit().messages.isEmpty());
+}
+
+// Every way a person can toggle a box runs the click's rules.
+void TestWindow1::waysToToggle_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("mouse") << "mouse";
+    QTest::newRow("space key") << "space";
+    QTest::newRow("screen reader toggle") << "accessible";
+}
+
+void TestWindow1::waysToToggle()
+{
+    QFETCH(QString, how);
+    QCheckBox *box = w->checkBox(1);
+    auto toggle = [&] {
+        if (how == QLatin1String("mouse")) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        } else if (how == QLatin1String("space")) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Space);
+        } else {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
+            QVERIFY(iface && iface->actionInterface());
+            iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        }
+    };
+
+    toggle();
+    QVERIFY(box->isChecked());
+    QCOMPARE(w->module1().Cards[1], 0);
+    QVERIFY(!w->checkBox(53)->isEnabled());
+    QVERIFY(!w->checkBox(105)->isEnabled());
+    QCOMPARE(count(), QStringLiteral("1"));
+
+    toggle();
+    QVERIFY(!box->isChecked());
+    QCOMPARE(w->module1().Cards[1], 1);
+    QVERIFY(w->checkBox(53)->isEnabled());
+    QVERIFY(w->checkBox(105)->isEnabled());
+    QCOMPARE(count(), QStringLiteral("0"));
+}
+
+void TestWindow1::programTickIsNoClick()
+{
+    w->setTicked(2, true);
+    QCOMPARE(count(), QStringLiteral("0"));
+    QCOMPARE(w->module1().Cards[2], 1);
+    QVERIFY(w->checkBox(54)->isEnabled());
+    w->setTicked(2, false);
+}
+
+// What the rules report comes up as message boxes, one after the other.
+void TestWindow1::messageBoxesInOrder()
+{
+    tickRun(Deck::North, 1, 14);
+    tickRun(Deck::East, 29, 14);
+    kit().clear();
+    click(Deck::West, 15);
+    QCOMPARE(kit().messages, (QStringList{NorthOver, EastOver}));
+    QVERIFY(w->module1().ErrorFlag);
+}
+
+// The message box is up while the rule runs: the hands are already emptied,
+// the count and the card's other boxes not yet changed.
+void TestWindow1::messageBoxComesBeforeCountAndBoxes()
+{
+    tickRun(Deck::North, 1, 13);
+    tickRun(Deck::West, 14, 13);
+    tickRun(Deck::East, 27, 13);
+    pressShowHands();
+    QVERIFY(w->module1().HandsDisplayed);
+
+    bool seen = false;
+    kit().onMessage = [&](const QString &) {
+        seen = true;
+        for (int seat = 1; seat <= 4; ++seat) {
+            for (int suit = 0; suit < 4; ++suit)
+                QCOMPARE(w->handField(seat, suit)->text(), QString());
+        }
+        QCOMPARE(count(), QStringLiteral("39"));
+        QVERIFY(w->checkBox(Deck::boxIndex(Deck::West, 40))->isEnabled());
+    };
+    click(Deck::North, 40);
+    QVERIFY(seen);
+    QCOMPARE(kit().messages, QStringList{NorthOver});
+    QCOMPARE(count(), QStringLiteral("40"));
+    QVERIFY(!w->checkBox(Deck::boxIndex(Deck::West, 40))->isEnabled());
+}
+
+void TestWindow1::refusedShowHandsSaysWhy()
+{
+    tickRun(Deck::North, 1, 14);
+    tickRun(Deck::West, 15, 13);
+    tickRun(Deck::East, 28, 12);
+    QVERIFY(control(w, "GenerateHand")->isEnabled());
+    kit().clear();
+
+    pressShowHands();
+    QCOMPARE(kit().messages, QStringList{FixFirst});
+    QCOMPARE(w->handField(Deck::South, 0)->text(), QString());
+    QVERIFY(!control(w, "Screenshot")->isEnabled());
+}
+
+// Show Hands writes each seat's holdings into the fields named after it.
+void TestWindow1::showHandsFillsTheNamedFields()
+{
+    // No two seats or suits hold the same ranks.
+    const Deal deal = SampleDeals::deal(SampleDeals::Ladder);
+    for (int card = 1; card <= Deck::CardCount; ++card) {
+        if (deal.seatOfCard[card] != Deck::South)
+            click(deal.seatOfCard[card], card);
+    }
+    pressShowHands();
+    const QString akqj = QStringLiteral("A K Q J "), t98 = QStringLiteral("10 9 8 "),
+                  x765 = QStringLiteral("7 6 5 "), x432 = QStringLiteral("4 3 2 ");
+    // North, West, East, South, each S H D C.
+    const QStringList expected = {akqj, t98, x765, x432, x432, akqj, t98, x765,
+                                  t98, x765, x432, akqj, x765, x432, akqj, t98};
+    QStringList shown;
+    for (int seat = 1; seat <= 4; ++seat) {
+        for (QChar suit : QStringLiteral("SHDC"))
+            shown << control<QLineEdit>(w, qPrintable(QStringLiteral("Hand%1%2").arg(seat).arg(suit)))->text();
+    }
+    QCOMPARE(shown, expected);
+    QVERIFY(control(w, "Screenshot")->isEnabled());
     QVERIFY(kit().messages.isEmpty());
 }
 

@@ -1,18 +1,15 @@
-#include "boardcheck.h"
 #include "dealload.h"
-#include "engine.h"
-#include "testmain.h"
+#include "fakeboard.h"
+#include "sampledeals.h"
 
-using TestSupport::control;
-using TestSupport::kit;
+#include <QtTest>
 
 using TestSupport::BoardState;
-using TestSupport::snapshot;
+using TestSupport::FakeBoard;
 
 class TestDealLoad : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void sameAsClicking_data();
     void sameAsClicking();
@@ -23,20 +20,13 @@ private slots:
 
 private:
     void clickLikeAPerson(const Deal &deal);
-    Window1 *w = nullptr;
+    std::unique_ptr<FakeBoard> b;
 };
-
-void TestDealLoad::initTestCase()
-{
-    w = Window1::instance();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-}
 
 void TestDealLoad::init()
 {
-    Module1::Initialize();
-    kit().clear();
+    b = std::make_unique<FakeBoard>();
+    b->rules.Initialize();
 }
 
 void TestDealLoad::clickLikeAPerson(const Deal &deal)
@@ -44,17 +34,17 @@ void TestDealLoad::clickLikeAPerson(const Deal &deal)
     for (int card = 1; card <= Deck::CardCount; ++card) {
         const int seat = deal.seatOfCard[card];
         if (seat != Deck::South)
-            w->checkBox(Deck::boxIndex(seat, card))->click();
+            b->click(Deck::boxIndex(seat, card));
     }
-    control<QPushButton>(w, "GenerateHand")->click();
+    b->pressShowHands();
 }
 
 void TestDealLoad::sameAsClicking_data()
 {
     QTest::addColumn<QString>("value");
-    QTest::newRow("ladder") << "N:AKQJ.T98.765.432 T98.765.432.AKQJ 765.432.AKQJ.T98 432.AKQJ.T98.765";
+    QTest::newRow("ladder") << SampleDeals::Ladder;
     QTest::newRow("voids") << "N:.63.AKQ987.A9732 A8654.KQ5.T.QJT6 J973.J98742.3.K4 KQT2.AT.J6542.85";
-    QTest::newRow("one suit each") << "N:AKQJT98765432... .AKQJT98765432.. ..AKQJT98765432. ...AKQJT98765432";
+    QTest::newRow("one suit each") << SampleDeals::OneSuitEach;
     QTest::newRow("South one suit") << "N:.AKQJT.AKQJ.AKQJ .98765432.T98.T9 AKQJT98765432... ..765432.8765432";
 }
 
@@ -63,22 +53,21 @@ void TestDealLoad::sameAsClicking_data()
 void TestDealLoad::sameAsClicking()
 {
     QFETCH(QString, value);
-    const Pbn::ParseResult parsed = Pbn::parseDeal(value);
-    QVERIFY2(parsed.ok(), qPrintable(parsed.error));
+    const Deal deal = SampleDeals::deal(value);
 
-    clickLikeAPerson(parsed.deal);
-    QVERIFY(kit().messages.isEmpty());
-    const BoardState clicked = snapshot(w);
+    clickLikeAPerson(deal);
+    QVERIFY(b->reports.isEmpty());
+    const BoardState clicked = b->state();
     QVERIFY(clicked.handsDisplayed);
 
-    Module1::Initialize();
-    QCOMPARE(DealLoad::loadDeal(parsed.deal), QString());
-    QVERIFY(kit().messages.isEmpty());
-    const BoardState loaded = snapshot(w);
+    b->rules.Initialize();
+    QCOMPARE(DealLoad::loadDeal(b->rules, deal), QString());
+    QVERIFY(b->reports.isEmpty());
+    const BoardState loaded = b->state();
     QVERIFY(loaded == clicked);
     QCOMPARE(loaded.count, QStringLiteral("39"));
 
-    const std::optional<Deal> back = DealLoad::shownDeal();
+    const std::optional<Deal> back = DealLoad::shownDeal(b->rules);
     QVERIFY(back.has_value());
     QCOMPARE(Pbn::formatDealValue(*back), value);
 }
@@ -92,66 +81,71 @@ void TestDealLoad::loadOverAnyBoard_data()
     QTest::newRow("another deal on show") << 3;
 }
 
-// Whatever was on the board, loading gives the same end state, with no
-// message box on the way.
+// Whatever was on the board, loading gives the same end state, with nothing
+// reported on the way.
 void TestDealLoad::loadOverAnyBoard()
 {
     QFETCH(int, before);
-    const Deal deal = Pbn::parseDeal(QStringLiteral(
-        "N:.63.AKQ987.A9732 A8654.KQ5.T.QJT6 J973.J98742.3.K4 KQT2.AT.J6542.85")).deal;
-    QCOMPARE(DealLoad::loadDeal(deal), QString());
-    const BoardState expected = snapshot(w);
-    Module1::Initialize();
+    const Deal deal = SampleDeals::deal(
+        QStringLiteral("N:.63.AKQ987.A9732 A8654.KQ5.T.QJT6 J973.J98742.3.K4 KQT2.AT.J6542.85"));
+    QCOMPARE(DealLoad::loadDeal(b->rules, deal), QString());
+    const BoardState expected = b->state();
+    b->rules.Initialize();
 
     if (before == 1) {
         for (int card = 1; card <= 20; card += 3)
-            w->checkBox(Deck::boxIndex(Deck::East, card))->click();
+            b->click(Deck::boxIndex(Deck::East, card));
     } else if (before == 2) {
         for (int card = 1; card <= 14; ++card)
-            w->checkBox(Deck::boxIndex(Deck::West, card))->click();
-        QVERIFY(Module1::ErrorFlag);
+            b->click(Deck::boxIndex(Deck::West, card));
+        QVERIFY(b->rules.ErrorFlag);
     } else if (before == 3) {
-        QCOMPARE(DealLoad::loadDeal(Pbn::parseDeal(QStringLiteral(
-                     "N:AKQJ.T98.765.432 T98.765.432.AKQJ 765.432.AKQJ.T98 432.AKQJ.T98.765")).deal),
-                 QString());
+        QCOMPARE(DealLoad::loadDeal(b->rules, SampleDeals::deal(SampleDeals::Ladder)), QString());
     }
-    kit().clear();
+    b->reports.clear();
 
-    QCOMPARE(DealLoad::loadDeal(deal), QString());
-    QVERIFY(kit().messages.isEmpty());
-    QVERIFY(snapshot(w) == expected);
+    QCOMPARE(DealLoad::loadDeal(b->rules, deal), QString());
+    QVERIFY(b->reports.isEmpty());
+    QVERIFY(b->state() == expected);
 }
 
 void TestDealLoad::incompleteDealLeavesBoardAlone()
 {
     for (int card = 1; card <= 5; ++card)
-        w->checkBox(Deck::boxIndex(Deck::North, card))->click();
-    const BoardState before = snapshot(w);
+        b->click(Deck::boxIndex(Deck::North, card));
+    const BoardState before = b->state();
 
-    Deal deal = Pbn::parseDeal(QStringLiteral(
-        "N:AKQJ.T98.765.432 T98.765.432.AKQJ 765.432.AKQJ.T98 432.AKQJ.T98.765")).deal;
+    Deal deal = SampleDeals::deal(SampleDeals::Ladder);
     deal.seatOfCard[1] = Deck::West;
-    QCOMPARE(DealLoad::loadDeal(deal), QStringLiteral("The deal is not complete: each hand needs 13 cards."));
-    QVERIFY(snapshot(w) == before);
+    QCOMPARE(DealLoad::loadDeal(b->rules, deal), QStringLiteral("The deal is not complete: each hand needs 13 cards."));
+    QVERIFY(b->state() == before);
+    QVERIFY(b->reports.isEmpty());
 }
 
 void TestDealLoad::shownDealNeedsShownHands()
 {
-    QVERIFY(!DealLoad::shownDeal().has_value());
-    const Deal deal = Pbn::parseDeal(QStringLiteral(
-        "N:AKQJ.T98.765.432 T98.765.432.AKQJ 765.432.AKQJ.T98 432.AKQJ.T98.765")).deal;
-    QCOMPARE(DealLoad::loadDeal(deal), QString());
-    QVERIFY(DealLoad::shownDeal().has_value());
+    QVERIFY(!DealLoad::shownDeal(b->rules).has_value());
+    const Deal deal = SampleDeals::deal(SampleDeals::Ladder);
+    QCOMPARE(DealLoad::loadDeal(b->rules, deal), QString());
+    QVERIFY(DealLoad::shownDeal(b->rules).has_value());
 
-    // Unticking a card hides the hands: there is no deal on show any more.
-    w->checkBox(Deck::boxIndex(Deck::North, 1))->click();
-    QVERIFY(!DealLoad::shownDeal().has_value());
+    // Unticking a card hides the hands: there is no deal on show any more,
+    // while the ticks still give the entered cards without it.
+    b->click(Deck::boxIndex(Deck::North, 1));
+    QVERIFY(!DealLoad::shownDeal(b->rules).has_value());
+    Deal ticked = deal;
+    for (int card = 1; card <= Deck::CardCount; ++card) {
+        if (ticked.seatOfCard[card] == Deck::South)
+            ticked.seatOfCard[card] = 0;
+    }
+    ticked.seatOfCard[1] = 0;
+    QVERIFY(DealLoad::tickedCards(b->rules) == ticked);
     // Ticking it again gives 39 but the hands are not shown until asked.
-    w->checkBox(Deck::boxIndex(Deck::North, 1))->click();
-    QVERIFY(!DealLoad::shownDeal().has_value());
-    control<QPushButton>(w, "GenerateHand")->click();
-    QVERIFY(DealLoad::shownDeal() == deal);
+    b->click(Deck::boxIndex(Deck::North, 1));
+    QVERIFY(!DealLoad::shownDeal(b->rules).has_value());
+    b->pressShowHands();
+    QVERIFY(DealLoad::shownDeal(b->rules) == deal);
 }
 
-TETRAHAND_TEST_MAIN(TestDealLoad)
+QTEST_GUILESS_MAIN(TestDealLoad)
 #include "tst_dealload.moc"

@@ -1,13 +1,9 @@
-#include "boardcheck.h"
-#include "engine.h"
-#include "testmain.h"
+#include "fakeboard.h"
 
-#include <QAccessible>
-#include <QAccessibleActionInterface>
 #include <QRandomGenerator>
+#include <QtTest>
 
-using TestSupport::control;
-using TestSupport::kit;
+using TestSupport::FakeBoard;
 
 namespace {
 
@@ -28,16 +24,29 @@ QString expectedHolding(const QList<int> &cards, int suit)
     return text;
 }
 
+QStringList allFields(const FakeBoard &b)
+{
+    QStringList fields;
+    for (int seat = 1; seat <= 4; ++seat) {
+        for (int suit = 0; suit < 4; ++suit)
+            fields << b.hand(seat, suit);
+    }
+    return fields;
 }
 
+const QStringList NoHands(16, QString());
+
+}
+
+// The main window's rules on a board of plain values: no window, no toolkit.
 class TestDealRules : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
-    void waysToToggle_data();
-    void waysToToggle();
-    void programTickIsNoClick();
+    void initialize_data();
+    void initialize();
+    void cardBoxes_data();
+    void cardBoxes();
     void messages_data();
     void messages();
     void messageComesBeforeCountAndBoxes();
@@ -49,82 +58,96 @@ private slots:
 
 private:
     // The user clicks the box of this seat and card.
-    void click(int seat, int card) { w->checkBox(Deck::boxIndex(seat, card))->click(); }
+    void click(int seat, int card) { b->click(Deck::boxIndex(seat, card)); }
     // Ticks cards first, first+1, ... for the seat, n of them.
     void tickRun(int seat, int first, int n)
     {
         for (int card = first; card < first + n; ++card)
             click(seat, card);
     }
-    QString field(int seat, int suit) const { return w->handField(seat, suit)->text(); }
-    QString count() const { return control<QLineEdit>(w, "TextField1")->text(); }
-    bool showHandsEnabled() const { return control(w, "GenerateHand")->isEnabled(); }
-    bool screenshotEnabled() const { return control(w, "Screenshot")->isEnabled(); }
-    void pressShowHands() { control<QPushButton>(w, "GenerateHand")->click(); }
+    // North's run starts at card 1, West's at 15, East's at 29.
+    void tickRuns(const QList<int> &runs)
+    {
+        const int starts[3] = {1, 15, 29};
+        for (int seat = 1; seat <= 3; ++seat)
+            tickRun(seat, starts[seat - 1], runs[seat - 1]);
+    }
+    // Thirteen cards for each entered seat, 1 to 39 in order.
+    void tickFullEntry()
+    {
+        tickRun(1, 1, 13);
+        tickRun(2, 14, 13);
+        tickRun(3, 27, 13);
+    }
 
-    Window1 *w = nullptr;
+    std::unique_ptr<FakeBoard> b;
 };
-
-void TestDealRules::initTestCase()
-{
-    w = Window1::instance();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-}
 
 void TestDealRules::init()
 {
-    Module1::Initialize();
-    kit().clear();
+    b = std::make_unique<FakeBoard>();
+    b->rules.Initialize();
 }
 
-void TestDealRules::waysToToggle_data()
+void TestDealRules::initialize_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("mouse") << "mouse";
-    QTest::newRow("space key") << "space";
-    QTest::newRow("screen reader toggle") << "accessible";
+    QTest::addColumn<QList<int>>("runs");      // North, West, East counts
+    QTest::addColumn<bool>("showHands");
+    QTest::newRow("nothing ticked") << QList<int>{0, 0, 0} << false;
+    QTest::newRow("a hand over 13") << QList<int>{14, 0, 0} << false;
+    QTest::newRow("ready to show") << QList<int>{13, 13, 13} << false;
+    QTest::newRow("hands shown") << QList<int>{13, 13, 13} << true;
 }
 
-void TestDealRules::waysToToggle()
+// Whatever the state, Initialize gives the cleared board, parks the focus
+// and tells nothing.
+void TestDealRules::initialize()
 {
-    QFETCH(QString, how);
-    QCheckBox *box = w->checkBox(1);
-    auto toggle = [&] {
-        if (how == QLatin1String("mouse")) {
-            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-        } else if (how == QLatin1String("space")) {
-            box->setFocus();
-            QTest::keyClick(box, Qt::Key_Space);
-        } else {
-            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
-            QVERIFY(iface && iface->actionInterface());
-            iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-        }
-    };
+    QFETCH(QList<int>, runs);
+    QFETCH(bool, showHands);
+    tickRuns(runs);
+    if (showHands)
+        b->pressShowHands();
+    QCOMPARE(b->rules.HandsDisplayed, showHands);
+    b->reports.clear();
+    b->focusParkings = 0;
 
-    toggle();
-    QVERIFY(box->isChecked());
-    QCOMPARE(Module1::Cards[1], 0);
-    QVERIFY(!w->checkBox(53)->isEnabled());
-    QVERIFY(!w->checkBox(105)->isEnabled());
-    QCOMPARE(count(), QStringLiteral("1"));
-
-    toggle();
-    QVERIFY(!box->isChecked());
-    QCOMPARE(Module1::Cards[1], 1);
-    QVERIFY(w->checkBox(53)->isEnabled());
-    QVERIFY(w->checkBox(105)->isEnabled());
-    QCOMPARE(count(), QStringLiteral("0"));
+    b->rules.Initialize();
+    TestSupport::verifyClearedBoard(b->state());
+    QCOMPARE(b->focusParkings, 1);
+    QVERIFY(b->reports.isEmpty());
 }
 
-void TestDealRules::programTickIsNoClick()
+// The three boxes of one card: ticking one closes the other two and takes
+// the card from South; unticking gives both back.
+void TestDealRules::cardBoxes_data()
 {
-    w->setTicked(2, true);
-    QCOMPARE(count(), QStringLiteral("0"));
-    QCOMPARE(Module1::Cards[2], 1);
-    QVERIFY(w->checkBox(54)->isEnabled());
-    w->setTicked(2, false);
+    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("card");
+    QTest::addColumn<QList<int>>("others");
+    QTest::newRow("North's ace of spades") << 1 << 1 << QList<int>{53, 105};
+    QTest::newRow("West's ace of spades") << 53 << 1 << QList<int>{1, 105};
+    QTest::newRow("East's two of clubs") << 156 << 52 << QList<int>{104, 52};
+}
+
+void TestDealRules::cardBoxes()
+{
+    QFETCH(int, box);
+    QFETCH(int, card);
+    QFETCH(QList<int>, others);
+
+    b->click(box);
+    QCOMPARE(b->rules.Cards[card], 0);
+    for (int other : others)
+        QVERIFY(!b->enabled[other]);
+    QCOMPARE(b->count, QStringLiteral("1"));
+
+    b->click(box);
+    QCOMPARE(b->rules.Cards[card], 1);
+    for (int other : others)
+        QVERIFY(b->enabled[other]);
+    QCOMPARE(b->count, QStringLiteral("0"));
+    QVERIFY(b->reports.isEmpty());
 }
 
 // Each row ticks North, West and East runs of cards, clears the record, then
@@ -162,52 +185,44 @@ void TestDealRules::messages()
     QFETCH(QString, total);
     QFETCH(bool, showHands);
 
-    const int starts[3] = {1, 15, 29};
-    for (int seat = 1; seat <= 3; ++seat)
-        tickRun(seat, starts[seat - 1], runs[seat - 1]);
-    kit().clear();
+    tickRuns(runs);
+    b->reports.clear();
 
     click(lastSeat, lastCard);
-    QCOMPARE(kit().messages, expected);
-    QCOMPARE(Module1::ErrorFlag, errorFlag);
-    QCOMPARE(count(), total);
-    QCOMPARE(showHandsEnabled(), showHands);
+    QCOMPARE(b->reports, expected);
+    QCOMPARE(b->rules.ErrorFlag, errorFlag);
+    QCOMPARE(b->count, total);
+    QCOMPARE(b->showHandsEnabled, showHands);
 
     // The limit is reported, not enforced: the box keeps its tick, and its
     // card is closed to the other seats exactly while it is ticked.
     const int box = Deck::boxIndex(lastSeat, lastCard);
-    const bool ticked = w->checkBox(box)->isChecked();
     for (int other : Deck::otherBoxes(box))
-        QCOMPARE(w->checkBox(other)->isEnabled(), !ticked);
+        QCOMPARE(b->enabled[other], !b->ticked[box]);
 }
 
 void TestDealRules::messageComesBeforeCountAndBoxes()
 {
-    tickRun(1, 1, 13);
-    tickRun(2, 14, 13);
-    tickRun(3, 27, 13);
-    pressShowHands();
-    QVERIFY(Module1::HandsDisplayed);
+    tickFullEntry();
+    b->pressShowHands();
+    QVERIFY(b->rules.HandsDisplayed);
 
     // A 14th North card: while the message is up the hands are already
     // emptied, but the count and the card's other boxes are not yet changed.
     bool seen = false;
-    kit().onMessage = [&](const QString &) {
+    b->onReport = [&] {
         seen = true;
-        for (int seat = 1; seat <= 4; ++seat) {
-            for (int suit = 0; suit < 4; ++suit)
-                QCOMPARE(field(seat, suit), QString());
-        }
-        QCOMPARE(count(), QStringLiteral("39"));
-        QVERIFY(w->checkBox(Deck::boxIndex(2, 40))->isEnabled());
-        QVERIFY(w->checkBox(Deck::boxIndex(3, 40))->isEnabled());
+        QCOMPARE(allFields(*b), NoHands);
+        QCOMPARE(b->count, QStringLiteral("39"));
+        QVERIFY(b->enabled[Deck::boxIndex(2, 40)]);
+        QVERIFY(b->enabled[Deck::boxIndex(3, 40)]);
     };
     click(1, 40);
     QVERIFY(seen);
-    QCOMPARE(kit().messages, QStringList{NorthOver});
-    QCOMPARE(count(), QStringLiteral("40"));
-    QVERIFY(!w->checkBox(Deck::boxIndex(2, 40))->isEnabled());
-    QVERIFY(!w->checkBox(Deck::boxIndex(3, 40))->isEnabled());
+    QCOMPARE(b->reports, QStringList{NorthOver});
+    QCOMPARE(b->count, QStringLiteral("40"));
+    QVERIFY(!b->enabled[Deck::boxIndex(2, 40)]);
+    QVERIFY(!b->enabled[Deck::boxIndex(3, 40)]);
 }
 
 void TestDealRules::refusedShowHands()
@@ -215,18 +230,16 @@ void TestDealRules::refusedShowHands()
     tickRun(1, 1, 14);
     tickRun(2, 15, 13);
     tickRun(3, 28, 12);
-    QVERIFY(showHandsEnabled());
-    QVERIFY(Module1::ErrorFlag);
-    kit().clear();
+    QVERIFY(b->showHandsEnabled);
+    QVERIFY(b->rules.ErrorFlag);
+    b->reports.clear();
 
-    pressShowHands();
-    QCOMPARE(kit().messages, QStringList{FixFirst});
-    for (int seat = 1; seat <= 4; ++seat) {
-        for (int suit = 0; suit < 4; ++suit)
-            QCOMPARE(field(seat, suit), QString());
-    }
-    QVERIFY(!screenshotEnabled());
-    QVERIFY(!Module1::HandsDisplayed);
+    b->pressShowHands();
+    QCOMPARE(b->reports, QStringList{FixFirst});
+    QCOMPARE(allFields(*b), NoHands);
+    QVERIFY(!b->screenshotEnabled);
+    QVERIFY(!b->rules.HandsDisplayed);
+    QCOMPARE(b->repaints, 0);
 }
 
 void TestDealRules::showHands_data()
@@ -270,51 +283,41 @@ void TestDealRules::showHands()
         click(2, c);
     for (int c : east)
         click(3, c);
-    QVERIFY(kit().messages.isEmpty());
-    QVERIFY(showHandsEnabled());
-    QVERIFY(!screenshotEnabled());
+    QVERIFY(b->reports.isEmpty());
+    QVERIFY(b->showHandsEnabled);
+    QVERIFY(!b->screenshotEnabled);
 
+    // A second press writes the same texts again.
     for (int press = 1; press <= 2; ++press) {
-        pressShowHands();
-        QStringList shown;
-        for (int seat = 1; seat <= 4; ++seat) {
-            for (int suit = 0; suit < 4; ++suit)
-                shown << field(seat, suit);
-        }
-        QCOMPARE(shown, fields);
-        QVERIFY(Module1::HandsDisplayed);
-        QVERIFY(screenshotEnabled());
-        QVERIFY(showHandsEnabled());
+        b->pressShowHands();
+        QCOMPARE(allFields(*b), fields);
+        QVERIFY(b->rules.HandsDisplayed);
+        QVERIFY(b->screenshotEnabled);
+        QVERIFY(b->showHandsEnabled);
+        // The window is repainted after each entered hand is written.
+        QCOMPARE(b->repaints, 3 * press);
     }
-    QVERIFY(kit().messages.isEmpty());
+    QVERIFY(b->reports.isEmpty());
 }
 
 void TestDealRules::fortiethCard()
 {
-    tickRun(1, 1, 13);
-    tickRun(2, 14, 13);
-    tickRun(3, 27, 13);
-    pressShowHands();
-    QVERIFY(screenshotEnabled());
+    tickFullEntry();
+    b->pressShowHands();
+    QVERIFY(b->screenshotEnabled);
 
     click(1, 40);
-    QCOMPARE(count(), QStringLiteral("40"));
-    QVERIFY(!showHandsEnabled());
-    QVERIFY(!screenshotEnabled());
-    QVERIFY(!Module1::HandsDisplayed);
-    for (int seat = 1; seat <= 4; ++seat) {
-        for (int suit = 0; suit < 4; ++suit)
-            QCOMPARE(field(seat, suit), QString());
-    }
+    QCOMPARE(b->count, QStringLiteral("40"));
+    QVERIFY(!b->showHandsEnabled);
+    QVERIFY(!b->screenshotEnabled);
+    QVERIFY(!b->rules.HandsDisplayed);
+    QCOMPARE(allFields(*b), NoHands);
 
     click(1, 40);
-    QCOMPARE(count(), QStringLiteral("39"));
-    QVERIFY(showHandsEnabled());
-    QVERIFY(!screenshotEnabled());
-    for (int seat = 1; seat <= 4; ++seat) {
-        for (int suit = 0; suit < 4; ++suit)
-            QCOMPARE(field(seat, suit), QString());
-    }
+    QCOMPARE(b->count, QStringLiteral("39"));
+    QVERIFY(b->showHandsEnabled);
+    QVERIFY(!b->screenshotEnabled);
+    QCOMPARE(allFields(*b), NoHands);
 }
 
 // Long use with the rules checked after every step: random clicks, steered
@@ -327,26 +330,26 @@ void TestDealRules::randomUse()
     for (int step = 0; step < 4000; ++step) {
         const int roll = int(random.bounded(100));
         if (roll < 3) {
-            control<QPushButton>(w, "ResetAll")->click();
+            b->rules.Initialize();
             ++resets;
-            TestSupport::verifyClearedBoard(w);
+            TestSupport::verifyClearedBoard(b->state());
             if (QTest::currentTestFailed())
                 return;
         } else if (roll < 10) {
-            if (!showHandsEnabled())
+            if (!b->showHandsEnabled)
                 continue;
-            const bool error = Module1::ErrorFlag;
-            kit().clear();
-            pressShowHands();
+            const bool error = b->rules.ErrorFlag;
+            b->reports.clear();
+            b->pressShowHands();
             if (error) {
-                QCOMPARE(kit().messages, QStringList{FixFirst});
+                QCOMPARE(b->reports, QStringList{FixFirst});
             } else {
                 ++accepted;
                 QList<int> hands[5];
                 for (int card = 1; card <= 52; ++card) {
                     int holder = 4;
                     for (int seat = 1; seat <= 3; ++seat) {
-                        if (w->checkBox(Deck::boxIndex(seat, card))->isChecked())
+                        if (b->ticked[Deck::boxIndex(seat, card)])
                             holder = seat;
                     }
                     hands[holder] << card;
@@ -354,7 +357,7 @@ void TestDealRules::randomUse()
                 for (int seat = 1; seat <= 4; ++seat) {
                     QCOMPARE(hands[seat].size(), 13);
                     for (int suit = 0; suit < 4; ++suit)
-                        QCOMPARE(field(seat, suit), expectedHolding(hands[seat], suit));
+                        QCOMPARE(b->hand(seat, suit), expectedHolding(hands[seat], suit));
                 }
             }
         } else {
@@ -363,20 +366,19 @@ void TestDealRules::randomUse()
             const bool steer = roll < 60;
             int perSeat[4] = {0, 0, 0, 0};
             for (int box = 1; box <= 156; ++box)
-                perSeat[Deck::seatOfBox(box)] += w->checkBox(box)->isChecked() ? 1 : 0;
+                perSeat[Deck::seatOfBox(box)] += b->ticked[box] ? 1 : 0;
             for (int box = 1; box <= 156; ++box) {
-                QCheckBox *b = w->checkBox(box);
-                if (!b->isEnabled())
+                if (!b->enabled[box])
                     continue;
                 const int seatCount = perSeat[Deck::seatOfBox(box)];
-                if (!steer || (b->isChecked() ? seatCount > 13 : seatCount < 13))
+                if (!steer || (b->ticked[box] ? seatCount > 13 : seatCount < 13))
                     candidates << box;
             }
             if (candidates.isEmpty())
                 continue;
-            w->checkBox(candidates[int(random.bounded(candidates.size()))])->click();
+            b->click(candidates[int(random.bounded(candidates.size()))]);
         }
-        TestSupport::verifyInvariants(w);
+        TestSupport::verifyInvariants(b->state());
         if (QTest::currentTestFailed()) {
             qWarning("invariant broken at step %d", step);
             return;
@@ -386,5 +388,5 @@ void TestDealRules::randomUse()
     QVERIFY(resets > 0);
 }
 
-TETRAHAND_TEST_MAIN(TestDealRules)
+QTEST_GUILESS_MAIN(TestDealRules)
 #include "tst_dealrules.moc"

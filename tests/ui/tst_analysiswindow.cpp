@@ -62,7 +62,7 @@ void TestAnalysisWindow::initTestCase()
 
 void TestAnalysisWindow::init()
 {
-    Module1::Initialize();
+    m_board->module1().Initialize();
     TestSupport::kit().clear();
 }
 
@@ -209,8 +209,8 @@ void TestAnalysisWindow::vulnerabilityChoice()
 void TestAnalysisWindow::boardStaysResponsiveAndFiguresGoStale()
 {
     FakeSolver solver;
-    QCOMPARE(DealLoad::loadDeal(deal(Ladder)), QString());
-    const Deal ladder = *DealLoad::shownDeal();
+    QCOMPARE(DealLoad::loadDeal(m_board->module1(), deal(Ladder)), QString());
+    const Deal ladder = *m_board->shownDeal();
     m_analysis->showDeal(ladder);
     const qint64 first = solver.waitForSolve(ladder);
     QVERIFY(first);
@@ -223,7 +223,7 @@ void TestAnalysisWindow::boardStaysResponsiveAndFiguresGoStale()
     QTest::mouseClick(m_board->checkBox(Deck::boxIndex(Deck::North, 1)), Qt::LeftButton, {},
                       QPoint(8, 8));
     QCOMPARE(control<QLineEdit>(m_board, "TextField1")->text(), QStringLiteral("38"));
-    QVERIFY(!Module1::HandsDisplayed);
+    QVERIFY(!m_board->module1().HandsDisplayed);
     QVERIFY(m_analysis->isWorking());
 
     // The main window reported the change; the figures are the old deal's.
@@ -243,7 +243,7 @@ void TestAnalysisWindow::boardStaysResponsiveAndFiguresGoStale()
     m_board->checkBox(Deck::boxIndex(Deck::North, Deck::cardNumber(2, 1)))->click();
     control<QPushButton>(m_board, "GenerateHand")->click();
     QVERIFY(!m_analysis->isStale());
-    const qint64 second = solver.waitForSolve(*DealLoad::shownDeal());
+    const qint64 second = solver.waitForSolve(*m_board->shownDeal());
     QVERIFY(second);
     QVERIFY(m_analysis->isWorking());
     QVERIFY(FakeSolver::letGo(second));
@@ -375,11 +375,11 @@ void TestAnalysisWindow::noWindowUntilAsked()
 {
     OneWindow<AnalysisWindow>::destroy();
     // Without a window, board changes and shown hands create none.
-    QCOMPARE(DealLoad::loadDeal(deal(Ladder)), QString());
+    QCOMPARE(DealLoad::loadDeal(m_board->module1(), deal(Ladder)), QString());
     m_board->checkBox(Deck::boxIndex(Deck::North, 1))->click();
     m_board->checkBox(Deck::boxIndex(Deck::North, 1))->click();
     control<QPushButton>(m_board, "GenerateHand")->click();
-    QVERIFY(Module1::HandsDisplayed);
+    QVERIFY(m_board->module1().HandsDisplayed);
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY(w->objectName() != QLatin1String("AnalysisWindow"));
     m_analysis = OneWindow<AnalysisWindow>::show();

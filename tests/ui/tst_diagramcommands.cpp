@@ -84,7 +84,7 @@ void TestDiagramCommands::initTestCase()
 
 void TestDiagramCommands::init()
 {
-    Module1::Initialize();
+    w->module1().Initialize();
     kit().clear();
     QGuiApplication::clipboard()->clear();
 }

@@ -1,6 +1,5 @@
 #include "accessibility.h"
 #include "boardcheck.h"
-#include "dealload.h"
 #include "handrecordwindow.h"
 #include "menuhandlers.h"
 #include "testmain.h"
@@ -88,7 +87,7 @@ void TestTypeDeal::init()
 {
     kit().clear();
     g_events.clear();
-    Module1::Initialize();
+    w->module1().Initialize();
 }
 
 void TestTypeDeal::cleanup()
@@ -120,7 +119,7 @@ void TestTypeDeal::typedWithTheKeyboardAlone()
     QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(!dialog);
 
-    const auto shown = DealLoad::shownDeal();
+    const auto shown = w->shownDeal();
     QVERIFY(shown);
     QCOMPARE(TypedDeal::linesOf(*shown), (std::array<QString, 4>{Typed[0], Typed[1], Typed[2], WestFilled}));
     TestSupport::verifyInvariants(w);
@@ -174,7 +173,7 @@ void TestTypeDeal::okOnlyForAWholeDeal()
     QVERIFY(ok->isEnabled());
     QTest::keyClick(dialog->lineEdit(3), Qt::Key_Return);
     QTRY_VERIFY(!dialog);
-    QVERIFY(DealLoad::shownDeal());
+    QVERIFY(w->shownDeal());
 }
 
 void TestTypeDeal::startsFromTheBoard()
@@ -199,7 +198,7 @@ void TestTypeDeal::cancelLeavesTheBoard()
     QVERIFY(dialog->result().ok());
     QTest::keyClick(dialog->lineEdit(0), Qt::Key_Escape);
     QTRY_VERIFY(!dialog);
-    QVERIFY(!DealLoad::shownDeal());
+    QVERIFY(!w->shownDeal());
     QVERIFY(w->checkBox(1)->isChecked());
     QCOMPARE(control<QLineEdit>(w, "TextField1")->text(), QStringLiteral("1"));
 }
@@ -280,7 +279,7 @@ void TestTypeDeal::disabledBoxSaysWhoHoldsTheCard()
              QStringLiteral("West, spades, ace, held by North"));
     QCOMPARE(accessibleText(w->checkBox(Deck::boxIndex(Deck::North, 14 + 10)), QAccessible::Name),
              QStringLiteral("North, hearts, four, held by West"));
-    Module1::Initialize();
+    w->module1().Initialize();
     QCOMPARE(accessibleText(w->checkBox(Deck::boxIndex(Deck::West, 1)), QAccessible::Name),
              QStringLiteral("West, spades, ace"));
 }
