@@ -2,22 +2,43 @@
 
 #include "analysistags.h"
 #include "pbnfile.h"
-#include "recordfile.h"
 #include "solverclient.h"
 
 #include <QCommandLineParser>
-#include <QDir>
 #include <QEventLoop>
+#include <QHash>
 #include <unistd.h>
 
 namespace CommandLine {
 
+namespace {
+
+// The boards the solver could not do, each reason told once: a solver that
+// cannot start fails every board the same way.
+void tellFailures(const QList<std::pair<int, QString>> &failures)
+{
+    QStringList reasons;
+    QHash<QString, QList<int>> boardsOf;
+    for (const auto &[number, reason] : failures) {
+        if (!boardsOf.contains(reason))
+            reasons << reason;
+        boardsOf[reason] << number;
+    }
+    for (const QString &reason : std::as_const(reasons)) {
+        const QList<int> &boards = boardsOf.value(reason);
+        printError(boards.size() == 1 ? QStringLiteral("board %1: %2").arg(boards.first()).arg(reason)
+                                      : QStringLiteral("%1 boards were not analysed: %2").arg(boards.size()).arg(reason));
+    }
+}
+
+}
+
 // tetrahand analyze IN.pbn [-o OUT.pbn] [--threads N] [--again]
-int analyzeCommand(const QStringList &arguments)
+int analyzeCommand(const QStringList &arguments, const QString &name)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Works out the double-dummy table and par of every board of a PBN file that has all four hands, and "
+        "Works out the double-dummy table and par of every board of a hand record that has all four hands, and "
         "writes the file with them in the boards' OptimumResultTable, OptimumScore and ParContract tags. "
         "Everything else in the file is kept as it was. Boards that have a table and par already are left "
         "alone unless --again is given."));
@@ -31,11 +52,11 @@ int analyzeCommand(const QStringList &arguments)
     const QCommandLineOption again(QStringLiteral("again"),
                                    QStringLiteral("Analyses boards that have their analysis already, too."));
     parser.addOptions({output, threads, again});
-    if (const auto status = parse(parser, QStringLiteral("analyze"), arguments))
+    if (const auto status = parse(parser, name, arguments))
         return *status;
-    auto wrong = [&parser](const QString &what) { return usageError(parser, QStringLiteral("analyze"), what); };
+    auto wrong = [&parser, &name](const QString &what) { return usageError(parser, name, what); };
     if (parser.positionalArguments().size() != 1)
-        return wrong(QStringLiteral("analyze takes one file."));
+        return wrong(QStringLiteral("%1 takes one file.").arg(name));
     if (parser.isSet(threads)) {
         const auto count = wholeNumber(parser.value(threads), 1, 1024);
         if (!count)
@@ -45,15 +66,14 @@ int analyzeCommand(const QStringList &arguments)
     }
 
     const QString in = parser.positionalArguments().constFirst();
-    RecordFile::ReadResult read = RecordFile::read(in);
-    if (!read.ok()) {
-        printError(read.error);
+    const QString path = parser.value(output);
+    if (const auto refused = refuseOutputOverInput(parser, name, in, path))
+        return *refused;
+    std::optional<CommandRecord> read = readRecord(in);
+    if (!read)
         return Failure;
-    }
-    for (const PbnFile::Problem &problem : std::as_const(read.problems))
-        printError(QStringLiteral("%1:%2: %3").arg(QDir::toNativeSeparators(in)).arg(problem.line).arg(problem.text));
 
-    HandRecord &record = read.record;
+    HandRecord &record = read->record;
     QList<int> boards;
     QList<Deal> deals;
     for (int i = 0; i < record.boards.size(); ++i) {
@@ -69,7 +89,7 @@ int analyzeCommand(const QStringList &arguments)
 
     // Progress for a person watching, not for a log.
     const bool showProgress = isatty(STDERR_FILENO);
-    QStringList failures;
+    QList<std::pair<int, QString>> failures;
     DoubleDummy::BatchAnalysis batch;
     QEventLoop loop;
     QObject::connect(&batch, &DoubleDummy::BatchAnalysis::analysed, &loop,
@@ -78,7 +98,7 @@ int analyzeCommand(const QStringList &arguments)
                          if (analysis.ok())
                              AnalysisTags::write(board, DoubleDummy::boardAnalysis(analysis, board.conditions()));
                          else
-                             failures << QStringLiteral("board %1: %2").arg(board.number()).arg(analysis.error);
+                             failures.append({board.number(), analysis.error});
                      });
     QObject::connect(&batch, &DoubleDummy::BatchAnalysis::progressed, &loop, [&](int done, int total) {
         if (!showProgress)
@@ -96,19 +116,11 @@ int analyzeCommand(const QStringList &arguments)
         if (showProgress)
             printTo(stderr, QStringLiteral("\n"));
     }
-    for (const QString &failure : std::as_const(failures))
-        printError(failure);
+    tellFailures(failures);
 
-    const QString path = parser.value(output);
-    if (!path.isEmpty()) {
-        if (const QString error = PbnFile::saveFile(path, record); !error.isEmpty()) {
-            printError(error);
-            return Failure;
-        }
-    } else if (writeStandardOutput(PbnFile::serialize(record)) != Success) {
+    if (writeOutput(path, PbnFile::serialize(record)) != Success)
         return Failure;
-    }
-    return failures.isEmpty() ? Success : Failure;
+    return failures.isEmpty() ? read->status() : Failure;
 }
 
 }

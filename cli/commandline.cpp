@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <cstdio>
 #include <memory>
 
 namespace CommandLine {
@@ -14,7 +15,7 @@ namespace {
 
 struct Command {
     const char *name;
-    const char *summary;
+    const char *summary;   // none for another spelling, which the usage leaves out
     std::function<int(const QStringList &arguments)> run;
     // Painting needs fonts, which come with the GUI application.
     bool paints = false;
@@ -24,7 +25,10 @@ const QList<Command> &commands()
 {
     static const QList<Command> list = {
         {"deal", "Deals random boards and writes them as PBN.", dealCommand},
-        {"analyze", "Adds double-dummy tables and par to the boards of a PBN file.", analyzeCommand},
+        {"analyze", "Adds double-dummy tables and par to the boards of a hand record.",
+         [](const QStringList &arguments) { return analyzeCommand(arguments, QStringLiteral("analyze")); }},
+        // The window's menu says "Analyse All".
+        {"analyse", nullptr, [](const QStringList &arguments) { return analyzeCommand(arguments, QStringLiteral("analyse")); }},
         {"convert", "Converts a hand record between PBN and LIN.", convertCommand},
         {"leads", "Prints the tricks the defence takes on each opening lead.", leadsCommand},
         {"print", "Prints a hand record to a PDF.", printCommand, true},
@@ -43,8 +47,10 @@ QString usage()
         "Without a command, starts the program, with each file open as a hand record.\n"
         "\n"
         "Commands (tetrahand COMMAND --help tells more):\n");
-    for (const Command &command : commands())
-        text += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(command.name), -8).arg(QString::fromLatin1(command.summary));
+    for (const Command &command : commands()) {
+        if (command.summary)
+            text += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(command.name), -8).arg(QString::fromLatin1(command.summary));
+    }
     text += QStringLiteral(
         "\n"
         "Options:\n"
@@ -60,6 +66,25 @@ const Command *findCommand(const char *word)
             return &command;
     }
     return nullptr;
+}
+
+// Qt's start-up looks for the session's runtime folder, which the offscreen
+// platform never uses; outside a login session (cron, ssh, a container) it
+// would warn on every command.
+QtMessageHandler &passedOn()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+void withoutRuntimeFolderWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (passedOn())
+        passedOn()(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 bool isTopOption(const char *word)
@@ -95,7 +120,9 @@ int run(int argc, char **argv)
     std::unique_ptr<QCoreApplication> application;
     if (painting && painting->paints) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        passedOn() = qInstallMessageHandler(withoutRuntimeFolderWarning);
         application = std::make_unique<QGuiApplication>(argc, argv);
+        qInstallMessageHandler(passedOn());
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
@@ -103,18 +130,14 @@ int run(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QString::fromLatin1(AppVersion::ShortText));
     const QStringList words = QCoreApplication::arguments();
     const QString first = words.value(1);
-    if (first == QLatin1String("-h") || first == QLatin1String("--help")) {
-        printTo(stdout, usage());
-        return Success;
-    }
-    if (first == QLatin1String("-v") || first == QLatin1String("--version")) {
-        printTo(stdout, QStringLiteral("tetrahand %1\n").arg(QString::fromLatin1(AppVersion::ShortText)));
-        return Success;
-    }
+    if (first == QLatin1String("-h") || first == QLatin1String("--help"))
+        return printTo(stdout, usage()) ? Success : Failure;
+    if (first == QLatin1String("-v") || first == QLatin1String("--version"))
+        return printTo(stdout, QStringLiteral("tetrahand %1\n").arg(QString::fromLatin1(AppVersion::ShortText))) ? Success : Failure;
     if (const Command *command = findCommand(argv[1]))
         return command->run(words.mid(2));
-    printError(first.startsWith(u'-') ? QStringLiteral("unknown option '%1'.").arg(first)
-                                      : QStringLiteral("unknown command '%1'.").arg(first));
+    printError(first.startsWith(u'-') ? QStringLiteral("unknown option '%1'.").arg(quoted(first))
+                                      : QStringLiteral("unknown command '%1'.").arg(quoted(first)));
     printTo(stderr, usage());
     return Usage;
 }

@@ -1,22 +1,50 @@
 #include "commandsupport.h"
 
+#include "printable.h"
 #include "recordfile.h"
+#include "safefile.h"
 
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFile>
+#include <cerrno>
+#include <cstring>
 
 namespace CommandLine {
 
-void printError(const QString &text)
-{
-    std::fprintf(stderr, "tetrahand: %s\n", qPrintable(text));
+namespace {
+
+// A problem's text as a reader words it, with its quotation of the file;
+// anything longer is cut.
+constexpr qsizetype ProblemChars = 200;
+
 }
 
-void printTo(FILE *stream, const QString &text)
+void printError(const QString &text)
+{
+    std::fprintf(stderr, "tetrahand: %s\n", printable(text).toLocal8Bit().constData());
+}
+
+bool printTo(FILE *stream, const QString &text)
 {
     const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    errno = 0;
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size())
+        && std::fflush(stream) == 0)
+        return true;
+    // Standard error has nowhere to tell its own failure.
+    if (stream == stdout)
+        printError(QStringLiteral("standard output: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    return false;
+}
+
+QString shownPath(const QString &path)
+{
+    return printable(QDir::toNativeSeparators(path));
+}
+
+QString quoted(const QString &text)
+{
+    return printable(text, QuotedChars);
 }
 
 // Qt names the program by the path it was started with; the usage names the
@@ -38,17 +66,6 @@ int usageError(const QCommandLineParser &parser, const QString &command, const Q
     return Usage;
 }
 
-int writeStandardOutput(const QByteArray &bytes)
-{
-    QFile standardOutput;
-    if (!standardOutput.open(stdout, QIODevice::WriteOnly) || standardOutput.write(bytes) != bytes.size()
-        || !standardOutput.flush()) {
-        printError(QStringLiteral("standard output: %1").arg(standardOutput.errorString()));
-        return Failure;
-    }
-    return Success;
-}
-
 std::optional<int> parse(QCommandLineParser &parser, const QString &command, const QStringList &arguments)
 {
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
@@ -61,10 +78,8 @@ std::optional<int> parse(QCommandLineParser &parser, const QString &command, con
         printTo(stderr, helpText(parser, command));
         return Usage;
     }
-    if (parser.isSet(help)) {
-        printTo(stdout, helpText(parser, command));
-        return Success;
-    }
+    if (parser.isSet(help))
+        return printTo(stdout, helpText(parser, command)) ? Success : Failure;
     return std::nullopt;
 }
 
@@ -77,35 +92,52 @@ std::optional<qint64> wholeNumber(const QString &text, qint64 minimum, qint64 ma
     return n;
 }
 
-// The hand record a command works on, its problems told on standard error
-// as warnings: the boards that could be read are still worth printing, as
-// the window shows them too. Nothing when the file cannot be read.
-std::optional<HandRecord> readRecord(const QString &path)
+QString outputName(const QString &path)
 {
-    const RecordFile::ReadResult result = RecordFile::read(path);
+    return path.isEmpty() ? QStringLiteral("standard output") : shownPath(path);
+}
+
+int outputFailed(const QString &path, const QString &why)
+{
+    printError(QStringLiteral("%1: %2").arg(outputName(path), why));
+    return Failure;
+}
+
+int writeOutput(const QString &path, const QByteArray &bytes)
+{
+    const QString error = SafeFile::write(path.isEmpty() ? QString::fromLatin1(SafeFile::StandardOutput) : path, bytes);
+    return error.isEmpty() ? Success : outputFailed(path, error);
+}
+
+std::optional<int> refuseOutputOverInput(const QCommandLineParser &parser, const QString &command,
+                                         const QString &input, const QString &output)
+{
+    if (output.isEmpty() || !SafeFile::sameFile(input, output))
+        return std::nullopt;
+    return usageError(parser, command,
+                      QStringLiteral("%1 is the file being read; write to another file.").arg(shownPath(output)));
+}
+
+std::optional<CommandRecord> readRecord(const QString &path, const std::function<bool(const RecordBoard &)> &keep)
+{
+    int boards = 0;
+    RecordFile::ReadOptions options;
+    options.keep = [&boards, &keep](const RecordBoard &board) {
+        ++boards;
+        return !keep || keep(board);
+    };
+    RecordFile::ReadResult result = RecordFile::read(path, options);
     if (!result.ok()) {
         printError(result.error);
         return std::nullopt;
     }
-    for (const PbnFile::Problem &problem : result.problems)
-        printError(QStringLiteral("%1:%2: %3").arg(QDir::toNativeSeparators(path)).arg(problem.line).arg(problem.text));
-    if (result.record.boards.isEmpty()) {
-        printError(QStringLiteral("%1: there are no boards in the file.").arg(QDir::toNativeSeparators(path)));
+    for (const PbnFile::Problem &problem : std::as_const(result.problems))
+        printError(QStringLiteral("%1:%2: %3").arg(shownPath(path)).arg(problem.line).arg(printable(problem.text, ProblemChars)));
+    if (boards == 0) {
+        printError(QStringLiteral("%1: there are no boards in the file.").arg(shownPath(path)));
         return std::nullopt;
     }
-    return result.record;
-}
-
-std::optional<RecordBoard> chooseBoard(const HandRecord &record, const QString &path, std::optional<qint64> number)
-{
-    if (!number)
-        return record.boards.first();
-    for (const RecordBoard &board : record.boards) {
-        if (board.number() == *number)
-            return board;
-    }
-    printError(QStringLiteral("%1: there is no board %2 in the file.").arg(QDir::toNativeSeparators(path)).arg(*number));
-    return std::nullopt;
+    return CommandRecord{std::move(result.record), !result.problems.isEmpty()};
 }
 
 ChosenBoard chosenBoard(const QCommandLineParser &parser, const QCommandLineOption &option,
@@ -117,12 +149,23 @@ ChosenBoard chosenBoard(const QCommandLineParser &parser, const QCommandLineOpti
         if (!number)
             return {std::nullopt, wrong(QStringLiteral("the board must be a whole number from 1."))};
     }
-    const QString path = parser.positionalArguments().first();
-    const std::optional<HandRecord> record = readRecord(path);
-    if (!record)
+    // Only the board asked for is kept: the first of its number, else the
+    // file's first.
+    bool found = false;
+    const QString path = parser.positionalArguments().constFirst();
+    const std::optional<CommandRecord> read = readRecord(path, [&found, number](const RecordBoard &board) {
+        if (found || (number && board.number() != *number))
+            return false;
+        found = true;
+        return true;
+    });
+    if (!read)
         return {std::nullopt, Failure};
-    std::optional<RecordBoard> board = chooseBoard(*record, path, number);
-    return {board, board ? Success : Failure};
+    if (read->record.boards.isEmpty()) {
+        printError(QStringLiteral("%1: there is no board %2 in the file.").arg(shownPath(path)).arg(*number));
+        return {std::nullopt, Failure};
+    }
+    return {read->record.boards.constFirst(), read->status()};
 }
 
 QCommandLineOption boardOption()

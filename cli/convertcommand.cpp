@@ -2,11 +2,8 @@
 
 #include "lin.h"
 #include "pbnfile.h"
-#include "recordfile.h"
-#include "safefile.h"
 
 #include <QCommandLineParser>
-#include <QDir>
 #include <QFileInfo>
 
 namespace CommandLine {
@@ -37,26 +34,19 @@ int convertCommand(const QStringList &arguments)
     };
     for (const QString &path : {in, out}) {
         if (!isPbn(path) && !Lin::isLinPath(path))
-            return wrong(QStringLiteral("%1 is neither a .pbn nor a .lin file.").arg(QDir::toNativeSeparators(path)));
+            return wrong(QStringLiteral("%1 is neither a .pbn nor a .lin file.").arg(shownPath(path)));
     }
 
-    RecordFile::ReadResult read = RecordFile::read(in);
-    if (!read.ok()) {
-        printError(read.error);
+    if (const auto refused = refuseOutputOverInput(parser, QStringLiteral("convert"), in, out))
+        return *refused;
+    const std::optional<CommandRecord> read = readRecord(in);
+    if (!read)
         return Failure;
-    }
-    const HandRecord &record = read.record;
-    const QList<PbnFile::Problem> &problems = read.problems;
-    // Every board that could be read is written; the problems are told and
-    // the status says the file was not whole.
-    for (const PbnFile::Problem &problem : std::as_const(problems))
-        printError(QStringLiteral("%1:%2: %3").arg(QDir::toNativeSeparators(in)).arg(problem.line).arg(problem.text));
+    const HandRecord &record = read->record;
     const QByteArray bytes = isPbn(out) ? PbnFile::serialize(record) : Lin::handRecordToLin(record).toUtf8();
-    if (const QString error = SafeFile::write(out, bytes); !error.isEmpty()) {
-        printError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(out), error));
+    if (writeOutput(out, bytes) != Success)
         return Failure;
-    }
-    return problems.isEmpty() ? Success : Failure;
+    return read->status();
 }
 
 }

@@ -3,7 +3,6 @@
 #include "diagramimage.h"
 
 #include <QCommandLineParser>
-#include <QDir>
 #include <QFileInfo>
 
 namespace CommandLine {
@@ -34,6 +33,9 @@ int imageCommand(const QStringList &arguments)
     const auto resolution = wholeNumber(parser.value(dpi), 36, 1200);
     if (!resolution)
         return wrong(QStringLiteral("the resolution must be a whole number from 36 to 1200."));
+    if (const auto refused = refuseOutputOverInput(parser, QStringLiteral("image"),
+                                                   parser.positionalArguments().constFirst(), target))
+        return *refused;
     const ChosenBoard chosen = chosenBoard(parser, board, wrong);
     if (!chosen.board)
         return chosen.status;
@@ -41,11 +43,9 @@ int imageCommand(const QStringList &arguments)
     if (parser.isSet(QStringLiteral("black-and-white")))
         options.suits = SuitStyle::Outline;
     const QString error = DiagramImage::save(target, *chosen.board, options, qreal(*resolution));
-    if (!error.isEmpty()) {
-        printError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target), error));
-        return Failure;
-    }
-    return Success;
+    if (!error.isEmpty())
+        return outputFailed(target, error);
+    return chosen.status;
 }
 
 }

@@ -3,7 +3,6 @@
 #include "handrecordprinter.h"
 
 #include <QCommandLineParser>
-#include <QDir>
 #include <QFileInfo>
 
 namespace CommandLine {
@@ -40,37 +39,43 @@ int printCommand(const QStringList &arguments)
     const QString paperName = parser.value(paper).toLower();
     if (paperName != QLatin1String("a4") && paperName != QLatin1String("letter"))
         return wrong(QStringLiteral("the paper must be a4 or letter."));
-    const QString path = parser.positionalArguments().first();
-    const auto record = readRecord(path);
-    if (!record)
-        return Failure;
-    QList<RecordBoard> chosen = record->boards;
+    std::optional<BoardFacts::BoardRanges> ranges;
     if (parser.isSet(boards)) {
-        const auto indexes = BoardFacts::selectBoards(*record, parser.value(boards));
-        if (!indexes)
-            return wrong(QStringLiteral("the boards must be numbers and ranges, as 1-12 or 1-4,9."));
-        chosen.clear();
-        for (int index : *indexes)
-            chosen << record->boards.at(index);
-        if (chosen.isEmpty()) {
-            printError(QStringLiteral("%1: there are no boards %2 in the file.")
-                           .arg(QDir::toNativeSeparators(path), parser.value(boards)));
-            return Failure;
+        QString backwards;
+        ranges = BoardFacts::parseBoardRanges(parser.value(boards), &backwards);
+        if (!ranges && !backwards.isEmpty()) {
+            const QStringList ends = backwards.split(u'-');
+            return wrong(QStringLiteral("the range %1 runs backwards; write it as %2-%3.")
+                             .arg(backwards, ends.last().trimmed(), ends.first().trimmed()));
         }
+        if (!ranges) {
+            return wrong(QStringLiteral("the boards \"%1\" are not numbers and ranges, as 1-12 or 1-4,9.")
+                             .arg(quoted(parser.value(boards))));
+        }
+    }
+    const QString path = parser.positionalArguments().first();
+    const QString target = parser.value(output);
+    if (const auto refused = refuseOutputOverInput(parser, QStringLiteral("print"), path, target))
+        return *refused;
+    const auto read = readRecord(path, [&ranges](const RecordBoard &board) {
+        return !ranges || ranges->contains(board.number());
+    });
+    if (!read)
+        return Failure;
+    if (read->record.boards.isEmpty()) {
+        printError(QStringLiteral("%1: there are no boards %2 in the file.").arg(shownPath(path), parser.value(boards)));
+        return Failure;
     }
     DiagramOptions options;
     if (parser.isSet(QStringLiteral("black-and-white")))
         options.suits = SuitStyle::Outline;
-    const HandRecordPrinter printer(chosen, BoardFacts::recordTitle(*record, QFileInfo(path).fileName()), int(*count),
-                                    options);
-    const QString target = parser.value(output);
+    const HandRecordPrinter printer(read->record.boards, BoardFacts::recordTitle(read->record, QFileInfo(path).fileName()),
+                                    int(*count), options);
     const QString error =
         printer.writePdf(target, paperName == QLatin1String("letter") ? QPageSize::Letter : QPageSize::A4);
-    if (!error.isEmpty()) {
-        printError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target), error));
-        return Failure;
-    }
-    return Success;
+    if (!error.isEmpty())
+        return outputFailed(target, error);
+    return read->status();
 }
 
 }

@@ -1,5 +1,6 @@
 #include "commandsupport.h"
 
+#include "printable.h"
 #include "textdiagram.h"
 
 #include <QCommandLineParser>
@@ -23,8 +24,15 @@ int showCommand(const QStringList &arguments)
     const ChosenBoard chosen = chosenBoard(parser, board, wrong);
     if (!chosen.board)
         return chosen.status;
-    return writeStandardOutput(
-        textDiagram(*chosen.board, parser.isSet(ascii) ? SuitStyle::Letters : SuitStyle::Colour).toUtf8());
+    // The diagram holds text from the file (the par from its tags): a
+    // terminal gets it with control characters escaped, line by line.
+    QStringList lines =
+        textDiagram(*chosen.board, parser.isSet(ascii) ? SuitStyle::Letters : SuitStyle::Colour).split(u'\n');
+    for (QString &line : lines)
+        line = printable(line);
+    if (writeOutput({}, lines.join(u'\n').toUtf8()) != Success)
+        return Failure;
+    return chosen.status;
 }
 
 }
