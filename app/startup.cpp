@@ -21,6 +21,19 @@ void configureApplication()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
+bool hasDisplay()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 int run(int &argc, char **argv)
 {
     QApplication application(argc, argv);

@@ -12,6 +12,10 @@ inline constexpr char ProgramName[] = "Tetrahand";
 // title bar, and the windows' titles are exact texts of their own.
 void configureApplication();
 
+// Whether the window system can be reached: a display named in the
+// environment, or a platform chosen there. Without one Qt would abort.
+bool hasDisplay();
+
 // The whole program: the application object, the settings above, the Qt
 // toolkit, the application object's open event showing the main window, and
 // the event loop. Returns the exit code. The program's main() is only this

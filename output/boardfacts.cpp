@@ -123,29 +123,46 @@ QString recordTitle(const HandRecord &record, const QString &fileName)
     return fileName;
 }
 
-std::optional<QList<int>> selectBoards(const HandRecord &record, const QString &ranges)
+bool BoardRanges::contains(int number) const
+{
+    for (const auto &[first, last] : ranges) {
+        if (number >= first && number <= last)
+            return true;
+    }
+    return false;
+}
+
+std::optional<BoardRanges> parseBoardRanges(const QString &text, QString *backwards)
 {
     static const QRegularExpression range(QStringLiteral("^\\s*(\\d{1,9})\\s*(?:-\\s*(\\d{1,9})\\s*)?$"));
-    QList<std::pair<int, int>> wanted;
-    for (const QString &part : ranges.split(u',')) {
+    BoardRanges wanted;
+    for (const QString &part : text.split(u',')) {
         const QRegularExpressionMatch match = range.match(part);
         if (!match.hasMatch())
             return std::nullopt;
         const int first = match.captured(1).toInt();
         const int last = match.captured(2).isEmpty() ? first : match.captured(2).toInt();
-        if (first < 1 || last < first)
+        if (first < 1)
             return std::nullopt;
-        wanted.append({first, last});
+        if (last < first) {
+            if (backwards)
+                *backwards = part.trimmed();
+            return std::nullopt;
+        }
+        wanted.ranges.append({first, last});
     }
+    return wanted;
+}
+
+std::optional<QList<int>> selectBoards(const HandRecord &record, const QString &ranges)
+{
+    const std::optional<BoardRanges> wanted = parseBoardRanges(ranges);
+    if (!wanted)
+        return std::nullopt;
     QList<int> indexes;
     for (int i = 0; i < record.boards.size(); ++i) {
-        const int number = record.boards.at(i).number();
-        for (const auto &[first, last] : wanted) {
-            if (number >= first && number <= last) {
-                indexes.append(i);
-                break;
-            }
-        }
+        if (wanted->contains(record.boards.at(i).number()))
+            indexes.append(i);
     }
     return indexes;
 }

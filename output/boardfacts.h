@@ -57,9 +57,17 @@ QString strainCaption(int strain, SuitStyle style);
 // name. Unknown values ("?", "????.??.??") count as none.
 QString recordTitle(const HandRecord &record, const QString &fileName);
 
-// Board numbers chosen as "1-12", "5" or "1-4,9,11-16": the indexes of the
-// boards with those numbers, in the record's order. Nothing when the text
-// is no such list.
+// Board numbers chosen as "1-12", "5" or "1-4,9,11-16".
+struct BoardRanges {
+    QList<std::pair<int, int>> ranges;   // first and last, each from 1
+    bool contains(int number) const;
+};
+// The ranges the text names; nothing when it is no such list. A range whose
+// ends are the wrong way round ("5-3") is none, and is named in backwards.
+std::optional<BoardRanges> parseBoardRanges(const QString &text, QString *backwards = nullptr);
+
+// The indexes of the boards with the numbers the ranges name, in the
+// record's order. Nothing when the text is no such list.
 std::optional<QList<int>> selectBoards(const HandRecord &record, const QString &ranges);
 
 }

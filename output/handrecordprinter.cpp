@@ -7,7 +7,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -125,9 +124,9 @@ QString HandRecordPrinter::print(QPagedPaintDevice &device) const
 
 QString HandRecordPrinter::writePdf(const QString &path, QPageSize::PageSizeId paper) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+    SafeFile::Writer file(path);
+    if (const QString error = file.begin(); !error.isEmpty())
+        return error;
     QString error;
     {
         QPdfWriter writer(&file);
@@ -140,8 +139,10 @@ QString HandRecordPrinter::writePdf(const QString &path, QPageSize::PageSizeId p
         error = print(writer);
     }
     if (!error.isEmpty()) {
-        file.cancelWriting();
-        return error;
+        // A full disk stops the printer too; the disk's reason is the one to give.
+        const QString failure = file.failure();
+        file.cancel();
+        return failure.isEmpty() ? error : failure;
     }
-    return SafeFile::commit(file);
+    return file.commit();
 }

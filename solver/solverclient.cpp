@@ -35,7 +35,10 @@ QString findSolverProgram()
     const QString beside = programDir.filePath(QStringLiteral("tetrahand-solver"));
     if (QFileInfo(beside).isExecutable())
         return beside;
-    // Neither is there: the error then names where the solver belongs.
+    // Neither can run: the error then names the one that is there, else
+    // where the solver belongs.
+    if (!QFileInfo::exists(installed) && QFileInfo::exists(beside))
+        return beside;
     return installed;
 }
 
@@ -46,9 +49,10 @@ Analysis failure(const QString &error)
     return analysis;
 }
 
-QString cannotStart(const QString &why)
+QString cannotStart(const QString &program, const QString &why)
 {
-    return QStringLiteral("The double-dummy solver could not be started (%1).").arg(why);
+    return QStringLiteral("The double-dummy solver could not be started (%1: %2).")
+        .arg(QDir::toNativeSeparators(program), why);
 }
 
 QString stopped(const QString &why)
@@ -227,7 +231,7 @@ bool SolverConnection::ensureProcess()
             return;
         if (error == QProcess::FailedToStart) {
             // No solver at all: starting another would fail the same way.
-            const QString why = cannotStart(process->errorString());
+            const QString why = cannotStart(process->program(), process->errorString());
             m_process = nullptr;
             process->deleteLater();
             const QList<quint64> order = m_order;

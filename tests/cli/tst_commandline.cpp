@@ -1,11 +1,11 @@
 #include "analysistags.h"
 #include "lin.h"
 #include "pbnfile.h"
+#include "programrun.h"
 #include "testfiles.h"
 #include "testmain.h"
 #include "tinydisk.h"
 
-#include <QProcess>
 
 // The command line as a user meets it: the real program run as a process,
 // with no display to start a window system on.
@@ -15,7 +15,7 @@ private slots:
     void statusAndMessages_data();
     void statusAndMessages();
     void dealtBoardsFollowTheCycle();
-    void sameKeySameBoards();
+    void sameSeedSameBoards();
     void dealWritesAFile();
     void analyzeAddsTablesAndKeepsTheRest();
     void manualDocumentsEveryCommand();
@@ -37,17 +37,8 @@ private:
 
 TestCommandLine::Result TestCommandLine::run(const QStringList &arguments)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(TETRAHAND_PROGRAM), arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
+    const TestSupport::ProgramResult result = TestSupport::runProgram(arguments);
+    return {result.status, result.outText(), result.err};
 }
 
 void TestCommandLine::statusAndMessages_data()
@@ -64,7 +55,12 @@ void TestCommandLine::statusAndMessages_data()
     QTest::newRow("deal: unknown option") << QStringList{"deal", "--frobnicate"} << 2 << "" << "Unknown option";
     QTest::newRow("deal: no count") << QStringList{"deal", "-n", "0"} << 2 << "" << "the count must be";
     QTest::newRow("deal: count not a number") << QStringList{"deal", "-n", "x"} << 2 << "" << "the count must be";
-    QTest::newRow("deal: key not a number") << QStringList{"deal", "--key", "-1"} << 2 << "" << "the key must be";
+    QTest::newRow("deal: key not a number") << QStringList{"deal", "--key", "-1"} << 2 << "" << "the seed must be";
+    QTest::newRow("deal: seed not a number") << QStringList{"deal", "--seed", "x"} << 2 << "" << "the seed must be";
+    QTest::newRow("deal help: the seed") << QStringList{"deal", "--help"} << 0 << "--seed, --key <N>" << "";
+    QTest::newRow("analyse help") << QStringList{"analyse", "--help"} << 0 << "Usage: tetrahand analyse [options]"
+                                  << "";
+    QTest::newRow("analyse: no file") << QStringList{"analyse"} << 2 << "" << "analyse takes one file";
     QTest::newRow("deal: first board") << QStringList{"deal", "--first-board", "0"} << 2 << "" << "the first board";
     QTest::newRow("deal: a file name") << QStringList{"deal", "x.pbn"} << 2 << "" << "deal takes no file names";
     QTest::newRow("analyze: no file") << QStringList{"analyze"} << 2 << "" << "analyze takes one file";
@@ -81,6 +77,8 @@ void TestCommandLine::statusAndMessages_data()
                                                 << "x.txt is neither a .pbn nor a .lin file.";
     QTest::newRow("convert: no such file") << QStringList{"convert", "/nonexistent-folder/x.lin", "-o", "z.pbn"} << 1
                                            << "" << "tetrahand: The file \"/nonexistent-folder/x.lin\" does not exist.";
+    QTest::newRow("the window without a display") << QStringList{"monday.pbn"} << 1 << ""
+                                                  << "tetrahand: no display was found";
     QTest::newRow("deal: no such folder") << QStringList{"deal", "-o", "/nonexistent-folder/x.pbn"} << 1 << ""
                                           << "tetrahand: /nonexistent-folder/x.pbn: ";
 }
@@ -117,13 +115,15 @@ void TestCommandLine::dealtBoardsFollowTheCycle()
     }
 }
 
-void TestCommandLine::sameKeySameBoards()
+void TestCommandLine::sameSeedSameBoards()
 {
-    const Result first = run({"deal", "-n", "3", "--key", "42"});
-    const Result again = run({"deal", "-n", "3", "--key", "42"});
-    const Result other = run({"deal", "-n", "3", "--key", "43"});
+    const Result first = run({"deal", "-n", "3", "--seed", "42"});
+    const Result again = run({"deal", "-n", "3", "--seed", "42"});
+    const Result byKey = run({"deal", "-n", "3", "--key", "42"});
+    const Result other = run({"deal", "-n", "3", "--seed", "43"});
     QCOMPARE(first.status, 0);
     QCOMPARE(again.out, first.out);
+    QCOMPARE(byKey.out, first.out);
     QVERIFY(other.out != first.out);
 }
 
@@ -245,7 +245,7 @@ namespace {
 // Board 3 holds a deal whose leads are plain: North has every spade, East
 // every heart, South every diamond, West every club; whoever holds the
 // trumps ruffs every lead, and in notrump the leader runs a whole suit.
-// Board 4 says in its tags that par is 7S by North-South; board 5 lacks a hand.
+// Board 4 says in its tags that par is 7S by North-South; board 5 lacks hands.
 QString leadsFile(const QTemporaryDir &dir)
 {
     const Pbn::ParseResult oneSuitEach =
@@ -264,9 +264,11 @@ QString leadsFile(const QTemporaryDir &dir)
     analysis.parContract = QStringLiteral("NS 7S");
     AnalysisTags::write(tagged, analysis);
     record.append(tagged);
-    Deal partial = oneSuitEach.deal;
-    partial.seatOfCard[1] = 0;
-    record.append(RecordBoard::fresh(5, partial));
+    // Only North's hand is known, as PBN allows.
+    const Pbn::ParseResult partial = Pbn::parseDealValue(QStringLiteral("N:AKQJT98765432... - - -"), true);
+    if (!partial.ok())
+        return {};
+    record.append(RecordBoard::fresh(5, partial.deal));
     const QString path = dir.filePath(QStringLiteral("leads.pbn"));
     return PbnFile::saveFile(path, record).isEmpty() ? path : QString();
 }
@@ -371,7 +373,10 @@ void TestCommandLine::leadsErrors_data()
     QTest::newRow("bad contract") << QStringList{"leads", "FILE", "--contract", "4NS"} << 2
                                   << "the contract must be";
     QTest::newRow("bad board") << QStringList{"leads", "FILE", "--board", "x"} << 2 << "the board must be";
-    QTest::newRow("no such board") << QStringList{"leads", "FILE", "--board", "9"} << 1 << "there is no board 9.";
+    QTest::newRow("board 0") << QStringList{"leads", "FILE", "--board", "0"} << 2
+                             << "the board must be a whole number from 1.";
+    QTest::newRow("no such board") << QStringList{"leads", "FILE", "--board", "9"} << 1
+                                   << "there is no board 9 in the file.";
     QTest::newRow("a hand missing") << QStringList{"leads", "FILE", "--board", "5"} << 1 << "board 5: ";
     QTest::newRow("no such file") << QStringList{"leads", "/nonexistent-folder/x.pbn"} << 1
                                   << "tetrahand: The file \"/nonexistent-folder/x.pbn\" does not exist.";

@@ -1,11 +1,11 @@
 #include "diagramimage.h"
 #include "outputboards.h"
 #include "printedpages.h"
+#include "programrun.h"
 #include "testmain.h"
 #include "textdiagram.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
@@ -34,24 +34,14 @@ private:
     static int pdfPages(const QString &path);
 
     QTemporaryDir m_dir;
-    QTemporaryDir m_runtime;
 };
 
 TestOutputCommands::Result TestOutputCommands::run(const QStringList &arguments)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    // As in a login session: without it Qt warns on start-up.
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(m_dir.path());
-    process.start(QStringLiteral(TETRAHAND_PROGRAM), arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            QString::fromLocal8Bit(process.readAllStandardError())};
+    TestSupport::ProgramRun how;
+    how.workingDirectory = m_dir.path();
+    const TestSupport::ProgramResult result = TestSupport::runProgram(arguments, how);
+    return {result.status, result.out, result.err};
 }
 
 int TestOutputCommands::pdfPages(const QString &path)
@@ -63,7 +53,6 @@ int TestOutputCommands::pdfPages(const QString &path)
 
 void TestOutputCommands::initTestCase()
 {
-    QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile session(file(QStringLiteral("session.pbn")));
     const QByteArray bytes = PbnFile::serialize(OutputBoards::session());
     QVERIFY(session.open(QIODevice::WriteOnly) && session.write(bytes) == bytes.size());
@@ -85,8 +74,10 @@ void TestOutputCommands::statusAndMessages_data()
                                      << "1, 2, 4 or 6";
     QTest::newRow("print: paper") << QStringList{"print", "session.pbn", "-o", "x.pdf", "--paper", "a3"} << 2
                                   << "a4 or letter";
-    QTest::newRow("print: ranges") << QStringList{"print", "session.pbn", "-o", "x.pdf", "--boards", "12-1"} << 2
+    QTest::newRow("print: ranges") << QStringList{"print", "session.pbn", "-o", "x.pdf", "--boards", "1-x"} << 2
                                    << "as 1-12";
+    QTest::newRow("print: backwards") << QStringList{"print", "session.pbn", "-o", "x.pdf", "--boards", "1,5-3"} << 2
+                                      << "tetrahand: the range 5-3 runs backwards; write it as 3-5.";
     QTest::newRow("print: no such boards") << QStringList{"print", "session.pbn", "-o", "x.pdf", "--boards", "20-30"}
                                            << 1 << "there are no boards 20-30";
     QTest::newRow("print: no such file") << QStringList{"print", "none.pbn", "-o", "x.pdf"} << 1 << "does not exist";

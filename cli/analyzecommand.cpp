@@ -1,0 +1,126 @@
+#include "commandsupport.h"
+
+#include "analysistags.h"
+#include "pbnfile.h"
+#include "solverclient.h"
+
+#include <QCommandLineParser>
+#include <QEventLoop>
+#include <QHash>
+#include <unistd.h>
+
+namespace CommandLine {
+
+namespace {
+
+// The boards the solver could not do, each reason told once: a solver that
+// cannot start fails every board the same way.
+void tellFailures(const QList<std::pair<int, QString>> &failures)
+{
+    QStringList reasons;
+    QHash<QString, QList<int>> boardsOf;
+    for (const auto &[number, reason] : failures) {
+        if (!boardsOf.contains(reason))
+            reasons << reason;
+        boardsOf[reason] << number;
+    }
+    for (const QString &reason : std::as_const(reasons)) {
+        const QList<int> &boards = boardsOf.value(reason);
+        printError(boards.size() == 1 ? QStringLiteral("board %1: %2").arg(boards.first()).arg(reason)
+                                      : QStringLiteral("%1 boards were not analysed: %2").arg(boards.size()).arg(reason));
+    }
+}
+
+}
+
+// tetrahand analyze IN.pbn [-o OUT.pbn] [--threads N] [--again]
+int analyzeCommand(const QStringList &arguments, const QString &name)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Works out the double-dummy table and par of every board of a hand record that has all four hands, and "
+        "writes the file with them in the boards' OptimumResultTable, OptimumScore and ParContract tags. "
+        "Everything else in the file is kept as it was. Boards that have a table and par already are left "
+        "alone unless --again is given."));
+    parser.addPositionalArgument(QStringLiteral("IN.pbn"), QStringLiteral("The hand record to analyse."));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("Writes to this file instead of standard output."),
+                                    QStringLiteral("OUT.pbn"));
+    const QCommandLineOption threads(QStringLiteral("threads"),
+                                     QStringLiteral("How many threads the solver uses (default: one per processor)."),
+                                     QStringLiteral("N"));
+    const QCommandLineOption again(QStringLiteral("again"),
+                                   QStringLiteral("Analyses boards that have their analysis already, too."));
+    parser.addOptions({output, threads, again});
+    if (const auto status = parse(parser, name, arguments))
+        return *status;
+    auto wrong = [&parser, &name](const QString &what) { return usageError(parser, name, what); };
+    if (parser.positionalArguments().size() != 1)
+        return wrong(QStringLiteral("%1 takes one file.").arg(name));
+    if (parser.isSet(threads)) {
+        const auto count = wholeNumber(parser.value(threads), 1, 1024);
+        if (!count)
+            return wrong(QStringLiteral("the threads must be a whole number from 1 to 1024."));
+        DoubleDummy::setSolverProgram(DoubleDummy::installedSolverProgram(),
+                                      {QStringLiteral("--threads"), QString::number(*count)});
+    }
+
+    const QString in = parser.positionalArguments().constFirst();
+    const QString path = parser.value(output);
+    if (const auto refused = refuseOutputOverInput(parser, name, in, path))
+        return *refused;
+    std::optional<CommandRecord> read = readRecord(in);
+    if (!read)
+        return Failure;
+
+    HandRecord &record = read->record;
+    QList<int> boards;
+    QList<Deal> deals;
+    for (int i = 0; i < record.boards.size(); ++i) {
+        const std::optional<Deal> deal = record.boards.at(i).deal();
+        if (!deal || !deal->isComplete())
+            continue;
+        const std::optional<BoardAnalysis> kept = AnalysisTags::read(record.boards.at(i));
+        if (parser.isSet(again) || !kept || !kept->hasPar()) {
+            boards << i;
+            deals << *deal;
+        }
+    }
+
+    // Progress for a person watching, not for a log.
+    const bool showProgress = isatty(STDERR_FILENO);
+    QList<std::pair<int, QString>> failures;
+    DoubleDummy::BatchAnalysis batch;
+    QEventLoop loop;
+    QObject::connect(&batch, &DoubleDummy::BatchAnalysis::analysed, &loop,
+                     [&](int index, const DoubleDummy::Analysis &analysis) {
+                         RecordBoard &board = record.boards[boards.at(index)];
+                         if (analysis.ok())
+                             AnalysisTags::write(board, DoubleDummy::boardAnalysis(analysis, board.conditions()));
+                         else
+                             failures.append({board.number(), analysis.error});
+                     });
+    QObject::connect(&batch, &DoubleDummy::BatchAnalysis::progressed, &loop, [&](int done, int total) {
+        if (!showProgress)
+            return;
+        const double left = batch.secondsLeft();
+        printTo(stderr, QStringLiteral("\r%1 of %2 boards analysed%3   ")
+                            .arg(done)
+                            .arg(total)
+                            .arg(left < 0 ? QString() : QStringLiteral(", about %1 s left").arg(qRound(left))));
+    });
+    QObject::connect(&batch, &DoubleDummy::BatchAnalysis::finished, &loop, &QEventLoop::quit);
+    if (!deals.isEmpty()) {
+        batch.start(deals);
+        loop.exec();
+        if (showProgress)
+            printTo(stderr, QStringLiteral("\n"));
+    }
+    tellFailures(failures);
+
+    if (writeOutput(path, PbnFile::serialize(record)) != Success)
+        return Failure;
+    return failures.isEmpty() ? read->status() : Failure;
+}
+
+}

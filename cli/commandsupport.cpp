@@ -1,0 +1,183 @@
+#include "commandsupport.h"
+
+#include "printable.h"
+#include "recordfile.h"
+#include "safefile.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <cerrno>
+#include <cstring>
+
+namespace CommandLine {
+
+namespace {
+
+// A problem's text as a reader words it, with its quotation of the file;
+// anything longer is cut.
+constexpr qsizetype ProblemChars = 200;
+
+}
+
+void printError(const QString &text)
+{
+    std::fprintf(stderr, "tetrahand: %s\n", printable(text).toLocal8Bit().constData());
+}
+
+bool printTo(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    errno = 0;
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size())
+        && std::fflush(stream) == 0)
+        return true;
+    // Standard error has nowhere to tell its own failure.
+    if (stream == stdout)
+        printError(QStringLiteral("standard output: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    return false;
+}
+
+QString shownPath(const QString &path)
+{
+    return printable(QDir::toNativeSeparators(path));
+}
+
+QString quoted(const QString &text)
+{
+    return printable(text, QuotedChars);
+}
+
+// Qt names the program by the path it was started with; the usage names the
+// command as it is typed.
+QString helpText(const QCommandLineParser &parser, const QString &command)
+{
+    QString text = parser.helpText();
+    const qsizetype end = text.indexOf(u'\n');
+    const qsizetype options = text.lastIndexOf(QStringLiteral(" [options]"), end);
+    if (text.startsWith(QStringLiteral("Usage: ")) && options > 0)
+        text.replace(7, options - 7, QStringLiteral("tetrahand ") + command);
+    return text;
+}
+
+int usageError(const QCommandLineParser &parser, const QString &command, const QString &what)
+{
+    printError(what);
+    printTo(stderr, helpText(parser, command));
+    return Usage;
+}
+
+std::optional<int> parse(QCommandLineParser &parser, const QString &command, const QStringList &arguments)
+{
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows this help and ends."));
+    parser.addOption(help);
+    QStringList words = arguments;
+    words.prepend(command);
+    if (!parser.parse(words)) {
+        printError(parser.errorText());
+        printTo(stderr, helpText(parser, command));
+        return Usage;
+    }
+    if (parser.isSet(help))
+        return printTo(stdout, helpText(parser, command)) ? Success : Failure;
+    return std::nullopt;
+}
+
+std::optional<qint64> wholeNumber(const QString &text, qint64 minimum, qint64 maximum)
+{
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    if (!ok || n < minimum || n > maximum)
+        return std::nullopt;
+    return n;
+}
+
+QString outputName(const QString &path)
+{
+    return path.isEmpty() ? QStringLiteral("standard output") : shownPath(path);
+}
+
+int outputFailed(const QString &path, const QString &why)
+{
+    printError(QStringLiteral("%1: %2").arg(outputName(path), why));
+    return Failure;
+}
+
+int writeOutput(const QString &path, const QByteArray &bytes)
+{
+    const QString error = SafeFile::write(path.isEmpty() ? QString::fromLatin1(SafeFile::StandardOutput) : path, bytes);
+    return error.isEmpty() ? Success : outputFailed(path, error);
+}
+
+std::optional<int> refuseOutputOverInput(const QCommandLineParser &parser, const QString &command,
+                                         const QString &input, const QString &output)
+{
+    if (output.isEmpty() || !SafeFile::sameFile(input, output))
+        return std::nullopt;
+    return usageError(parser, command,
+                      QStringLiteral("%1 is the file being read; write to another file.").arg(shownPath(output)));
+}
+
+std::optional<CommandRecord> readRecord(const QString &path, const std::function<bool(const RecordBoard &)> &keep)
+{
+    int boards = 0;
+    RecordFile::ReadOptions options;
+    options.keep = [&boards, &keep](const RecordBoard &board) {
+        ++boards;
+        return !keep || keep(board);
+    };
+    RecordFile::ReadResult result = RecordFile::read(path, options);
+    if (!result.ok()) {
+        printError(result.error);
+        return std::nullopt;
+    }
+    for (const PbnFile::Problem &problem : std::as_const(result.problems))
+        printError(QStringLiteral("%1:%2: %3").arg(shownPath(path)).arg(problem.line).arg(printable(problem.text, ProblemChars)));
+    if (boards == 0) {
+        printError(QStringLiteral("%1: there are no boards in the file.").arg(shownPath(path)));
+        return std::nullopt;
+    }
+    return CommandRecord{std::move(result.record), !result.problems.isEmpty()};
+}
+
+ChosenBoard chosenBoard(const QCommandLineParser &parser, const QCommandLineOption &option,
+                        const std::function<int(const QString &)> &wrong)
+{
+    std::optional<qint64> number;
+    if (parser.isSet(option)) {
+        number = wholeNumber(parser.value(option), 1, 1'000'000'000);
+        if (!number)
+            return {std::nullopt, wrong(QStringLiteral("the board must be a whole number from 1."))};
+    }
+    // Only the board asked for is kept: the first of its number, else the
+    // file's first.
+    bool found = false;
+    const QString path = parser.positionalArguments().constFirst();
+    const std::optional<CommandRecord> read = readRecord(path, [&found, number](const RecordBoard &board) {
+        if (found || (number && board.number() != *number))
+            return false;
+        found = true;
+        return true;
+    });
+    if (!read)
+        return {std::nullopt, Failure};
+    if (read->record.boards.isEmpty()) {
+        printError(QStringLiteral("%1: there is no board %2 in the file.").arg(shownPath(path)).arg(*number));
+        return {std::nullopt, Failure};
+    }
+    return {read->record.boards.constFirst(), read->status()};
+}
+
+QCommandLineOption boardOption()
+{
+    return QCommandLineOption(QStringLiteral("board"), QStringLiteral("The board numbered N (default the first)."),
+                              QStringLiteral("N"));
+}
+
+QCommandLineOption blackAndWhiteOption()
+{
+    return QCommandLineOption(QStringLiteral("black-and-white"),
+                              QStringLiteral("Hearts and diamonds as outlined symbols, for a printer without colour."));
+}
+
+}

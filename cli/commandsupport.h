@@ -1,0 +1,102 @@
+// What the commands share: their exit statuses, reading their command line,
+// reading the hand record and telling its problems, choosing boards, and
+// writing what they make.
+//
+// One rule for a hand record with problems, in every command: the boards
+// that could be read are used, each problem is told on standard error as
+// "tetrahand: FILE:LINE: what is wrong", and the command ends with Failure
+// once its work is done. A file without boards is a Failure before any work.
+#pragma once
+
+#include "handrecord.h"
+
+#include <QCommandLineOption>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+class QCommandLineParser;
+
+namespace CommandLine {
+
+constexpr int Success = 0;
+constexpr int Failure = 1;
+constexpr int Usage = 2;
+
+// "tetrahand: " and the text, on standard error, its control characters
+// escaped: the text may hold file names and file text.
+void printError(const QString &text);
+// Writes the text to standard output or error; false when it could not be
+// written whole (a full device, a closed pipe), told for standard output.
+bool printTo(FILE *stream, const QString &text);
+
+// A path as messages name it.
+QString shownPath(const QString &path);
+// Text from a file or the command line quoted in a message: escaped and
+// at most a few dozen characters.
+QString quoted(const QString &text);
+
+// The command's usage, naming it as it is typed.
+QString helpText(const QCommandLineParser &parser, const QString &command);
+// A wrong command line: what is wrong, then the command's usage.
+int usageError(const QCommandLineParser &parser, const QString &command, const QString &what);
+
+// Parses the words after the command's name; on a wrong command line the
+// usage goes to standard error and the status is Usage. Nothing when the
+// words are fine.
+std::optional<int> parse(QCommandLineParser &parser, const QString &command, const QStringList &arguments);
+
+std::optional<qint64> wholeNumber(const QString &text, qint64 minimum, qint64 maximum);
+
+// The output as messages name it: its path, or "standard output" for none.
+QString outputName(const QString &path);
+// Tells that the output could not be written, as "OUT: why"; Failure.
+int outputFailed(const QString &path, const QString &why);
+// Writes the bytes to the file, or to standard output when path is empty;
+// a failure is told as above. The status.
+int writeOutput(const QString &path, const QByteArray &bytes);
+// No command writes over the file it reads, under any of its names: a usage
+// error when the output is the input. Nothing when they differ.
+std::optional<int> refuseOutputOverInput(const QCommandLineParser &parser, const QString &command,
+                                         const QString &input, const QString &output);
+
+// A hand record as a command reads it: the boards it keeps and whether the
+// file had problems, told already.
+struct CommandRecord {
+    HandRecord record;
+    bool damaged = false;
+    // The command's status once its work has succeeded.
+    int status() const { return damaged ? Failure : Success; }
+};
+// Reads the file, keeping only the boards keep accepts (all when empty), so
+// that a command that needs a few boards never holds the others. Nothing,
+// told on standard error, when the file cannot be read or has no boards.
+std::optional<CommandRecord> readRecord(const QString &path,
+                                        const std::function<bool(const RecordBoard &)> &keep = {});
+
+// The board a command names with --board in its one hand record, else the
+// file's first board: the board and the status the command ends with (a wrong
+// number is a usage error, a board not there a Failure).
+struct ChosenBoard {
+    std::optional<RecordBoard> board;
+    int status = Success;
+};
+ChosenBoard chosenBoard(const QCommandLineParser &parser, const QCommandLineOption &option,
+                        const std::function<int(const QString &)> &wrong);
+
+QCommandLineOption boardOption();
+QCommandLineOption blackAndWhiteOption();
+
+// The commands, each given the words after its name; each returns its status.
+int dealCommand(const QStringList &arguments);
+// name: as the command was typed, analyze or analyse.
+int analyzeCommand(const QStringList &arguments, const QString &name);
+int convertCommand(const QStringList &arguments);
+int leadsCommand(const QStringList &arguments);
+int printCommand(const QStringList &arguments);
+int imageCommand(const QStringList &arguments);
+int showCommand(const QStringList &arguments);
+
+}

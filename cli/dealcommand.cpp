@@ -1,0 +1,63 @@
+#include "commandsupport.h"
+
+#include "randomdeal.h"
+#include "safefile.h"
+
+#include <QCommandLineParser>
+
+namespace CommandLine {
+
+// tetrahand deal [-n COUNT] [--seed N] [--first-board N] [-o OUT.pbn]
+int dealCommand(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Deals random boards and writes them as PBN 2.1, numbered from "
+                                                    "the first board, with dealer and vulnerability by the usual "
+                                                    "cycle."));
+    const QCommandLineOption count({QStringLiteral("n"), QStringLiteral("count")},
+                                   QStringLiteral("How many boards (default 1)."), QStringLiteral("COUNT"),
+                                   QStringLiteral("1"));
+    // --key was its first name; scripts that use it keep working.
+    const QCommandLineOption seed({QStringLiteral("seed"), QStringLiteral("key")},
+                                  QStringLiteral("Deals the same boards again for the same number."),
+                                  QStringLiteral("N"));
+    const QCommandLineOption first(QStringLiteral("first-board"), QStringLiteral("The first board's number (default 1)."),
+                                   QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("Writes to this file instead of standard output."),
+                                    QStringLiteral("OUT.pbn"));
+    parser.addOptions({count, seed, first, output});
+    if (const auto status = parse(parser, QStringLiteral("deal"), arguments))
+        return *status;
+    auto wrong = [&parser](const QString &what) { return usageError(parser, QStringLiteral("deal"), what); };
+    if (!parser.positionalArguments().isEmpty())
+        return wrong(QStringLiteral("deal takes no file names; write to one with -o."));
+    const auto boards = wholeNumber(parser.value(count), 1, 10'000'000);
+    if (!boards)
+        return wrong(QStringLiteral("the count must be a whole number from 1 to 10000000."));
+    const auto firstBoard = wholeNumber(parser.value(first), 1, 1'000'000'000);
+    if (!firstBoard)
+        return wrong(QStringLiteral("the first board must be a whole number from 1."));
+    std::optional<quint64> seedValue;
+    if (parser.isSet(seed)) {
+        bool ok = false;
+        seedValue = parser.value(seed).toULongLong(&ok);
+        if (!ok)
+            return wrong(QStringLiteral("the seed must be a whole number from 0."));
+    }
+
+    // Written board by board: a hundred thousand boards never sit in memory.
+    const QString path = parser.value(output);
+    SafeFile::Writer out(path.isEmpty() ? QString::fromLatin1(SafeFile::StandardOutput) : path);
+    if (const QString error = out.begin(); !error.isEmpty())
+        return outputFailed(path, error);
+    RandomDealer dealer(seedValue);
+    out.write(HandRecord::fresh().header.toUtf8());
+    for (qint64 i = 0; i < *boards && out.failure().isEmpty(); ++i)
+        out.write(RecordBoard::fresh(int(*firstBoard + i), dealer.deal()).text().toUtf8());
+    if (const QString error = out.commit(); !error.isEmpty())
+        return outputFailed(path, error);
+    return Success;
+}
+
+}

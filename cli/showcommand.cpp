@@ -1,0 +1,38 @@
+#include "commandsupport.h"
+
+#include "printable.h"
+#include "textdiagram.h"
+
+#include <QCommandLineParser>
+
+namespace CommandLine {
+
+// tetrahand show IN.pbn [--board N] [--ascii]
+int showCommand(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Writes one board as a text diagram for e-mail and forums."));
+    const QCommandLineOption board = boardOption();
+    const QCommandLineOption ascii(QStringLiteral("ascii"), QStringLiteral("Suit letters instead of symbols."));
+    parser.addOptions({board, ascii});
+    parser.addPositionalArgument(QStringLiteral("IN.pbn"), QStringLiteral("The hand record."));
+    if (const auto status = parse(parser, QStringLiteral("show"), arguments))
+        return *status;
+    auto wrong = [&parser](const QString &what) { return usageError(parser, QStringLiteral("show"), what); };
+    if (parser.positionalArguments().size() != 1)
+        return wrong(QStringLiteral("show takes one hand record."));
+    const ChosenBoard chosen = chosenBoard(parser, board, wrong);
+    if (!chosen.board)
+        return chosen.status;
+    // The diagram holds text from the file (the par from its tags): a
+    // terminal gets it with control characters escaped, line by line.
+    QStringList lines =
+        textDiagram(*chosen.board, parser.isSet(ascii) ? SuitStyle::Letters : SuitStyle::Colour).split(u'\n');
+    for (QString &line : lines)
+        line = printable(line);
+    if (writeOutput({}, lines.join(u'\n').toUtf8()) != Success)
+        return Failure;
+    return chosen.status;
+}
+
+}

@@ -1,0 +1,47 @@
+// The program run as a process, as a user runs it from a shell without a
+// desktop session: no display, no platform chosen, no runtime folder. The
+// test's CMake target defines TETRAHAND_PROGRAM, the program's path.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace TestSupport {
+
+struct ProgramResult {
+    int status = -1;   // the exit code; -1 when it crashed or did not end
+    QByteArray out;
+    QString err;
+    QString outText() const { return QString::fromUtf8(out); }
+};
+
+struct ProgramRun {
+    QString program = QStringLiteral(TETRAHAND_PROGRAM);
+    QString workingDirectory;
+    // Standard output goes to this file (a device, say) instead of a pipe.
+    QString outputFile;
+};
+
+inline ProgramResult runProgram(const QStringList &arguments, const ProgramRun &how = {})
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    if (!how.workingDirectory.isEmpty())
+        process.setWorkingDirectory(how.workingDirectory);
+    if (!how.outputFile.isEmpty())
+        process.setStandardOutputFile(how.outputFile);
+    process.start(how.program, arguments);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+}
