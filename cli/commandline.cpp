@@ -385,9 +385,9 @@ int leadsCommand(const QStringList &arguments)
         if (!number)
             return wrong(QStringLiteral("the board must be a whole number from 0."));
     }
-    std::optional<OpeningLeads::Contract> contract;
+    std::optional<Contract> contract;
     if (parser.isSet(contractOption)) {
-        contract = OpeningLeads::parseContract(parser.value(contractOption));
+        contract = Deck::parseContract(parser.value(contractOption));
         if (!contract)
             return wrong(QStringLiteral("the contract must be a level, a strain and a declarer, as 4SN or 3NTS."));
     }
@@ -418,7 +418,7 @@ int leadsCommand(const QStringList &arguments)
     }
     if (!contract) {
         const auto analysis = AnalysisTags::read(*board);
-        contract = analysis && analysis->hasPar() ? OpeningLeads::defaultContract(*analysis) : OpeningLeads::Contract{};
+        contract = analysis && analysis->hasPar() ? OpeningLeads::defaultContract(*analysis) : OpeningLeads::FallbackContract;
     }
 
     // The solver answers through the event loop; nothing else runs here.
@@ -436,7 +436,7 @@ int leadsCommand(const QStringList &arguments)
         printError(leads.error);
         return Failure;
     }
-    const auto style = parser.isSet(symbols) ? OpeningLeads::SuitStyle::Symbol : OpeningLeads::SuitStyle::Letter;
+    const auto style = parser.isSet(symbols) ? SuitStyle::Colour : SuitStyle::Letters;
     return writeStandardOutput(OpeningLeads::leadsText(leads, contract->level, style).toUtf8());
 }
 

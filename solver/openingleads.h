@@ -5,6 +5,7 @@
 #pragma once
 
 #include "analysistags.h"
+#include "contract.h"
 #include "doubledummy.h"
 
 #include <QString>
@@ -12,30 +13,9 @@
 
 namespace OpeningLeads {
 
-struct Contract {
-    int level = 3;                          // 1..7
-    int strain = DoubleDummy::NoTrump;
-    int declarer = Deck::South;
-    bool operator==(const Contract &other) const
-    {
-        return level == other.level && strain == other.strain && declarer == other.declarer;
-    }
-    bool operator!=(const Contract &other) const { return !(*this == other); }
-};
+// The contract the leads are shown against when nothing suggests one.
+inline constexpr Contract FallbackContract{3, Deck::NoTrump, Deck::South};
 
-// How a suit is written: the symbol in the windows, a letter where the
-// symbols may not show, as in a terminal.
-enum class SuitStyle { Symbol, Letter };
-
-// "NT", or the suit as the style writes it.
-QString strainText(int strain, SuitStyle style);
-// "4SN", "3NTS", "4HE", "7Cw": the level, the strain (S H D C NT) and the
-// declarer's letter, in either case. Nothing for anything else.
-std::optional<Contract> parseContract(const QString &text);
-// "4♠ by North", "3NT by South"; with letters "4S by North".
-QString contractText(const Contract &contract, SuitStyle style);
-// "♠A", "♥10"; with letters "SA", "H10".
-QString cardText(int card, SuitStyle style);
 // "makes", or "2 down": the contract's fate when the defence takes that
 // many tricks.
 QString resultText(int level, int defenceTricks);
