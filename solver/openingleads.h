@@ -1,5 +1,5 @@
-// The opening leads against a contract: the contract the user picks, its
-// texts, the default contract from par, and the leads as plain text. The
+// The opening leads against a contract: the default contract from par, the
+// leader and each lead's result in words, and the leads as plain text. The
 // Analysis window and the hand record's Opening Leads window show them, and
 // the command line prints them.
 #pragma once
@@ -9,7 +9,6 @@
 #include "doubledummy.h"
 
 #include <QString>
-#include <optional>
 
 namespace OpeningLeads {
 
