@@ -8,7 +8,6 @@ const char *const Captions[RankCount] = {"A", "K", "Q", "J", "10", "9", "8",
 const char *const RankNames[RankCount] = {"ace", "king", "queen", "jack", "ten",
                                           "nine", "eight", "seven", "six", "five",
                                           "four", "three", "two"};
-const char *const SeatNames[4] = {"North", "West", "East", "South"};
 const char *const SuitNames[SuitCount] = {"spades", "hearts", "diamonds", "clubs"};
 }
 
@@ -57,11 +56,6 @@ bool isRedSuit(int suit)
     return suit == 1 || suit == 2;
 }
 
-QString seatName(int seat)
-{
-    return QString::fromLatin1(SeatNames[seat - 1]);
-}
-
 QString suitName(int suit)
 {
     return QString::fromLatin1(SuitNames[suit]);
@@ -70,6 +64,25 @@ QString suitName(int suit)
 QString rankName(int rank)
 {
     return QString::fromLatin1(RankNames[rank - 1]);
+}
+
+QString suitText(int suit, SuitStyle style)
+{
+    switch (style) {
+    case SuitStyle::Letters: return QString(suitLetter(suit));
+    case SuitStyle::Outline: {
+        // The white heart and diamond stand beside the black spade and club.
+        static const char16_t Outlined[SuitCount] = {u'\u2660', u'\u2661', u'\u2662', u'\u2663'};
+        return QString(QChar(Outlined[suit]));
+    }
+    case SuitStyle::Colour: break;
+    }
+    return suitSymbol(suit);
+}
+
+QString cardText(int card, SuitStyle style)
+{
+    return suitText(suitOfCard(card), style) + rankCaption(rankOfCard(card));
 }
 
 }

@@ -6,19 +6,19 @@
 //   box    1..156 = 52 * (seat - 1) + card, for seats 1 to 3
 #pragma once
 
+#include "seat.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
 
+// How suits are written. Colour: the four symbols, hearts and diamonds red
+// where colour shows; Outline: hearts and diamonds as outlined symbols, which
+// a black-and-white printer keeps apart from spades and clubs; Letters: S, H,
+// D, C, where symbols may not show, as in a terminal.
+enum class SuitStyle { Colour, Outline, Letters };
+
 namespace Deck {
-
-inline constexpr int North = 1;
-inline constexpr int West = 2;
-inline constexpr int East = 3;
-inline constexpr int South = 4;
-
-// Which sides are vulnerable on a board.
-enum class Vulnerability { None = 0, NS = 1, EW = 2, All = 3 };
 
 inline constexpr int SuitCount = 4;
 inline constexpr int RankCount = 13;
@@ -58,8 +58,11 @@ QString holdingText(RankSet ranks);
 QChar suitLetter(int suit);         // S H D C
 QString suitSymbol(int suit);       // the four suit symbols
 bool isRedSuit(int suit);
-QString seatName(int seat);         // "North" ...
 QString suitName(int suit);         // "spades" ...
 QString rankName(int rank);         // "ace" ... "two"
+// The suit as the style writes it: a symbol, an outlined symbol or a letter.
+QString suitText(int suit, SuitStyle style);
+// "SQ", "H10"; with symbols "♠Q".
+QString cardText(int card, SuitStyle style = SuitStyle::Letters);
 
 }

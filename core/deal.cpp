@@ -10,6 +10,16 @@ Deck::RankSet Deal::holding(int seat, int suit) const
     return set;
 }
 
+Hand Deal::hand(int seat) const
+{
+    Hand hand;
+    for (int card = 1; card <= Deck::CardCount; ++card) {
+        if (seatOfCard[card] == seat)
+            hand.add(card);
+    }
+    return hand;
+}
+
 int Deal::cardCount(int seat) const
 {
     int count = 0;

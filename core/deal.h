@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cards.h"
+#include "hand.h"
 
 #include <array>
 
@@ -16,6 +17,8 @@ struct Deal {
     bool operator!=(const Deal &other) const { return !(*this == other); }
 
     Deck::RankSet holding(int seat, int suit) const;
+    // The seat's cards, for their figures.
+    Hand hand(int seat) const;
     int cardCount(int seat) const;
     // Every card dealt and every hand of 13.
     bool isComplete() const;

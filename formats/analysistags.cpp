@@ -13,20 +13,8 @@ const QString ParTag = QStringLiteral("ParContract");
 const QString OlderTricksTag = QStringLiteral("DoubleDummyTricks");
 
 // The standard's order of the rows and of the older tag's digits.
-const int DeclarerOrder[4] = {Deck::North, Deck::South, Deck::East, Deck::West};
-const int StrainOrder[5] = {NoTrump, 0, 1, 2, 3};
-
-int strainOfLetters(const QString &letters)
-{
-    const QString upper = letters.toUpper();
-    if (upper == QLatin1String("NT") || upper == QLatin1String("N"))
-        return NoTrump;
-    for (int suit = 0; suit < Deck::SuitCount; ++suit) {
-        if (upper == Deck::suitLetter(suit))
-            return suit;
-    }
-    return -1;
-}
+const auto &DeclarerOrder = Deck::SidesOrder;
+const auto &StrainOrder = Deck::TableStrains;
 
 std::optional<BoardAnalysis> tableFromRows(const QStringList &rows)
 {
@@ -39,7 +27,7 @@ std::optional<BoardAnalysis> tableFromRows(const QStringList &rows)
         if (!m.hasMatch())
             continue;
         const int seat = Deck::seatOfLetter(m.captured(1));
-        const int strain = strainOfLetters(m.captured(2));
+        const int strain = Deck::strainOfText(m.capturedView(2));
         const int tricks = m.captured(3).toInt();
         if (strain < 0 || tricks > 13 || seen[strain][seat])
             continue;
@@ -70,28 +58,6 @@ std::optional<BoardAnalysis> tableFromDigits(const QString &digits)
 
 }
 
-QString strainLetters(int strain)
-{
-    return strain == NoTrump ? QStringLiteral("NT") : QString(Deck::suitLetter(strain));
-}
-
-QString optimumScoreText(int northSouthScore)
-{
-    return northSouthScore < 0 ? QStringLiteral("EW %1").arg(-northSouthScore)
-                               : QStringLiteral("NS %1").arg(northSouthScore);
-}
-
-std::optional<int> northSouthScore(const QString &optimumScore)
-{
-    static const QRegularExpression score(QStringLiteral("^\\s*(NS|EW)\\s*(-?\\d+)\\s*$"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = score.match(optimumScore);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const int points = m.captured(2).toInt();
-    return m.captured(1).compare(QLatin1String("EW"), Qt::CaseInsensitive) == 0 ? -points : points;
-}
-
 std::optional<BoardAnalysis> read(const RecordBoard &board)
 {
     std::optional<BoardAnalysis> analysis;
@@ -113,7 +79,7 @@ void write(RecordBoard &board, const BoardAnalysis &analysis)
         for (int strain : StrainOrder) {
             rows << QStringLiteral("%1 %2 %3")
                         .arg(Deck::seatLetter(seat))
-                        .arg(strainLetters(strain), 2)
+                        .arg(Deck::strainText(strain), 2)
                         .arg(analysis.tricks[strain][seat], 2);
         }
     }

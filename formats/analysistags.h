@@ -9,6 +9,7 @@
 #pragma once
 
 #include "handrecord.h"
+#include "strain.h"
 
 #include <QString>
 #include <array>
@@ -30,8 +31,6 @@ struct BoardAnalysis {
 
 namespace AnalysisTags {
 
-inline constexpr int NoTrump = 4;
-
 // The table (and par, when given) the board's tags hold; nothing when they
 // do not give all twenty results.
 std::optional<BoardAnalysis> read(const RecordBoard &board);
@@ -42,12 +41,5 @@ void write(RecordBoard &board, const BoardAnalysis &analysis);
 void remove(RecordBoard &board);
 // Only the par: dealer or vulnerability have changed, the tricks have not.
 void removePar(RecordBoard &board);
-
-// "NS 420", "EW 300", "NS 0" for North-South's score.
-QString optimumScoreText(int northSouthScore);
-// North-South's score from "NS 420" or "EW 300"; nothing when unreadable.
-std::optional<int> northSouthScore(const QString &optimumScore);
-// The strain's letters as the tags write them: "S", "H", "D", "C", "NT".
-QString strainLetters(int strain);
 
 }

@@ -8,43 +8,13 @@
 // it was read.
 #pragma once
 
+#include "boardconditions.h"
 #include "pbn.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-namespace Deck {
-
-// The standard cycle of duplicate boards: dealer North, East, South, West
-// from board 1, vulnerability repeating every 16 boards. Board numbers below
-// 1 count as board 1.
-int dealerOfBoard(int number);
-Vulnerability vulnerabilityOfBoard(int number);
-
-// PBN's letters and words: "N" for North, "None", "NS", "EW", "All".
-QString seatLetter(int seat);
-int seatOfLetter(const QString &letter);          // 0 when it is none
-QString vulnerabilityWord(Vulnerability vulnerability);
-// None, Love and "-" mean none vulnerable; All and Both all. Nothing for
-// anything else.
-std::optional<Vulnerability> vulnerabilityOfWord(const QString &word);
-// "None", "N-S", "E-W", "Both" as players say them.
-QString vulnerabilityText(Vulnerability vulnerability);
-
-}
-
-// What par depends on besides the cards: the dealer and who is vulnerable.
-// A deal that comes from no board is dealt by North, nobody vulnerable.
-struct BoardConditions {
-    int dealer = Deck::North;
-    Deck::Vulnerability vulnerability = Deck::Vulnerability::None;
-    bool operator==(const BoardConditions &other) const
-    {
-        return dealer == other.dealer && vulnerability == other.vulnerability;
-    }
-};
 
 // One board of a hand record.
 class RecordBoard {

@@ -1,5 +1,6 @@
 #include "lin.h"
 
+#include "contract.h"
 #include "safefile.h"
 
 #include <QDir>
@@ -19,38 +20,12 @@ namespace {
 const QString Crlf = QStringLiteral("\r\n");
 const QString HandviewerAddress = QStringLiteral("https://www.bridgebase.com/tools/handviewer.html?lin=");
 const char RankLetters[] = "AKQJT98765432";
-// Strains: the four suits as the program numbers them, then notrump.
-constexpr int NoTrump = 4;
+using Deck::NoTrump;
+using Deck::nextSeat;
+using Deck::sameSide;
+using Deck::seatsAfter;
 // LIN lists the hands from South, clockwise.
 const int LinOrder[4] = {Deck::South, Deck::West, Deck::North, Deck::East};
-
-int nextSeat(int seat)
-{
-    switch (seat) {
-    case Deck::North: return Deck::East;
-    case Deck::East: return Deck::South;
-    case Deck::South: return Deck::West;
-    default: return Deck::North;
-    }
-}
-
-bool sameSide(int a, int b)
-{
-    const bool aNorthSouth = a == Deck::North || a == Deck::South;
-    const bool bNorthSouth = b == Deck::North || b == Deck::South;
-    return aNorthSouth == bNorthSouth;
-}
-
-// How many seats clockwise from `from` to `to`.
-int seatsAfter(int from, int to)
-{
-    int steps = 0;
-    while (from != to && steps < 4) {
-        from = nextSeat(from);
-        ++steps;
-    }
-    return steps;
-}
 
 // The suit of a letter S, H, D or C in either case; -1 for any other
 // character.
@@ -100,11 +75,6 @@ struct Call {
     bool alerted = false;
 };
 
-QString strainText(int strain)
-{
-    return strain == NoTrump ? QStringLiteral("NT") : QString(Deck::suitLetter(strain));
-}
-
 // A call as either notation writes it, lenient about case and spelling.
 std::optional<Call> callOfText(QString text)
 {
@@ -142,7 +112,7 @@ QString pbnCall(const Call &call)
     case Call::Kind::Pass: return QStringLiteral("Pass");
     case Call::Kind::Double: return QStringLiteral("X");
     case Call::Kind::Redouble: return QStringLiteral("XX");
-    case Call::Kind::Bid: return QString::number(call.level) + strainText(call.strain);
+    case Call::Kind::Bid: return Deck::bidText(call.level, call.strain);
     }
     return {};
 }
@@ -158,14 +128,6 @@ QString linCall(const Call &call)
     }
     return {};
 }
-
-struct Contract {
-    bool passedOut = false;
-    int level = 0;
-    int strain = 0;
-    int doubled = 0;     // 1 doubled, 2 redoubled
-    int declarer = 0;
-};
 
 // The contract a finished auction reaches; nothing while it goes on, or
 // when calls follow its end.
@@ -183,7 +145,7 @@ std::optional<Contract> contractOf(const QList<Call> &calls, int dealer)
         if (call.kind == Call::Kind::Bid) {
             contract.level = call.level;
             contract.strain = call.strain;
-            contract.doubled = 0;
+            contract.doubling = Doubling::Undoubled;
             int &first = firstToName[sameSide(seat, Deck::North) ? 0 : 1][call.strain];
             if (!first)
                 first = seat;
@@ -193,7 +155,7 @@ std::optional<Contract> contractOf(const QList<Call> &calls, int dealer)
         } else if (call.kind == Call::Kind::Pass) {
             ++passes;
         } else {
-            contract.doubled = call.kind == Call::Kind::Double ? 1 : 2;
+            contract.doubling = call.kind == Call::Kind::Double ? Doubling::Doubled : Doubling::Redoubled;
             passes = 0;
         }
         seat = nextSeat(seat);
@@ -201,8 +163,7 @@ std::optional<Contract> contractOf(const QList<Call> &calls, int dealer)
         if (over) {
             if (i + 1 != calls.size())
                 return std::nullopt;
-            contract.passedOut = !bid;
-            return contract;
+            return bid ? contract : Contract{};
         }
     }
     return std::nullopt;
@@ -210,9 +171,9 @@ std::optional<Contract> contractOf(const QList<Call> &calls, int dealer)
 
 QString contractText(const Contract &contract)
 {
-    if (contract.passedOut)
+    if (contract.passedOut())
         return QStringLiteral("Pass");
-    return QString::number(contract.level) + strainText(contract.strain) + QString(contract.doubled, u'X');
+    return Deck::bidText(contract.level, contract.strain) + QString(int(contract.doubling), u'X');
 }
 
 // The strain of a [Contract] value such as "4S", "3NTX"; nothing for "Pass"
@@ -768,11 +729,11 @@ QString boardText(const QList<Pair> &pairs, int fallbackNumber, int *number, QLi
             used[i] = true;
         if (contract) {
             board.setValue(QStringLiteral("Contract"), contractText(*contract));
-            if (!contract->passedOut)
+            if (!contract->passedOut())
                 board.setValue(QStringLiteral("Declarer"), Deck::seatLetter(contract->declarer));
         }
     }
-    if (!cards.isEmpty() && cardsRead && contract && !contract->passedOut && deal && dealt.isComplete()
+    if (!cards.isEmpty() && cardsRead && contract && !contract->passedOut() && deal && dealt.isComplete()
         && cards.size() <= Deck::CardCount) {
         std::optional<int> tricks;
         if (const auto play = playSection(cards, *contract, dealt, &tricks)) {
@@ -783,7 +744,7 @@ QString boardText(const QList<Pair> &pairs, int fallbackNumber, int *number, QLi
                 board.setValue(QStringLiteral("Result"), QString::number(*tricks));
         }
     }
-    if (claim && contract && !contract->passedOut) {
+    if (claim && contract && !contract->passedOut()) {
         board.setValue(QStringLiteral("Result"), QString::number(*claim));
         used[claimPair] = true;
     }

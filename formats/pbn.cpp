@@ -14,8 +14,8 @@ namespace Pbn {
 
 namespace {
 
-// The notation lists the hands clockwise: North, East, South, West.
-const int Clockwise[4] = {Deck::North, Deck::East, Deck::South, Deck::West};
+// The notation lists the hands clockwise.
+using Deck::Clockwise;
 
 // Ranks in the notation's letters, highest first, as the program numbers them.
 const char RankLetters[Deck::RankCount + 1] = "AKQJT98765432";

@@ -181,27 +181,6 @@ QString singularSuit(int suit)
 
 }
 
-int Hand::length(int suit) const
-{
-    int count = 0;
-    for (int rank = 1; rank <= Deck::RankCount; ++rank)
-        count += Deck::hasRank(suits[suit], rank) ? 1 : 0;
-    return count;
-}
-
-int Hand::cardCount() const
-{
-    int count = 0;
-    for (int suit = 0; suit < Deck::SuitCount; ++suit)
-        count += length(suit);
-    return count;
-}
-
-bool Hand::holds(int card) const
-{
-    return Deck::hasRank(suits[Deck::suitOfCard(card)], Deck::rankOfCard(card));
-}
-
 Hand parseHand(const QString &text, int seat)
 {
     return HandReader(text, seat).read();
@@ -304,10 +283,7 @@ std::array<QString, LineCount> linesOf(const Deal &deal)
         const int seat = LineSeats[line];
         if (deal.cardCount(seat) == 0)
             continue;
-        std::array<Deck::RankSet, Deck::SuitCount> suits{};
-        for (int suit = 0; suit < Deck::SuitCount; ++suit)
-            suits[suit] = deal.holding(seat, suit);
-        lines[line] = handText(suits);
+        lines[line] = handText(deal.hand(seat).suits);
     }
     return lines;
 }

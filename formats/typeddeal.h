@@ -9,6 +9,7 @@
 // Either case; the ten as "T" or "10"; "-" for a void; blanks anywhere.
 #pragma once
 
+#include "hand.h"
 #include "pbn.h"
 
 #include <QList>
@@ -22,17 +23,12 @@ namespace TypedDeal {
 inline constexpr int LineCount = 4;
 // The seat of each line, in the order they are typed: clockwise from North,
 // as hand records list them.
-inline constexpr std::array<int, LineCount> LineSeats = {Deck::North, Deck::East, Deck::South, Deck::West};
+inline constexpr std::array<int, LineCount> LineSeats = Deck::Clockwise;
 
-// One line read on its own.
-struct Hand {
-    std::array<Deck::RankSet, Deck::SuitCount> suits{};
+// One line read on its own: the cards it holds, and what is wrong with it.
+struct Hand : ::Hand {
     bool blank = true;       // nothing but blanks
     QStringList errors;      // what is wrong with the text itself
-
-    int length(int suit) const;
-    int cardCount() const;
-    bool holds(int card) const;
 };
 
 // Reads one hand; the errors name the seat.

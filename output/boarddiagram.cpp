@@ -41,7 +41,7 @@ qreal labelCell(const QFontMetricsF &metrics)
 
 qreal trickCell(const QFontMetricsF &metrics)
 {
-    return qMax(metrics.horizontalAdvance(QStringLiteral("NT")), metrics.horizontalAdvance(QStringLiteral("13")))
+    return qMax(metrics.horizontalAdvance(Deck::strainText(Deck::NoTrump)), metrics.horizontalAdvance(QStringLiteral("13")))
         + metrics.horizontalAdvance(QStringLiteral("  "));
 }
 
@@ -54,7 +54,7 @@ QString heading(const std::optional<Deal> &deal, int seat)
 {
     QString text = Deck::seatName(seat);
     if (deal && deal->cardCount(seat) > 0)
-        text += QStringLiteral("  %1").arg(BoardFacts::highCardPoints(*deal, seat));
+        text += QStringLiteral("  %1").arg(deal->hand(seat).highCardPoints());
     return text;
 }
 
@@ -79,7 +79,7 @@ BoardDiagram::BoardDiagram(const RecordBoard &board, DiagramOptions options)
 
     qreal symbolWidth = 0;
     for (int suit = 0; suit < Deck::SuitCount; ++suit) {
-        const QString mark = BoardFacts::suitMark(suit, m_options.suits);
+        const QString mark = Deck::suitText(suit, m_options.suits);
         symbolWidth = qMax(symbolWidth, m_options.suits == SuitStyle::Letters ? text.horizontalAdvance(mark)
                                                                              : symbols.horizontalAdvance(mark));
     }
@@ -167,7 +167,7 @@ void BoardDiagram::paintHand(QPainter &painter, QPointF at, int seat) const
         const bool letters = m_options.suits == SuitStyle::Letters;
         painter.setFont(letters ? m_bold : m_symbols);
         painter.setPen(m_options.suits == SuitStyle::Colour && Deck::isRedSuit(suit) ? Red : QColor(Qt::black));
-        painter.drawText(base, BoardFacts::suitMark(suit, m_options.suits));
+        painter.drawText(base, Deck::suitText(suit, m_options.suits));
         painter.setPen(Qt::black);
         painter.setFont(m_text);
         if (dealt)
@@ -190,10 +190,10 @@ void BoardDiagram::paintCompass(QPainter &painter) const
         QRectF strip;
         bool vulnerable;
     } sides[4] = {
-        {Deck::North, QRectF(table.left(), table.top(), side, band), BoardFacts::nsVulnerable(vul)},
-        {Deck::South, QRectF(table.left(), table.bottom() - band, side, band), BoardFacts::nsVulnerable(vul)},
-        {Deck::West, QRectF(table.left(), table.top(), band, side), BoardFacts::ewVulnerable(vul)},
-        {Deck::East, QRectF(table.right() - band, table.top(), band, side), BoardFacts::ewVulnerable(vul)},
+        {Deck::North, QRectF(table.left(), table.top(), side, band), Deck::isVulnerable(vul, Deck::North)},
+        {Deck::South, QRectF(table.left(), table.bottom() - band, side, band), Deck::isVulnerable(vul, Deck::South)},
+        {Deck::West, QRectF(table.left(), table.top(), band, side), Deck::isVulnerable(vul, Deck::West)},
+        {Deck::East, QRectF(table.right() - band, table.top(), band, side), Deck::isVulnerable(vul, Deck::East)},
     };
     for (const auto &s : sides) {
         if (s.vulnerable)
@@ -233,7 +233,7 @@ void BoardDiagram::paintTable(QPainter &painter, QPointF at) const
         painter.setPen(symbol && m_options.suits == SuitStyle::Colour && Deck::isRedSuit(strain) ? Red
                                                                                                   : QColor(Qt::black));
         painter.drawText(cellRect(0, column + 1), Qt::AlignRight | Qt::AlignVCenter,
-                         BoardFacts::strainCaption(strain, m_options.suits));
+                         Deck::strainText(strain, m_options.suits));
     }
     painter.setPen(Qt::black);
     painter.setFont(m_small);

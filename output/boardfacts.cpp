@@ -18,33 +18,6 @@ bool unknown(const QString &value)
 
 }
 
-int highCardPoints(const Deal &deal, int seat)
-{
-    int points = 0;
-    for (int suit = 0; suit < Deck::SuitCount; ++suit) {
-        const Deck::RankSet held = deal.holding(seat, suit);
-        for (int rank = 1; rank <= 4; ++rank) {
-            if (Deck::hasRank(held, rank))
-                points += 5 - rank;
-        }
-    }
-    return points;
-}
-
-QString suitMark(int suit, SuitStyle style)
-{
-    switch (style) {
-    case SuitStyle::Letters: return QString(Deck::suitLetter(suit));
-    case SuitStyle::Outline: {
-        // The white heart and diamond stand beside the black spade and club.
-        static const char16_t Outlined[Deck::SuitCount] = {u'\u2660', u'\u2661', u'\u2662', u'\u2663'};
-        return QString(QChar(Outlined[suit]));
-    }
-    case SuitStyle::Colour: break;
-    }
-    return Deck::suitSymbol(suit);
-}
-
 QString boardCaption(const RecordBoard &board)
 {
     return board.number() > 0 ? QStringLiteral("Board %1").arg(board.number()) : QString();
@@ -58,16 +31,6 @@ QString dealerCaption(const RecordBoard &board)
 QString vulnerabilityCaption(const RecordBoard &board)
 {
     return QStringLiteral("Vul: %1").arg(Deck::vulnerabilityText(board.vulnerability()));
-}
-
-bool nsVulnerable(Deck::Vulnerability vulnerability)
-{
-    return vulnerability == Deck::Vulnerability::NS || vulnerability == Deck::Vulnerability::All;
-}
-
-bool ewVulnerable(Deck::Vulnerability vulnerability)
-{
-    return vulnerability == Deck::Vulnerability::EW || vulnerability == Deck::Vulnerability::All;
 }
 
 RecordBoard looseBoard(const Deal &deal, const BoardConditions &conditions)
@@ -84,8 +47,8 @@ std::optional<TrickTable> trickTable(const RecordBoard &board)
     if (!analysis)
         return std::nullopt;
     TrickTable table;
-    table.seats = {Deck::North, Deck::South, Deck::East, Deck::West};
-    table.strains = {AnalysisTags::NoTrump, 0, 1, 2, 3};
+    table.seats = QList<int>(Deck::SidesOrder.begin(), Deck::SidesOrder.end());
+    table.strains = QList<int>(Deck::TableStrains.begin(), Deck::TableStrains.end());
     for (int row = 0; row < table.seats.size(); ++row) {
         for (int column = 0; column < table.strains.size(); ++column)
             table.tricks[row][column] = analysis->tricks[table.strains[column]][table.seats[row]];
@@ -97,11 +60,6 @@ std::optional<TrickTable> trickTable(const RecordBoard &board)
     else if (!contract.isEmpty() || !score.isEmpty())
         table.par = QStringLiteral("Par: ") + (contract.isEmpty() ? score : contract);
     return table;
-}
-
-QString strainCaption(int strain, SuitStyle style)
-{
-    return strain == 4 ? QStringLiteral("NT") : suitMark(strain, style);
 }
 
 QString recordTitle(const HandRecord &record, const QString &fileName)
@@ -188,7 +146,7 @@ QString spokenText(const RecordBoard &board)
     text += QStringLiteral(", dealer %1, vulnerable: %2.")
                 .arg(Deck::seatName(board.dealer()), spokenVulnerability(board.vulnerability()));
     const std::optional<Deal> deal = board.deal();
-    for (int seat : {Deck::North, Deck::East, Deck::South, Deck::West}) {
+    for (int seat : Deck::Clockwise) {
         if (!deal || deal->cardCount(seat) == 0) {
             text += QStringLiteral(" %1: no cards.").arg(Deck::seatName(seat));
             continue;
@@ -200,7 +158,7 @@ QString spokenText(const RecordBoard &board)
         }
         text += QStringLiteral(" %1, %2 points: %3.")
                     .arg(Deck::seatName(seat))
-                    .arg(highCardPoints(*deal, seat))
+                    .arg(deal->hand(seat).highCardPoints())
                     .arg(suits.join(QStringLiteral("; ")));
     }
     return text;

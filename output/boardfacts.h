@@ -3,26 +3,19 @@
 #pragma once
 
 #include "handrecord.h"
+#include "strain.h"
 
 #include <QList>
 #include <QString>
 #include <optional>
 
-// How suits are shown. Red suits in colour on screen; on a black-and-white
-// printer as outlined symbols, which stay told apart from spades and clubs.
-enum class SuitStyle { Colour, Outline, Letters };
-
+// How suits are shown (SuitStyle): red suits in colour on screen; on a
+// black-and-white printer as outlined symbols.
 struct DiagramOptions {
     SuitStyle suits = SuitStyle::Colour;
 };
 
 namespace BoardFacts {
-
-// Ace 4, king 3, queen 2, jack 1.
-int highCardPoints(const Deal &deal, int seat);
-
-// The suit as the style shows it: a symbol, an outlined symbol or a letter.
-QString suitMark(int suit, SuitStyle style);
 
 // The diagram in words, in the order players read a hand record: the
 // board's facts, then North, East, South and West.
@@ -33,8 +26,6 @@ QString boardCaption(const RecordBoard &board);
 // "Dealer: South" and "Vul: E-W".
 QString dealerCaption(const RecordBoard &board);
 QString vulnerabilityCaption(const RecordBoard &board);
-bool nsVulnerable(Deck::Vulnerability vulnerability);
-bool ewVulnerable(Deck::Vulnerability vulnerability);
 
 // The board of a deal shown outside any hand record: no number, the given
 // dealer and vulnerability.
@@ -50,8 +41,6 @@ struct TrickTable {
 };
 // Nothing when the board carries no complete table.
 std::optional<TrickTable> trickTable(const RecordBoard &board);
-// "NT" or the suit's mark.
-QString strainCaption(int strain, SuitStyle style);
 
 // The title of a printed hand record: its event and date, else the file's
 // name. Unknown values ("?", "????.??.??") count as none.

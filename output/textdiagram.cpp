@@ -15,10 +15,10 @@ QStringList handLines(const std::optional<Deal> &deal, int seat, SuitStyle style
 {
     const bool dealt = deal && deal->cardCount(seat) > 0;
     QStringList lines;
-    lines << (dealt ? QStringLiteral("%1 (%2)").arg(Deck::seatName(seat)).arg(BoardFacts::highCardPoints(*deal, seat))
+    lines << (dealt ? QStringLiteral("%1 (%2)").arg(Deck::seatName(seat)).arg(deal->hand(seat).highCardPoints())
                     : Deck::seatName(seat));
     for (int suit = 0; suit < Deck::SuitCount; ++suit)
-        lines << BoardFacts::suitMark(suit, style) + u' ' + (dealt ? holding(*deal, seat, suit) : QString());
+        lines << Deck::suitText(suit, style) + u' ' + (dealt ? holding(*deal, seat, suit) : QString());
     return lines;
 }
 
@@ -64,7 +64,7 @@ QString textDiagram(const RecordBoard &board, SuitStyle suits)
         out << QString();
         QString header = QStringLiteral("  ");
         for (int strain : table->strains)
-            header += BoardFacts::strainCaption(strain, style).rightJustified(4);
+            header += Deck::strainText(strain, style).rightJustified(4);
         out << header;
         for (int row = 0; row < table->seats.size(); ++row) {
             QString line = Deck::seatLetter(table->seats.at(row)) + u' ';

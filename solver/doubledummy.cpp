@@ -1,5 +1,7 @@
 #include "doubledummy.h"
 
+#include "score.h"
+
 #include <QDataStream>
 #include <QIODevice>
 #include <QStringList>
@@ -23,11 +25,6 @@ QString sideName(const QString &side)
     return side;
 }
 
-QString strainText(int strain)
-{
-    return strain == NoTrump ? QStringLiteral("NT") : Deck::suitSymbol(strain);
-}
-
 // Mark the answers of the solver process.
 constexpr quint32 AnswerMagic = 0x54484444;
 constexpr quint32 LeadsMagic = 0x5448444c;
@@ -36,20 +33,15 @@ constexpr quint32 LeadsMagic = 0x5448444c;
 
 namespace SolverOrder {
 
-namespace {
-// Our seats (North 1, West 2, East 3, South 4) as solver hands.
-const int HandOfSeat[Deck::South + 1] = {-1, 0, 3, 1, 2};
-const int SeatOfHand[4] = {Deck::North, Deck::East, Deck::South, Deck::West};
-}
-
+// The solver's hands are our seats clockwise from North.
 int hand(int seat)
 {
-    return HandOfSeat[seat];
+    return Deck::clockwiseIndex(seat);
 }
 
 int seat(int hand)
 {
-    return SeatOfHand[hand];
+    return Deck::Clockwise[hand];
 }
 
 int vulnerable(Vulnerability vulnerability)
@@ -75,7 +67,7 @@ Board board(int dealer, Vulnerability vulnerability)
 
 int strainOfParDenomination(int denomination)
 {
-    static const int Strains[5] = {NoTrump, 0, 1, 2, 3};
+    static const int Strains[5] = {Deck::NoTrump, 0, 1, 2, 3};
     return denomination >= 0 && denomination < 5 ? Strains[denomination] : -1;
 }
 
@@ -101,10 +93,10 @@ SolverHoldings toSolverHoldings(const Deal &deal)
     return holdings;
 }
 
-Table fromSolverTable(const std::array<std::array<int, 4>, StrainCount> &solver)
+Table fromSolverTable(const std::array<std::array<int, 4>, Deck::StrainCount> &solver)
 {
     Table table;
-    for (int strain = 0; strain < StrainCount; ++strain) {
+    for (int strain = 0; strain < Deck::StrainCount; ++strain) {
         for (int hand = 0; hand < 4; ++hand)
             table.tricks[strain][SolverOrder::seat(hand)] = solver[strain][hand];
     }
@@ -113,7 +105,7 @@ Table fromSolverTable(const std::array<std::array<int, 4>, StrainCount> &solver)
 
 QString ParContract::text() const
 {
-    QString contract = QString::number(level) + strainText(strain);
+    QString contract = Deck::bidText(level, strain, SuitStyle::Colour);
     if (underTricks > 0)
         contract += u'x';
     else if (overTricks > 0)
@@ -145,7 +137,7 @@ QString Par::contractsText() const
 
 QString optimumScoreTag(const Par &par)
 {
-    return par.score < 0 ? QStringLiteral("EW %1").arg(-par.score) : QStringLiteral("NS %1").arg(par.score);
+    return Deck::sideScoreText(par.score);
 }
 
 QString parContractTag(const Par &par)
@@ -154,8 +146,7 @@ QString parContractTag(const Par &par)
         return QStringLiteral("Pass");
     QStringList texts;
     for (const ParContract &c : par.contracts) {
-        QString text = c.side + u' ' + QString::number(c.level)
-            + (c.strain == NoTrump ? QStringLiteral("NT") : QString(Deck::suitLetter(c.strain)));
+        QString text = c.side + u' ' + Deck::bidText(c.level, c.strain);
         if (c.underTricks > 0)
             text += u'x';
         else if (c.overTricks > 0)
@@ -175,17 +166,6 @@ BoardAnalysis boardAnalysis(const Analysis &analysis, const BoardConditions &con
     return kept;
 }
 
-int leftHandOpponent(int seat)
-{
-    // Clockwise: North, East, South, West.
-    return SolverOrder::seat((SolverOrder::hand(seat) + 1) % 4);
-}
-
-int Leads::leader() const
-{
-    return leftHandOpponent(declarer);
-}
-
 void sortLeads(QList<Lead> &leads)
 {
     std::stable_sort(leads.begin(), leads.end(), [](const Lead &a, const Lead &b) {
@@ -199,7 +179,7 @@ QByteArray encodeAnalysis(const Analysis &analysis)
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_4);
     out << quint32(AnswerMagic) << analysis.error;
-    for (int strain = 0; strain < StrainCount; ++strain) {
+    for (int strain = 0; strain < Deck::StrainCount; ++strain) {
         for (int seat = Deck::North; seat <= Deck::South; ++seat)
             out << qint32(analysis.table.at(strain, seat));
     }
@@ -222,7 +202,7 @@ std::optional<Analysis> decodeAnalysis(const QByteArray &bytes)
     in >> magic >> analysis.error;
     if (magic != AnswerMagic)
         return std::nullopt;
-    for (int strain = 0; strain < StrainCount; ++strain) {
+    for (int strain = 0; strain < Deck::StrainCount; ++strain) {
         for (int seat = Deck::North; seat <= Deck::South; ++seat) {
             qint32 tricks = 0;
             in >> tricks;
@@ -242,7 +222,7 @@ std::optional<Analysis> decodeAnalysis(const QByteArray &bytes)
                 qint32 level = 0, strain = 0, over = 0, under = 0;
                 ParContract c;
                 in >> level >> strain >> c.side >> over >> under;
-                if (level < 1 || level > 7 || strain < 0 || strain > NoTrump)
+                if (level < 1 || level > 7 || !Deck::isStrain(strain))
                     return std::nullopt;
                 c.level = level;
                 c.strain = strain;
@@ -281,8 +261,8 @@ std::optional<Leads> decodeLeads(const QByteArray &bytes)
     qint32 declarer = 0, strain = 0, count = 0;
     Leads leads;
     in >> magic >> leads.error >> declarer >> strain >> count;
-    if (magic != LeadsMagic || declarer < Deck::North || declarer > Deck::South || strain < 0
-        || strain > NoTrump || count < 0 || count > Deck::HandSize)
+    if (magic != LeadsMagic || declarer < Deck::North || declarer > Deck::South || !Deck::isStrain(strain)
+        || count < 0 || count > Deck::HandSize)
         return std::nullopt;
     leads.declarer = declarer;
     leads.strain = strain;

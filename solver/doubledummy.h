@@ -6,6 +6,7 @@
 
 #include "analysistags.h"
 #include "pbn.h"
+#include "strain.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,10 +15,6 @@
 #include <optional>
 
 namespace DoubleDummy {
-
-// Strains, numbered like our suits with notrump last.
-inline constexpr int NoTrump = 4;
-inline constexpr int StrainCount = 5;
 
 using Vulnerability = Deck::Vulnerability;
 inline constexpr int VulnerabilityCount = 4;
@@ -59,16 +56,16 @@ SolverHoldings toSolverHoldings(const Deal &deal);
 // Tricks a declarer takes in a strain.
 struct Table {
     // [strain][seat]; seat 0 unused.
-    std::array<std::array<int, Deck::South + 1>, StrainCount> tricks{};
+    std::array<std::array<int, Deck::South + 1>, Deck::StrainCount> tricks{};
     int at(int strain, int seat) const { return tricks[strain][seat]; }
     bool operator==(const Table &other) const { return tricks == other.tricks; }
 };
 // A table in the solver's order, [strain][hand], into ours.
-Table fromSolverTable(const std::array<std::array<int, 4>, StrainCount> &solver);
+Table fromSolverTable(const std::array<std::array<int, 4>, Deck::StrainCount> &solver);
 
 struct ParContract {
     int level = 0;          // 1..7
-    int strain = NoTrump;
+    int strain = Deck::NoTrump;
     QString side;           // "N", "E", "S", "W", "NS" or "EW": who can declare it
     int overTricks = 0;
     int underTricks = 0;    // above 0: a doubled sacrifice going down
@@ -118,14 +115,13 @@ struct Lead {
 struct Leads {
     QString error;
     int declarer = Deck::South;
-    int strain = NoTrump;
+    int strain = Deck::NoTrump;
     QList<Lead> leads;
 
     bool ok() const { return error.isEmpty(); }
     // The opening leader: declarer's left-hand opponent.
-    int leader() const;
+    int leader() const { return Deck::leftHandOpponent(declarer); }
 };
-int leftHandOpponent(int seat);
 // Orders leads best first, then by suit and rank.
 void sortLeads(QList<Lead> &leads);
 

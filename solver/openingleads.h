@@ -1,41 +1,20 @@
-// The opening leads against a contract: the contract the user picks, its
-// texts, the default contract from par, and the leads as plain text. The
+// The opening leads against a contract: the default contract from par, the
+// leader and each lead's result in words, and the leads as plain text. The
 // Analysis window and the hand record's Opening Leads window show them, and
 // the command line prints them.
 #pragma once
 
 #include "analysistags.h"
+#include "contract.h"
 #include "doubledummy.h"
 
 #include <QString>
-#include <optional>
 
 namespace OpeningLeads {
 
-struct Contract {
-    int level = 3;                          // 1..7
-    int strain = DoubleDummy::NoTrump;
-    int declarer = Deck::South;
-    bool operator==(const Contract &other) const
-    {
-        return level == other.level && strain == other.strain && declarer == other.declarer;
-    }
-    bool operator!=(const Contract &other) const { return !(*this == other); }
-};
+// The contract the leads are shown against when nothing suggests one.
+inline constexpr Contract FallbackContract{3, Deck::NoTrump, Deck::South};
 
-// How a suit is written: the symbol in the windows, a letter where the
-// symbols may not show, as in a terminal.
-enum class SuitStyle { Symbol, Letter };
-
-// "NT", or the suit as the style writes it.
-QString strainText(int strain, SuitStyle style);
-// "4SN", "3NTS", "4HE", "7Cw": the level, the strain (S H D C NT) and the
-// declarer's letter, in either case. Nothing for anything else.
-std::optional<Contract> parseContract(const QString &text);
-// "4♠ by North", "3NT by South"; with letters "4S by North".
-QString contractText(const Contract &contract, SuitStyle style);
-// "♠A", "♥10"; with letters "SA", "H10".
-QString cardText(int card, SuitStyle style);
 // "makes", or "2 down": the contract's fate when the defence takes that
 // many tricks.
 QString resultText(int level, int defenceTricks);

@@ -145,7 +145,7 @@ QString solverErrorText(int code)
 Par parFromTable(const Table &table, Vulnerability vulnerability, int dealer, QString *error)
 {
     ddTableResults results{};
-    for (int strain = 0; strain < StrainCount; ++strain) {
+    for (int strain = 0; strain < Deck::StrainCount; ++strain) {
         for (int hand = 0; hand < 4; ++hand)
             results.resTable[strain][hand] = table.at(strain, SolverOrder::seat(hand));
     }
@@ -204,8 +204,8 @@ ddTableDeal tableDealOf(const Deal &deal)
 Analysis analysisOf(const ddTableResults &results)
 {
     Analysis analysis;
-    std::array<std::array<int, 4>, StrainCount> solverTable{};
-    for (int strain = 0; strain < StrainCount; ++strain) {
+    std::array<std::array<int, 4>, Deck::StrainCount> solverTable{};
+    for (int strain = 0; strain < Deck::StrainCount; ++strain) {
         for (int hand = 0; hand < 4; ++hand)
             solverTable[strain][hand] = results.resTable[strain][hand];
     }

@@ -19,12 +19,12 @@ std::optional<quint64> number(const QByteArray &word)
 
 QByteArray strainWord(int strain)
 {
-    return strain == DoubleDummy::NoTrump ? QByteArray("NT") : QByteArray(1, Deck::suitLetter(strain).toLatin1());
+    return Deck::strainText(strain).toLatin1();
 }
 
 int strainOfWord(const QByteArray &word)
 {
-    for (int strain = 0; strain < DoubleDummy::StrainCount; ++strain) {
+    for (int strain = 0; strain < Deck::StrainCount; ++strain) {
         if (word == strainWord(strain))
             return strain;
     }

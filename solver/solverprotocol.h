@@ -51,7 +51,7 @@ struct Request {
     quint64 id = 0;
     QList<Deal> deals;           // Tables: one or more; Leads: one
     int declarer = Deck::South;       // Leads: one of our seats
-    int strain = DoubleDummy::NoTrump;
+    int strain = Deck::NoTrump;
 };
 // The line, its line feed included.
 QByteArray formatRequest(const Request &request);

@@ -1,7 +1,6 @@
 #include "analysiswindow.h"
 
 #include "figuretable.h"
-#include "handfacts.h"
 #include "leadspanel.h"
 
 #include <QComboBox>
@@ -17,19 +16,9 @@ using DoubleDummy::Vulnerability;
 namespace {
 
 // Rows of both tables, in the order bridge players read a hand record.
-const int RowSeats[4] = {Deck::North, Deck::South, Deck::East, Deck::West};
+const auto &RowSeats = Deck::SidesOrder;
 // Columns of the trick table: notrump first, then the suits.
-const int ColumnStrains[DoubleDummy::StrainCount] = {DoubleDummy::NoTrump, 0, 1, 2, 3};
-
-QString seatLetter(int seat)
-{
-    return Deck::seatName(seat).left(1);
-}
-
-QString strainKey(int strain)
-{
-    return strain == DoubleDummy::NoTrump ? QStringLiteral("NT") : QString(Deck::suitLetter(strain));
-}
+const auto &ColumnStrains = Deck::TableStrains;
 
 // Symbols and signs as words: "5♥x by North-South" reads "5 hearts doubled
 // by North-South".
@@ -182,11 +171,11 @@ void AnalysisWindow::buildFacts()
     for (int row = 0; row < 4; ++row) {
         const int seat = RowSeats[row];
         table->addRow(new QLabel(Deck::seatName(seat), table), Deck::seatName(seat));
-        m_points[row] = figureLabel(QStringLiteral("Points_") + seatLetter(seat), table);
+        m_points[row] = figureLabel(QStringLiteral("Points_") + Deck::seatLetter(seat), table);
         table->setCell(row, 0, m_points[row]);
         for (int suit = 0; suit < Deck::SuitCount; ++suit) {
             m_lengths[row][suit] =
-                figureLabel(QStringLiteral("Length_%1_%2").arg(seatLetter(seat), strainKey(suit)), table);
+                figureLabel(QStringLiteral("Length_%1_%2").arg(Deck::seatLetter(seat), Deck::strainText(suit)), table);
             table->setCell(row, 1 + suit, m_lengths[row][suit]);
         }
     }
@@ -202,19 +191,19 @@ void AnalysisWindow::buildTable()
             .arg(seat, strain, figure, figure == QLatin1String("1") ? QStringLiteral("trick") : QStringLiteral("tricks"));
     });
     table->setObjectName(QStringLiteral("TricksTable"));
-    for (int column = 0; column < DoubleDummy::StrainCount; ++column) {
+    for (int column = 0; column < Deck::StrainCount; ++column) {
         const int strain = ColumnStrains[column];
-        QLabel *header = strain == DoubleDummy::NoTrump ? headerLabel(QStringLiteral("NT"), table)
-                                                        : suitHeader(strain, table);
-        table->addColumn(header, strain == DoubleDummy::NoTrump ? QStringLiteral("notrump") : Deck::suitName(strain));
+        QLabel *header = strain == Deck::NoTrump ? headerLabel(Deck::strainText(strain), table)
+                                                 : suitHeader(strain, table);
+        table->addColumn(header, strain == Deck::NoTrump ? QStringLiteral("notrump") : Deck::suitName(strain));
     }
     for (int row = 0; row < 4; ++row) {
         const int seat = RowSeats[row];
         table->addRow(new QLabel(Deck::seatName(seat), table), Deck::seatName(seat));
-        for (int column = 0; column < DoubleDummy::StrainCount; ++column) {
+        for (int column = 0; column < Deck::StrainCount; ++column) {
             const int strain = ColumnStrains[column];
             m_tricks[row][strain] =
-                figureLabel(QStringLiteral("Tricks_%1_%2").arg(seatLetter(seat), strainKey(strain)), table);
+                figureLabel(QStringLiteral("Tricks_%1_%2").arg(Deck::seatLetter(seat), Deck::strainText(strain)), table);
             table->setCell(row, column, m_tricks[row][strain]);
         }
     }
@@ -294,10 +283,9 @@ void AnalysisWindow::showFacts()
 {
     for (int row = 0; row < 4; ++row) {
         const int seat = RowSeats[row];
-        m_points[row]->setText(m_deal ? QString::number(HandFacts::highCardPoints(*m_deal, seat))
-                                      : QString());
-        const auto lengths = m_deal ? HandFacts::suitLengths(*m_deal, seat)
-                                    : std::array<int, Deck::SuitCount>{};
+        const Hand hand = m_deal ? m_deal->hand(seat) : Hand();
+        m_points[row]->setText(m_deal ? QString::number(hand.highCardPoints()) : QString());
+        const auto lengths = hand.suitLengths();
         for (int suit = 0; suit < Deck::SuitCount; ++suit)
             m_lengths[row][suit]->setText(m_deal ? QString::number(lengths[suit]) : QString());
     }
@@ -307,7 +295,7 @@ void AnalysisWindow::showTable()
 {
     const bool known = m_analysis && m_analysis->ok();
     for (int row = 0; row < 4; ++row) {
-        for (int strain = 0; strain < DoubleDummy::StrainCount; ++strain) {
+        for (int strain = 0; strain < Deck::StrainCount; ++strain) {
             m_tricks[row][strain]->setText(
                 known ? QString::number(m_analysis->table.at(strain, RowSeats[row])) : QString());
         }
@@ -358,7 +346,7 @@ void AnalysisWindow::showLeads()
     // setBoard runs before the panel is made. Par's contract is the default.
     if (!m_leads || !m_deal || isWorking())
         return;
-    std::optional<OpeningLeads::Contract> suggested;
+    std::optional<Contract> suggested;
     if (m_analysis && m_analysis->ok())
         suggested = OpeningLeads::defaultContract(*m_analysis, vulnerability(), m_dealer);
     m_leads->showDeal(*m_deal, suggested);

@@ -70,7 +70,7 @@ private:
     // [row][column]: rows North, South, East, West.
     std::array<QLabel *, 4> m_points{};
     std::array<std::array<QLabel *, Deck::SuitCount>, 4> m_lengths{};
-    std::array<std::array<QLabel *, DoubleDummy::StrainCount>, 4> m_tricks{};
+    std::array<std::array<QLabel *, Deck::StrainCount>, 4> m_tricks{};
     QComboBox *m_vulnerability = nullptr;
     QLabel *m_vulnerabilityLabel = nullptr;
     int m_dealer = Deck::North;

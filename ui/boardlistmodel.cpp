@@ -1,13 +1,12 @@
 #include "boardlistmodel.h"
 
 #include "cards.h"
-#include "handfacts.h"
 
 namespace {
 
-const int ColumnSeats[4] = {Deck::North, Deck::East, Deck::South, Deck::West};
+const auto &ColumnSeats = Deck::Clockwise;
 // The dealer editor lists the seats clockwise from North.
-const int DealerOrder[4] = {Deck::North, Deck::East, Deck::South, Deck::West};
+const auto &DealerOrder = Deck::Clockwise;
 
 }
 
@@ -89,7 +88,7 @@ QVariant BoardListModel::data(const QModelIndex &index, int role) const
         const auto deal = board.deal();
         if (!deal || deal->cardCount(seat) == 0)
             return QString();
-        return QString::number(HandFacts::highCardPoints(*deal, seat));
+        return QString::number(deal->hand(seat).highCardPoints());
     }
     }
 }
@@ -111,7 +110,7 @@ QString BoardListModel::spokenCell(const RecordBoard &board, int column)
         const auto deal = board.deal();
         if (!deal || deal->cardCount(seat) == 0)
             return QStringLiteral("%1, no cards").arg(Deck::seatName(seat));
-        return QStringLiteral("%1, %2 points").arg(Deck::seatName(seat)).arg(HandFacts::highCardPoints(*deal, seat));
+        return QStringLiteral("%1, %2 points").arg(Deck::seatName(seat)).arg(deal->hand(seat).highCardPoints());
     }
     }
 }

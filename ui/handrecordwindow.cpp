@@ -746,7 +746,7 @@ void HandRecordWindow::showLeadsOfSelected()
         return;
     }
     // Boards may share a deal and still differ in their par: each suggests its own.
-    OpeningLeads::Contract suggested;
+    Contract suggested = OpeningLeads::FallbackContract;
     if (const auto analysis = AnalysisTags::read(*board); analysis && analysis->hasPar())
         suggested = OpeningLeads::defaultContract(*analysis);
     m_leads->showDeal(*deal, suggested);

@@ -13,13 +13,11 @@
 namespace {
 
 // The pickers' order: notrump first as on the trick table, seats clockwise.
-const int PickerStrains[DoubleDummy::StrainCount] = {DoubleDummy::NoTrump, 0, 1, 2, 3};
-const int PickerSeats[4] = {Deck::North, Deck::East, Deck::South, Deck::West};
+const auto &PickerStrains = Deck::TableStrains;
+const auto &PickerSeats = Deck::Clockwise;
 
 }
 
-using OpeningLeads::Contract;
-using OpeningLeads::SuitStyle;
 
 LeadsPanel::LeadsPanel(QWidget *parent)
     : QWidget(parent)
@@ -35,10 +33,10 @@ LeadsPanel::LeadsPanel(QWidget *parent)
     m_strain->setObjectName(QStringLiteral("LeadsStrain"));
     m_strain->setAccessibleName(QStringLiteral("Strain"));
     for (int strain : PickerStrains) {
-        m_strain->addItem(OpeningLeads::strainText(strain, SuitStyle::Symbol), strain);
-        if (strain != DoubleDummy::NoTrump && Deck::isRedSuit(strain))
+        m_strain->addItem(Deck::strainText(strain, SuitStyle::Colour), strain);
+        if (strain != Deck::NoTrump && Deck::isRedSuit(strain))
             m_strain->setItemData(m_strain->count() - 1, QColor(0xc0, 0, 0), Qt::ForegroundRole);
-        if (strain != DoubleDummy::NoTrump)
+        if (strain != Deck::NoTrump)
             m_strain->setItemData(m_strain->count() - 1, Deck::suitName(strain), Qt::AccessibleTextRole);
     }
     m_declarer = new QComboBox(this);
@@ -91,7 +89,7 @@ LeadsPanel::LeadsPanel(QWidget *parent)
         connect(picker, &QComboBox::currentIndexChanged, this, [this] { pickersChanged(); });
     connect(&m_solver, &DoubleDummy::SolverClient::leadsAnswered, this,
             [this](quint64 request, const DoubleDummy::Leads &leads) { leadsDone(request, leads); });
-    takeContract(Contract{});
+    takeContract(OpeningLeads::FallbackContract);
     showLeads();
 }
 
@@ -109,7 +107,7 @@ void LeadsPanel::showDeal(const Deal &deal, const std::optional<Contract> &sugge
     }
     m_deal = deal;
     m_userPicked = false;
-    takeContract(suggested.value_or(Contract{}));
+    takeContract(suggested.value_or(OpeningLeads::FallbackContract));
     solve();
 }
 
@@ -200,13 +198,13 @@ void LeadsPanel::showLeads()
 {
     for (QComboBox *picker : {m_level, m_strain, m_declarer})
         picker->setEnabled(m_deal.has_value());
-    m_leader->setText(m_deal ? OpeningLeads::leaderText(m_contract, SuitStyle::Symbol) : QString());
+    m_leader->setText(m_deal ? OpeningLeads::leaderText(m_contract, SuitStyle::Colour) : QString());
 
     m_list->clear();
     if (m_leads && m_leads->ok()) {
         for (const DoubleDummy::Lead &lead : m_leads->leads) {
             auto *item = new QTreeWidgetItem(m_list);
-            item->setText(0, OpeningLeads::cardText(lead.card, SuitStyle::Symbol));
+            item->setText(0, Deck::cardText(lead.card, SuitStyle::Colour));
             item->setText(1, QString::number(lead.tricks));
             item->setText(2, OpeningLeads::resultText(m_contract.level, lead.tricks));
             item->setTextAlignment(1, Qt::AlignCenter);

@@ -29,16 +29,16 @@ public:
     // The deal to show the leads of. A new deal takes the suggested contract
     // (3NT by South without one); for the same deal, the suggestion applies
     // unless the user has picked a contract, and a failed solve is tried again.
-    void showDeal(const Deal &deal, const std::optional<OpeningLeads::Contract> &suggested = std::nullopt);
+    void showDeal(const Deal &deal, const std::optional<Contract> &suggested = std::nullopt);
     // A better default for the deal on show, as when par changes with the
     // vulnerability; the user's own pick stays.
-    void suggestContract(const OpeningLeads::Contract &contract);
+    void suggestContract(const Contract &contract);
     // No deal: nothing to pick, nothing shown, the solve stopped.
     void clear();
 
     // The user's pick, as if made with the pickers.
-    void setContract(const OpeningLeads::Contract &contract);
-    OpeningLeads::Contract contract() const { return m_contract; }
+    void setContract(const Contract &contract);
+    Contract contract() const { return m_contract; }
     bool isWorking() const { return m_request != 0; }
     // The leads on show (or their error); nothing while working or without a deal.
     const std::optional<DoubleDummy::Leads> &leads() const { return m_leads; }
@@ -49,9 +49,9 @@ signals:
 
 private:
     // Shows the contract in the pickers, and nothing else.
-    void takeContract(const OpeningLeads::Contract &contract);
+    void takeContract(const Contract &contract);
     // Takes the contract, solving again only when the leads differ.
-    void change(const OpeningLeads::Contract &contract);
+    void change(const Contract &contract);
     void pickersChanged();
     void solve();
     void leadsDone(quint64 request, const DoubleDummy::Leads &leads);
@@ -66,7 +66,7 @@ private:
     QProgressBar *m_busy = nullptr;
 
     std::optional<Deal> m_deal;
-    OpeningLeads::Contract m_contract;
+    Contract m_contract = OpeningLeads::FallbackContract;
     bool m_userPicked = false;
     bool m_settingPickers = false;
     quint64 m_request = 0;

@@ -13,6 +13,8 @@ private slots:
     void numbering();
     void otherBoxes_data();
     void otherBoxes();
+    void cardText_data();
+    void cardText();
 };
 
 static RankSet ranks(std::initializer_list<int> list)
@@ -102,6 +104,28 @@ void TestCards::otherBoxes()
     const auto others = Deck::otherBoxes(box);
     QCOMPARE(others[0], first);
     QCOMPARE(others[1], second);
+}
+
+void TestCards::cardText_data()
+{
+    QTest::addColumn<int>("card");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ace of spades, symbol") << cardNumber(0, 1) << int(SuitStyle::Colour) << "\u2660A";
+    QTest::newRow("ten of hearts, symbol") << cardNumber(1, 5) << int(SuitStyle::Colour) << "\u266510";
+    QTest::newRow("ten of hearts, outlined") << cardNumber(1, 5) << int(SuitStyle::Outline) << "\u266110";
+    QTest::newRow("jack of diamonds, outlined") << cardNumber(2, 4) << int(SuitStyle::Outline) << "\u2662J";
+    QTest::newRow("queen of spades, letter") << cardNumber(0, 3) << int(SuitStyle::Letters) << "SQ";
+    QTest::newRow("two of clubs, letter") << cardNumber(3, 13) << int(SuitStyle::Letters) << "C2";
+    QTest::newRow("two of clubs, outlined") << cardNumber(3, 13) << int(SuitStyle::Outline) << "\u26632";
+}
+
+void TestCards::cardText()
+{
+    QFETCH(int, card);
+    QFETCH(int, style);
+    QFETCH(QString, text);
+    QCOMPARE(Deck::cardText(card, SuitStyle(style)), text);
 }
 
 QTEST_APPLESS_MAIN(TestCards)

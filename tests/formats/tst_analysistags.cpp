@@ -63,7 +63,7 @@ private slots:
             "\n");
         const std::optional<BoardAnalysis> analysis = AnalysisTags::read(board);
         QVERIFY(analysis);
-        QCOMPARE(analysis->tricks[AnalysisTags::NoTrump][Deck::North], 13);
+        QCOMPARE(analysis->tricks[Deck::NoTrump][Deck::North], 13);
         QCOMPARE(analysis->tricks[0][Deck::South], 12);   // spades
         QCOMPARE(analysis->tricks[3][Deck::South], 9);    // clubs
         QCOMPARE(analysis->tricks[1][Deck::East], 2);     // hearts
@@ -78,7 +78,7 @@ private slots:
         const RecordBoard board = boardOf("[Board \"1\"]\n[DoubleDummyTricks \"dcba9dcba90123401234\"]\n\n");
         const std::optional<BoardAnalysis> analysis = AnalysisTags::read(board);
         QVERIFY(analysis);
-        QCOMPARE(analysis->tricks[AnalysisTags::NoTrump][Deck::North], 13);
+        QCOMPARE(analysis->tricks[Deck::NoTrump][Deck::North], 13);
         QCOMPARE(analysis->tricks[3][Deck::North], 9);
         QCOMPARE(analysis->tricks[0][Deck::East], 1);
         QCOMPARE(analysis->tricks[3][Deck::West], 4);
@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(AnalysisTags::read(board), std::optional<BoardAnalysis>(sampleAnalysis()));
 
         BoardAnalysis other = sampleAnalysis();
-        other.tricks[AnalysisTags::NoTrump][Deck::North] = 7;
+        other.tricks[Deck::NoTrump][Deck::North] = 7;
         other.optimumScore = QStringLiteral("NS 0");
         other.parContract = QStringLiteral("Pass");
         AnalysisTags::write(board, other);
@@ -181,26 +181,6 @@ private slots:
         board.setDeal(other);
         QVERIFY(!AnalysisTags::read(board));
         QVERIFY(!board.hasTag(QStringLiteral("OptimumScore")));
-    }
-
-    void scores_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("score");
-        QTest::newRow("north-south") << QStringLiteral("NS 420") << 420;
-        QTest::newRow("east-west") << QStringLiteral("EW 300") << -300;
-        QTest::newRow("nothing") << QStringLiteral("NS 0") << 0;
-    }
-
-    void scores()
-    {
-        QFETCH(QString, text);
-        QFETCH(int, score);
-        QCOMPARE(AnalysisTags::optimumScoreText(score), text);
-        QCOMPARE(AnalysisTags::northSouthScore(text), std::optional<int>(score));
-        // Other programs' spacing and case.
-        QCOMPARE(AnalysisTags::northSouthScore(u' ' + text.toLower().replace(u' ', QStringLiteral("  ")) + u' '),
-                 std::optional<int>(score));
     }
 };
 

@@ -1,11 +1,10 @@
 #include "doubledummy.h"
 #include "solverlibrary.h"
-#include "handfacts.h"
 #include "publishedboards.h"
 #include "sampledeals.h"
 #include "testmain.h"
 
-using DoubleDummy::NoTrump;
+using Deck::NoTrump;
 using DoubleDummy::Vulnerability;
 using namespace SampleDeals;
 using namespace PublishedBoards;
@@ -16,7 +15,7 @@ using SolverOrderTable = QList<int>;   // 20 figures, strain by strain, N E S W
 
 DoubleDummy::Table tableOf(const SolverOrderTable &figures)
 {
-    std::array<std::array<int, 4>, DoubleDummy::StrainCount> solver{};
+    std::array<std::array<int, 4>, Deck::StrainCount> solver{};
     for (int i = 0; i < 20; ++i)
         solver[i / 4][i % 4] = figures.at(i);
     return DoubleDummy::fromSolverTable(solver);
@@ -114,7 +113,7 @@ void TestDoubleDummy::solverOrderOfSeatsAndStrains()
 {
     namespace Order = DoubleDummy::SolverOrder;
     // Play and tables number strains as we do.
-    for (int strain = 0; strain < DoubleDummy::StrainCount; ++strain)
+    for (int strain = 0; strain < Deck::StrainCount; ++strain)
         QCOMPARE(Order::strain(strain), strain);
     // Par contracts put notrump first.
     QCOMPARE(Order::strainOfParDenomination(0), NoTrump);
@@ -166,8 +165,8 @@ void TestDoubleDummy::holdingsConversion()
 
 void TestDoubleDummy::tableConversion()
 {
-    std::array<std::array<int, 4>, DoubleDummy::StrainCount> solver{};
-    for (int strain = 0; strain < DoubleDummy::StrainCount; ++strain) {
+    std::array<std::array<int, 4>, Deck::StrainCount> solver{};
+    for (int strain = 0; strain < Deck::StrainCount; ++strain) {
         for (int hand = 0; hand < 4; ++hand)
             solver[strain][hand] = 10 * strain + hand;
     }
@@ -502,14 +501,14 @@ void TestDoubleDummy::handFacts()
 {
     const Deal d = deal(Sample1);
     // North QJ6.K652.J85.T98: 2+1 + 3 + 1 = 7.
-    QCOMPARE(HandFacts::highCardPoints(d, Deck::North), 7);
-    QCOMPARE(HandFacts::highCardPoints(d, Deck::West), 4 + 4 + 2 + 3 + 1);
+    QCOMPARE(d.hand(Deck::North).highCardPoints(), 7);
+    QCOMPARE(d.hand(Deck::West).highCardPoints(), 4 + 4 + 2 + 3 + 1);
     int total = 0;
     for (int seat = Deck::North; seat <= Deck::South; ++seat)
-        total += HandFacts::highCardPoints(d, seat);
+        total += d.hand(seat).highCardPoints();
     QCOMPARE(total, 40);
-    QCOMPARE(HandFacts::suitLengths(d, Deck::West), (std::array<int, 4>{5, 3, 2, 3}));
-    QCOMPARE(HandFacts::suitLengths(deal(Sample2), Deck::South), (std::array<int, 4>{0, 6, 5, 2}));
+    QCOMPARE(d.hand(Deck::West).suitLengths(), (std::array<int, 4>{5, 3, 2, 3}));
+    QCOMPARE(deal(Sample2).hand(Deck::South).suitLengths(), (std::array<int, 4>{0, 6, 5, 2}));
 }
 
 // The solver process's answer survives the trip whole, and anything else is

@@ -255,7 +255,7 @@ void TestSolverClient::leads()
     QSignalSpy answered(&client, &DoubleDummy::SolverClient::leadsAnswered);
     // South declares notrump; West, on lead, runs thirteen clubs whatever
     // club it leads.
-    const quint64 request = client.solveLeads(deal(OneSuitEach), Deck::South, DoubleDummy::NoTrump);
+    const quint64 request = client.solveLeads(deal(OneSuitEach), Deck::South, Deck::NoTrump);
     QVERIFY(answered.wait(20000));
     QCOMPARE(answered.at(0).at(0).toULongLong(), request);
     const auto leads = answered.at(0).at(1).value<DoubleDummy::Leads>();

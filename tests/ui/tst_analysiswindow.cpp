@@ -170,7 +170,7 @@ void TestAnalysisWindow::tablesForAScreenReader()
     // Several contracts, an overtrick, notrump and a passed-out board.
     DoubleDummy::Par several;
     several.score = 430;
-    several.contracts = {{3, DoubleDummy::NoTrump, QStringLiteral("NS"), 1, 0}, {4, 0, QStringLiteral("N"), 0, 0}};
+    several.contracts = {{3, Deck::NoTrump, QStringLiteral("NS"), 1, 0}, {4, 0, QStringLiteral("N"), 0, 0}};
     QCOMPARE(spokenPar(several),
              QStringLiteral("Par North-South plus 430: 3 notrump plus 1 by North-South, or 4 spades by North."));
     QCOMPARE(spokenPar(DoubleDummy::Par{}), QStringLiteral("Par 0: passed out."));

@@ -368,8 +368,8 @@ void TestHandRecordWindow::openingLeadsFollowTheSelection()
     PbnFile::ReadResult read = PbnFile::parse(Monday);
     QVERIFY(read.ok());
     BoardAnalysis analysis;
-    analysis.tricks[AnalysisTags::NoTrump][Deck::North] = 13;
-    analysis.tricks[AnalysisTags::NoTrump][Deck::South] = 13;
+    analysis.tricks[Deck::NoTrump][Deck::North] = 13;
+    analysis.tricks[Deck::NoTrump][Deck::South] = 13;
     analysis.optimumScore = QStringLiteral("NS 1520");
     analysis.parContract = QStringLiteral("NS 7NT");
     AnalysisTags::write(read.record.boards[0], analysis);
@@ -386,7 +386,7 @@ void TestHandRecordWindow::openingLeadsFollowTheSelection()
     QCOMPARE(leadsWindow->windowTitle(), QStringLiteral("Opening Leads \u2013 Board 1"));
     auto *panel = leadsWindow->findChild<LeadsPanel *>(QStringLiteral("LeadsPanel"));
     QVERIFY(panel);
-    QVERIFY(panel->contract() == (OpeningLeads::Contract{7, DoubleDummy::NoTrump, Deck::North}));
+    QVERIFY(panel->contract() == (Contract{7, Deck::NoTrump, Deck::North}));
     // North holds every ace, king and queen: no lead of East's beats 7NT.
     QVERIFY(QTest::qWaitFor([panel] { return !panel->isWorking() && panel->leads(); }, 20000));
     QVERIFY2(panel->leads()->ok(), qPrintable(panel->leads()->error));
@@ -397,7 +397,7 @@ void TestHandRecordWindow::openingLeadsFollowTheSelection()
     // The second board has the same cards, and no tags.
     window->selectBoard(1);
     QCOMPARE(leadsWindow->windowTitle(), QStringLiteral("Opening Leads \u2013 Board 2"));
-    QVERIFY(panel->contract() == OpeningLeads::Contract{});
+    QVERIFY(panel->contract() == OpeningLeads::FallbackContract);
     QVERIFY(QTest::qWaitFor([panel] { return !panel->isWorking() && panel->leads(); }, 20000));
     QCOMPARE(panel->leads()->declarer, int(Deck::South));
 

@@ -10,13 +10,10 @@
 #include <QSignalSpy>
 #include <QTreeWidget>
 
-using OpeningLeads::Contract;
-using OpeningLeads::SuitStyle;
 using SolverTesting::FakeSolver;
 using namespace SampleDeals;
 
-Q_DECLARE_METATYPE(OpeningLeads::Contract)
-Q_DECLARE_METATYPE(std::optional<OpeningLeads::Contract>)
+Q_DECLARE_METATYPE(Contract)
 
 namespace {
 
@@ -24,7 +21,7 @@ constexpr int Spades = 0;
 constexpr int Hearts = 1;
 constexpr int Diamonds = 2;
 constexpr int Clubs = 3;
-constexpr int NT = DoubleDummy::NoTrump;
+constexpr int NT = Deck::NoTrump;
 
 }
 
@@ -32,8 +29,6 @@ class TestLeadsPanel : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void parseContract_data();
-    void parseContract();
     void texts();
     void resultText_data();
     void resultText();
@@ -76,49 +71,12 @@ void TestLeadsPanel::initTestCase()
     SolverTesting::useRealSolver();
 }
 
-void TestLeadsPanel::parseContract_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<std::optional<Contract>>("expected");
-    QTest::newRow("4SN") << "4SN" << std::optional<Contract>(Contract{4, Spades, Deck::North});
-    QTest::newRow("3NTS") << "3NTS" << std::optional<Contract>(Contract{3, NT, Deck::South});
-    QTest::newRow("4HE") << "4HE" << std::optional<Contract>(Contract{4, Hearts, Deck::East});
-    QTest::newRow("7Cw") << "7Cw" << std::optional<Contract>(Contract{7, Clubs, Deck::West});
-    QTest::newRow("lower case, blanks") << " 1dn " << std::optional<Contract>(Contract{1, Diamonds, Deck::North});
-    QTest::newRow("3ntn") << "3ntn" << std::optional<Contract>(Contract{3, NT, Deck::North});
-    QTest::newRow("empty") << "" << std::optional<Contract>();
-    QTest::newRow("level 0") << "0SN" << std::optional<Contract>();
-    QTest::newRow("level 8") << "8SN" << std::optional<Contract>();
-    QTest::newRow("no declarer") << "4S" << std::optional<Contract>();
-    QTest::newRow("a side, not a seat") << "4SNS" << std::optional<Contract>();
-    // N alone is no strain: "4NS" could as well be meant for North-South.
-    QTest::newRow("N for notrump") << "4NS" << std::optional<Contract>();
-    QTest::newRow("doubled") << "4SxN" << std::optional<Contract>();
-    QTest::newRow("two digits") << "10SN" << std::optional<Contract>();
-}
-
-void TestLeadsPanel::parseContract()
-{
-    QFETCH(QString, text);
-    QFETCH(std::optional<Contract>, expected);
-    const auto contract = OpeningLeads::parseContract(text);
-    QCOMPARE(contract.has_value(), expected.has_value());
-    if (expected)
-        QVERIFY(*contract == *expected);
-}
-
 void TestLeadsPanel::texts()
 {
-    QCOMPARE(OpeningLeads::cardText(Deck::cardNumber(Spades, 1), SuitStyle::Symbol), QStringLiteral("\u2660A"));
-    QCOMPARE(OpeningLeads::cardText(Deck::cardNumber(Hearts, 5), SuitStyle::Symbol), QStringLiteral("\u266510"));
-    QCOMPARE(OpeningLeads::cardText(Deck::cardNumber(Clubs, 13), SuitStyle::Letter), QStringLiteral("C2"));
-    QCOMPARE(OpeningLeads::cardText(Deck::cardNumber(Diamonds, 4), SuitStyle::Letter), QStringLiteral("DJ"));
-    QCOMPARE(OpeningLeads::contractText({4, Spades, Deck::North}, SuitStyle::Symbol), QStringLiteral("4\u2660 by North"));
-    QCOMPARE(OpeningLeads::contractText({3, NT, Deck::West}, SuitStyle::Letter), QStringLiteral("3NT by West"));
     // The leader sits on declarer's left, clockwise.
-    QCOMPARE(OpeningLeads::leaderText({4, Hearts, Deck::North}, SuitStyle::Letter),
+    QCOMPARE(OpeningLeads::leaderText({4, Hearts, Deck::North}, SuitStyle::Letters),
              QStringLiteral("East leads against 4H by North."));
-    QCOMPARE(OpeningLeads::leaderText({1, Clubs, Deck::West}, SuitStyle::Letter),
+    QCOMPARE(OpeningLeads::leaderText({1, Clubs, Deck::West}, SuitStyle::Letters),
              QStringLiteral("North leads against 1C by West."));
 }
 
@@ -161,9 +119,9 @@ void TestLeadsPanel::defaultFromTags_data()
     QTest::newRow("a list: the first") << "NS 4H, NS 4S" << 10 << 10 << 3 << 3 << Contract{4, Hearts, Deck::North};
     QTest::newRow("notrump as N") << "NS 3N" << 9 << 9 << 3 << 3 << Contract{3, NT, Deck::North};
     QTest::newRow("lower case") << "ew 2c" << 5 << 5 << 8 << 8 << Contract{2, Clubs, Deck::East};
-    QTest::newRow("passed out") << "Pass" << 6 << 6 << 6 << 6 << Contract{};
-    QTest::newRow("nothing") << "" << 6 << 6 << 6 << 6 << Contract{};
-    QTest::newRow("unreadable") << "NS" << 6 << 6 << 6 << 6 << Contract{};
+    QTest::newRow("passed out") << "Pass" << 6 << 6 << 6 << 6 << OpeningLeads::FallbackContract;
+    QTest::newRow("nothing") << "" << 6 << 6 << 6 << 6 << OpeningLeads::FallbackContract;
+    QTest::newRow("unreadable") << "NS" << 6 << 6 << 6 << 6 << OpeningLeads::FallbackContract;
 }
 
 void TestLeadsPanel::defaultFromTags()
@@ -204,10 +162,10 @@ void TestLeadsPanel::defaultFromAnalysis()
     analysis.par[Deck::West - 1][int(Deck::Vulnerability::EW)].contracts = {hearts};
     const Contract found = OpeningLeads::defaultContract(analysis, Deck::Vulnerability::EW, Deck::West);
     QVERIFY(found == (Contract{4, Hearts, Deck::West}));
-    QVERIFY(OpeningLeads::defaultContract(analysis, Deck::Vulnerability::None, Deck::West) == Contract{});
-    QVERIFY(OpeningLeads::defaultContract(analysis, Deck::Vulnerability::EW, Deck::North) == Contract{});
+    QVERIFY(OpeningLeads::defaultContract(analysis, Deck::Vulnerability::None, Deck::West) == OpeningLeads::FallbackContract);
+    QVERIFY(OpeningLeads::defaultContract(analysis, Deck::Vulnerability::EW, Deck::North) == OpeningLeads::FallbackContract);
     analysis.error = QStringLiteral("no solver");
-    QVERIFY(OpeningLeads::defaultContract(analysis, Deck::Vulnerability::EW, Deck::West) == Contract{});
+    QVERIFY(OpeningLeads::defaultContract(analysis, Deck::Vulnerability::EW, Deck::West) == OpeningLeads::FallbackContract);
 }
 
 void TestLeadsPanel::leadsText()
@@ -216,7 +174,7 @@ void TestLeadsPanel::leadsText()
     leads.declarer = Deck::North;
     leads.strain = Spades;
     leads.leads = {{Deck::cardNumber(Hearts, 1), 3}, {Deck::cardNumber(Hearts, 5), 4}};
-    QCOMPARE(OpeningLeads::leadsText(leads, 4, SuitStyle::Letter),
+    QCOMPARE(OpeningLeads::leadsText(leads, 4, SuitStyle::Letters),
              QStringLiteral("East leads against 4S by North.\n"
                             "HA    3  makes\n"
                             "H10   4  1 down\n"));
@@ -254,7 +212,7 @@ void TestLeadsPanel::leadsWorkedOutByHand()
     QVERIFY(waitForLeads(panel));
     QVERIFY2(panel.leads()->ok(), qPrintable(panel.leads()->error));
     QCOMPARE(text(panel, "LeadsLeader"),
-             QStringLiteral("%1 leads against %2.").arg(leader, OpeningLeads::contractText(contract, SuitStyle::Symbol)));
+             QStringLiteral("%1 leads against %2.").arg(leader, Deck::contractText(contract, SuitStyle::Colour)));
     // Every card, the equal ones expanded, the higher first.
     QCOMPARE(rows(panel), 13);
     for (int rank = 1; rank <= 13; ++rank) {

@@ -1,0 +1,27 @@
+// The duplicate score of a contract's result, by the scoring table of the
+// Laws, and how hand records write a score.
+#pragma once
+
+#include "boardconditions.h"
+#include "contract.h"
+
+#include <QString>
+#include <optional>
+
+namespace Deck {
+
+// What declarer's side scores when declarer takes `tricks` (0 to 13):
+// above 0 when the contract makes, below when it goes down; 0 for a board
+// passed out.
+int contractScore(const Contract &contract, bool vulnerable, int tricks);
+// The same from North-South's side, vulnerable as the board says.
+int northSouthScore(const Contract &contract, Vulnerability vulnerability, int tricks);
+
+// "NS 420", "EW 300", "NS 0" for North-South's score, as a hand record
+// states par.
+QString sideScoreText(int northSouthScore);
+// North-South's score from "NS 420" or "EW 300", in either case and with
+// any blanks; nothing when it is no such text.
+std::optional<int> northSouthScoreOfText(const QString &text);
+
+}
