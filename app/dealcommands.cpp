@@ -3,9 +3,10 @@
 #include "board.h"
 #include "dealload.h"
 #include "folders.h"
-#include "pbnfile.h"
+#include "module1.h"
 #include "pbn.h"
 #include "randomdeal.h"
+#include "recordfile.h"
 #include "toolkit.h"
 #include "typedealdialog.h"
 #include "window1.h"
@@ -23,26 +24,7 @@ namespace {
 
 const QString PbnFilter = QStringLiteral("Portable Bridge Notation (*.pbn);;All files (*)");
 
-// A deal read from a file or the clipboard, with what its board says.
-struct Found {
-    Pbn::ParseResult parsed;
-    qsizetype boards = 0;
-    BoardConditions conditions;
-};
-
-// The board the deal came from: the first one with a deal.
-void takeBoards(Found &found, const HandRecord &record)
-{
-    found.boards = record.boards.size();
-    for (const RecordBoard &board : record.boards) {
-        if (board.hasTag(QStringLiteral("Deal"))) {
-            found.conditions = board.conditions();
-            break;
-        }
-    }
-}
-
-void load(Window1 &window, const Found &found)
+void load(Window1 &window, const RecordFile::FirstDeal &found)
 {
     if (!found.parsed.ok()) {
         toolkit().messageBox(found.parsed.error);
@@ -55,12 +37,7 @@ void load(Window1 &window, const Found &found)
 
 void pasteDeal(Window1 &window)
 {
-    const QString text = QGuiApplication::clipboard()->text();
-    Found found;
-    found.parsed = Pbn::parseDeal(text);
-    if (found.parsed.ok())
-        takeBoards(found, PbnFile::parse(text.toUtf8()).record);
-    load(window, found);
+    load(window, RecordFile::firstDealOfText(QGuiApplication::clipboard()->text()));
 }
 
 void openDeal(Window1 &window, std::function<void(const QString &path)> openAsHandRecord)
@@ -70,18 +47,7 @@ void openDeal(Window1 &window, std::function<void(const QString &path)> openAsHa
         return;
     // The reader touches nothing but the file; the board and the toolkit
     // are used only in the continuation, which runs in the window's thread.
-    QtConcurrent::run([path] {
-        Found found;
-        found.parsed = Pbn::readPbnFile(path);
-        // The deal's reader has checked the file: it is a regular file of
-        // a size that may be read whole.
-        if (found.parsed.ok()) {
-            const PbnFile::ReadResult whole = PbnFile::readFile(path);
-            if (whole.ok())
-                takeBoards(found, whole.record);
-        }
-        return found;
-    }).then(&window, [&window, path, openAsHandRecord = std::move(openAsHandRecord)](const Found &found) {
+    auto show = [&window, path, openAsHandRecord = std::move(openAsHandRecord)](const RecordFile::FirstDeal &found) {
         if (found.parsed.ok() && found.boards > 1) {
             MessageDialogRequest request;
             request.title = QStringLiteral("Open Deal");
@@ -107,7 +73,8 @@ void openDeal(Window1 &window, std::function<void(const QString &path)> openAsHa
             }
         }
         load(window, found);
-    });
+    };
+    QtConcurrent::run([path] { return RecordFile::firstDeal(path); }).then(&window, std::move(show));
 }
 
 bool copyDeal(const Window1 &window)

@@ -4,6 +4,7 @@
 // Prints "name value unit" lines; times are medians of RUNS (default 5).
 #include "handrecord.h"
 #include "pbnfile.h"
+#include "recordfile.h"
 #include "randomdeal.h"
 
 #include <QCoreApplication>
@@ -65,7 +66,7 @@ int main(int argc, char *argv[])
         return PbnFile::saveFile(arguments.value(2), record).isEmpty() ? 0 : 1;
     }
     if (arguments.value(1) == QLatin1String("--open")) {
-        const PbnFile::ReadResult read = PbnFile::readFile(arguments.value(2));
+        const RecordFile::ReadResult read = RecordFile::read(arguments.value(2));
         return read.ok() && read.record.boards.size() == 10000 ? 0 : 1;
     }
     if (arguments.size() < 2) {
@@ -100,7 +101,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer clock;
         clock.start();
-        const PbnFile::ReadResult read = PbnFile::readFile(path);
+        const RecordFile::ReadResult read = RecordFile::read(path);
         opens.push_back(clock.nsecsElapsed() / 1e6);
         if (read.record.boards.size() != 10000)
             return 1;

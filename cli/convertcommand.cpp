@@ -33,7 +33,7 @@ int convertCommand(const QStringList &arguments)
         return QFileInfo(path).suffix().compare(QLatin1String("pbn"), Qt::CaseInsensitive) == 0;
     };
     for (const QString &path : {in, out}) {
-        if (!isPbn(path) && !Lin::isLinPath(path))
+        if (!isPbn(path) && !RecordFile::hasLinExtension(path))
             return wrong(QStringLiteral("%1 is neither a .pbn nor a .lin file.").arg(shownPath(path)));
     }
 

@@ -28,9 +28,9 @@ int leadsCommand(const QStringList &arguments)
     auto wrong = [&parser](const QString &what) { return usageError(parser, QStringLiteral("leads"), what); };
     if (parser.positionalArguments().size() != 1)
         return wrong(QStringLiteral("leads takes one hand record."));
-    std::optional<OpeningLeads::Contract> contract;
+    std::optional<Contract> contract;
     if (parser.isSet(contractOption)) {
-        contract = OpeningLeads::parseContract(parser.value(contractOption));
+        contract = Deck::parseContract(parser.value(contractOption));
         if (!contract)
             return wrong(QStringLiteral("the contract must be a level, a strain and a declarer, as 4SN or 3NTS."));
     }
@@ -48,7 +48,7 @@ int leadsCommand(const QStringList &arguments)
     }
     if (!contract) {
         const auto analysis = AnalysisTags::read(*chosen.board);
-        contract = analysis && analysis->hasPar() ? OpeningLeads::defaultContract(*analysis) : OpeningLeads::Contract{};
+        contract = analysis && analysis->hasPar() ? OpeningLeads::defaultContract(*analysis) : OpeningLeads::FallbackContract;
     }
 
     // The solver answers through the event loop; nothing else runs here.
@@ -66,7 +66,7 @@ int leadsCommand(const QStringList &arguments)
         printError(leads.error);
         return Failure;
     }
-    const auto style = parser.isSet(symbols) ? OpeningLeads::SuitStyle::Symbol : OpeningLeads::SuitStyle::Letter;
+    const auto style = parser.isSet(symbols) ? SuitStyle::Colour : SuitStyle::Letters;
     if (writeOutput({}, OpeningLeads::leadsText(leads, contract->level, style).toUtf8()) != Success)
         return Failure;
     return chosen.status;

@@ -54,9 +54,9 @@ std::optional<Vulnerability> vulnerabilityOfWord(const QString &word)
     auto is = [&w](const char *name) { return w.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     if (is("None") || is("Love") || is("-"))
         return Vulnerability::None;
-    if (is("NS"))
+    if (is("NS") || is("N-S"))
         return Vulnerability::NS;
-    if (is("EW"))
+    if (is("EW") || is("E-W"))
         return Vulnerability::EW;
     if (is("All") || is("Both"))
         return Vulnerability::All;

@@ -22,8 +22,9 @@ bool isVulnerable(Vulnerability vulnerability, int seat);
 
 // The words of hand records: "None", "NS", "EW", "All".
 QString vulnerabilityWord(Vulnerability vulnerability);
-// None, Love and "-" mean none vulnerable; All and Both all; either case.
-// Nothing for anything else.
+// None, Love and "-" mean none vulnerable; NS and N-S North-South, EW and
+// E-W East-West (blanks around them allowed); All and Both all; either
+// case. Nothing for anything else.
 std::optional<Vulnerability> vulnerabilityOfWord(const QString &word);
 // "None", "N-S", "E-W", "Both" as players say them.
 QString vulnerabilityText(Vulnerability vulnerability);

@@ -1,98 +1,123 @@
 #include "handrecord.h"
 
 #include "analysistags.h"
-
-#include <QRegularExpression>
+#include "pbntags.h"
 
 namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
 
-QString escaped(const QString &value)
+// The first line end in the text; nothing when it has none.
+QByteArray firstLineEnd(QByteArrayView text)
 {
-    QString out;
-    out.reserve(value.size());
-    for (QChar c : value) {
-        if (c == u'"' || c == u'\\')
-            out += u'\\';
-        out += c;
-    }
-    return out;
-}
-
-QString tagText(const QString &name, const QString &value)
-{
-    return u'[' + name + QStringLiteral(" \"") + escaped(value) + QStringLiteral("\"]");
+    const qsizetype lf = text.indexOf('\n');
+    if (lf > 0 && text.at(lf - 1) == '\r')
+        return "\r\n";
+    if (lf >= 0)
+        return "\n";
+    return text.contains('\r') ? "\r" : QByteArray();
 }
 
 }
 
-RecordBoard::RecordBoard(QString text, QList<Tag> tags)
-    : m_text(std::move(text))
-    , m_tags(std::move(tags))
+struct RecordBoard::Place : PbnTags::Found {
+};
+
+RecordBoard::RecordBoard(QByteArray utf8)
+    : m_text(std::move(utf8))
 {
+}
+
+RecordBoard RecordBoard::ofTags(const QList<std::pair<QString, QString>> &tags, const QString &after,
+                                const QString &newLine)
+{
+    const QByteArray lineEnd = newLine.toUtf8();
+    RecordBoard board;
+    for (const auto &[name, value] : tags)
+        board.m_text += PbnTags::tagText(name, value) + lineEnd;
+    board.m_text += after.toUtf8() + lineEnd;
+    board.m_edited = true;
+    return board;
 }
 
 RecordBoard RecordBoard::fresh(int number, const Deal &deal, const QString &newLine)
 {
     const int dealer = Deck::dealerOfBoard(number);
     const QString unknown = QStringLiteral("?");
-    const std::pair<const char *, QString> tags[] = {
-        {"Event", unknown},
-        {"Site", unknown},
-        {"Date", QStringLiteral("????.??.??")},
-        {"Board", QString::number(number)},
-        {"West", unknown},
-        {"North", unknown},
-        {"East", unknown},
-        {"South", unknown},
-        {"Dealer", Deck::seatLetter(dealer)},
-        {"Vulnerable", Deck::vulnerabilityWord(Deck::vulnerabilityOfBoard(number))},
-        {"Deal", Pbn::formatDealValue(deal, dealer)},
-        {"Scoring", unknown},
-        {"Declarer", unknown},
-        {"Contract", unknown},
-        {"Result", unknown},
-    };
-    RecordBoard board;
-    for (const auto &[name, value] : tags) {
-        Tag tag;
-        tag.name = QString::fromLatin1(name);
-        tag.value = value;
-        tag.start = board.m_text.size();
-        board.m_text += tagText(tag.name, value);
-        tag.end = board.m_text.size();
-        tag.valueStart = tag.start + tag.name.size() + 3;
-        tag.valueEnd = tag.end - 2;
-        board.m_text += newLine;
-        board.m_tags << tag;
-    }
-    board.m_text += newLine;
-    board.m_edited = true;
-    return board;
+    return ofTags({{QStringLiteral("Event"), unknown},
+                   {QStringLiteral("Site"), unknown},
+                   {QStringLiteral("Date"), QStringLiteral("????.??.??")},
+                   {QStringLiteral("Board"), QString::number(number)},
+                   {QStringLiteral("West"), unknown},
+                   {QStringLiteral("North"), unknown},
+                   {QStringLiteral("East"), unknown},
+                   {QStringLiteral("South"), unknown},
+                   {QStringLiteral("Dealer"), Deck::seatLetter(dealer)},
+                   {QStringLiteral("Vulnerable"), Deck::vulnerabilityWord(Deck::vulnerabilityOfBoard(number))},
+                   {QStringLiteral("Deal"), Pbn::formatDealValue(deal, dealer)},
+                   {QStringLiteral("Scoring"), unknown},
+                   {QStringLiteral("Declarer"), unknown},
+                   {QStringLiteral("Contract"), unknown},
+                   {QStringLiteral("Result"), unknown}},
+                  QString(), newLine);
 }
 
-const RecordBoard::Tag *RecordBoard::find(const QString &name) const
+namespace {
+
+// Calls onTag(const PbnTags::Found &) for each tag of the board's text, in
+// order, until it returns false. A board's text starts at a line's start,
+// outside commentary, as the reader split it from its file.
+template<typename OnTag>
+void eachTag(QByteArrayView text, OnTag onTag)
 {
-    for (const Tag &tag : m_tags) {
-        if (tag.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &tag;
+    PbnTags::State state;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype end = PbnTags::lineEnd(text, at);
+        if (!PbnTags::scanLine(text, at, end, state, onTag, [](const PbnTags::Broken &) {}))
+            return;
+        at = PbnTags::pastLineBreak(text, end);
     }
-    return nullptr;
+}
+
+}
+
+QList<RecordBoard::Tag> RecordBoard::tags() const
+{
+    QList<Tag> tags;
+    eachTag(m_text, [&](const PbnTags::Found &found) {
+        tags << Tag{QString::fromUtf8(found.name(m_text)), found.value(m_text), found.start, found.end};
+        return true;
+    });
+    return tags;
+}
+
+std::optional<RecordBoard::Place> RecordBoard::find(const QString &name) const
+{
+    std::optional<Place> place;
+    const QByteArray wanted = name.toLatin1();
+    eachTag(m_text, [&](const PbnTags::Found &found) {
+        if (!found.named(m_text, QLatin1StringView(wanted)))
+            return true;
+        place = Place{found};
+        return false;
+    });
+    return place;
 }
 
 bool RecordBoard::hasTag(const QString &name) const
 {
-    return find(name) != nullptr;
+    return find(name).has_value();
 }
 
 QString RecordBoard::value(const QString &name) const
 {
-    const Tag *tag = find(name);
+    const std::optional<Place> tag = find(name);
     if (!tag)
         return {};
-    if (tag->value != QLatin1String("#"))
-        return tag->value;
+    const QString value = tag->value(m_text);
+    if (value != QLatin1String("#"))
+        return value;
     for (const auto &[inheritedName, inheritedValue] : m_inherited) {
         if (inheritedName.compare(name, Qt::CaseInsensitive) == 0)
             return inheritedValue;
@@ -111,228 +136,181 @@ void RecordBoard::setInherited(const QString &name, const QString &value)
     m_inherited.append({name, value});
 }
 
-namespace {
-
-// The first line end in the text; nothing when it has none.
-QString firstLineEnd(const QString &text)
-{
-    const qsizetype lf = text.indexOf(u'\n');
-    if (lf > 0 && text.at(lf - 1) == u'\r')
-        return Crlf;
-    if (lf >= 0)
-        return QStringLiteral("\n");
-    return text.contains(u'\r') ? QStringLiteral("\r") : QString();
-}
-
-}
-
-QString RecordBoard::lineEnd() const
+QByteArray RecordBoard::lineEnd() const
 {
     // New lines follow the board's own line ends.
-    const QString found = firstLineEnd(m_text);
-    return found.isEmpty() ? Crlf : found;
+    const QByteArray found = firstLineEnd(m_text);
+    return found.isEmpty() ? Crlf.toUtf8() : found;
 }
 
 void RecordBoard::endWithEmptyLine(const QString &newLine)
 {
-    if (m_text.endsWith(newLine + newLine))
+    const QByteArray end = newLine.toUtf8();
+    if (m_text.endsWith(end + end))
         return;
-    m_text += m_text.endsWith(newLine) ? newLine : newLine + newLine;
+    m_text += m_text.endsWith(end) ? end : end + end;
     m_edited = true;
 }
 
-void RecordBoard::setValue(const QString &name, const QString &value)
+void RecordBoard::replaceText(qsizetype start, qsizetype end, const QByteArray &with)
 {
-    const Tag *found = find(name);
-    if (found && found->value == value)
-        return;
+    m_text.replace(start, end - start, with);
     m_edited = true;
-    if (found) {
-        const qsizetype index = found - m_tags.constData();
-        Tag &tag = m_tags[index];
-        const QString written = escaped(value);
-        const qsizetype shift = written.size() - (tag.valueEnd - tag.valueStart);
-        m_text.replace(tag.valueStart, tag.valueEnd - tag.valueStart, written);
-        tag.value = value;
-        tag.valueEnd += shift;
-        tag.end += shift;
-        for (qsizetype i = index + 1; i < m_tags.size(); ++i) {
-            m_tags[i].start += shift;
-            m_tags[i].end += shift;
-            m_tags[i].valueStart += shift;
-            m_tags[i].valueEnd += shift;
-        }
-        return;
-    }
-
-    // A new tag goes on a line of its own: before [Deal], else after the
-    // last tag, else first.
-    const QString newLine = lineEnd();
-    const QString written = tagText(name, value);
-    const Tag *deal = find(QStringLiteral("Deal"));
-    qsizetype at = 0;
-    qsizetype offset = 0;   // of the tag within what is inserted
-    QString inserted = written + newLine;
-    if (deal) {
-        at = deal->start;
-    } else if (!m_tags.isEmpty()) {
-        at = m_tags.constLast().end;
-        inserted = newLine + written;
-        offset = newLine.size();
-    }
-    Tag tag;
-    tag.name = name;
-    tag.value = value;
-    tag.start = at + offset;
-    tag.end = tag.start + written.size();
-    tag.valueStart = tag.start + name.size() + 3;
-    tag.valueEnd = tag.end - 2;
-    m_text.insert(at, inserted);
-    qsizetype position = m_tags.size();
-    for (qsizetype i = 0; i < m_tags.size(); ++i) {
-        if (m_tags[i].start < at)
-            continue;
-        if (position == m_tags.size())
-            position = i;
-        m_tags[i].start += inserted.size();
-        m_tags[i].end += inserted.size();
-        m_tags[i].valueStart += inserted.size();
-        m_tags[i].valueEnd += inserted.size();
-    }
-    m_tags.insert(position, tag);
 }
 
-namespace {
-
-// The end of the line that starts at `from`, before its line break.
-qsizetype lineEndAt(const QString &text, qsizetype from)
+qsizetype RecordBoard::sectionEnd(const Place &tag) const
 {
-    qsizetype i = from;
-    while (i < text.size() && text.at(i) != u'\n' && text.at(i) != u'\r')
-        ++i;
-    return i;
-}
-
-// Past the line break at `at`, which may be CRLF.
-qsizetype pastLineBreak(const QString &text, qsizetype at)
-{
-    if (at < text.size() && text.at(at) == u'\r')
-        ++at;
-    if (at < text.size() && text.at(at) == u'\n')
-        ++at;
-    return at;
-}
-
-bool isSectionLine(QStringView line)
-{
-    const QStringView trimmed = line.trimmed();
-    if (trimmed.isEmpty())
-        return false;
-    const QChar first = trimmed.front();
-    return first != u'[' && first != u'{' && first != u'%' && first != u';';
-}
-
-}
-
-qsizetype RecordBoard::sectionEnd(const Tag &tag) const
-{
-    qsizetype end = tag.end;
-    qsizetype lineEnd = lineEndAt(m_text, tag.end);
+    const QByteArrayView text(m_text);
+    qsizetype lineEnd = PbnTags::lineEnd(text, tag.end);
     // Something else after the tag on its line: no section follows.
-    if (!QStringView(m_text).mid(tag.end, lineEnd - tag.end).trimmed().isEmpty())
-        return end;
-    qsizetype start = pastLineBreak(m_text, lineEnd);
-    while (start > lineEnd && start < m_text.size()) {
-        lineEnd = lineEndAt(m_text, start);
-        if (!isSectionLine(QStringView(m_text).mid(start, lineEnd - start)))
+    if (!PbnTags::isBlank(text.sliced(tag.end, lineEnd - tag.end)))
+        return tag.end;
+    qsizetype end = tag.end;
+    qsizetype start = PbnTags::pastLineBreak(text, lineEnd);
+    while (start > lineEnd && start < text.size()) {
+        lineEnd = PbnTags::lineEnd(text, start);
+        if (!PbnTags::isSectionLine(text.sliced(start, lineEnd - start)))
             break;
         end = lineEnd;
-        start = pastLineBreak(m_text, lineEnd);
+        start = PbnTags::pastLineBreak(text, lineEnd);
     }
     return end;
 }
 
+void RecordBoard::insertAfterTags(const QByteArray &block)
+{
+    const QByteArray newLine = lineEnd();
+    const QByteArrayView text(m_text);
+    // The last tag, and where each line starts outside commentary.
+    std::optional<Place> last;
+    QList<qsizetype> plainLineStarts{0};
+    PbnTags::State state;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype end = PbnTags::lineEnd(text, at);
+        PbnTags::scanLine(
+            text, at, end, state,
+            [&](const PbnTags::Found &found) {
+                last = Place{found};
+                return true;
+            },
+            [](const PbnTags::Broken &) {});
+        at = PbnTags::pastLineBreak(text, end);
+        if (at > end && !state.inCommentary)
+            plainLineStarts << at;
+    }
+    if (!last) {
+        replaceText(0, 0, block + newLine);
+        return;
+    }
+    // The first line after the last tag and its section that starts outside
+    // commentary: what is put there leaves every line as it was.
+    const qsizetype after = sectionEnd(*last);
+    for (const qsizetype lineStart : std::as_const(plainLineStarts)) {
+        if (lineStart > after) {
+            replaceText(lineStart, lineStart, block + newLine);
+            return;
+        }
+    }
+    if (!state.inCommentary) {
+        replaceText(text.size(), text.size(), newLine + block);
+        return;
+    }
+    // The board ends in commentary that is never closed: the block goes
+    // just after the last tag, and what followed it on its line starts the
+    // next line, where a "%" must not make it a directive.
+    QByteArray inserted = newLine + block + newLine;
+    if (text.sliced(last->end).startsWith('%'))
+        inserted += ' ';
+    replaceText(last->end, last->end, inserted);
+}
+
+void RecordBoard::cut(qsizetype start, qsizetype end)
+{
+    // A "%" that would come to start a line would make it a directive.
+    const bool lineStart = start == 0 || m_text.at(start - 1) == '\n' || m_text.at(start - 1) == '\r';
+    replaceText(start, end, lineStart && QByteArrayView(m_text).sliced(end).startsWith('%') ? QByteArray(" ") : QByteArray());
+}
+
+void RecordBoard::setValue(const QString &name, const QString &value)
+{
+    const std::optional<Place> found = find(name);
+    if (found && found->value(m_text) == value)
+        return;
+    if (found) {
+        replaceText(found->valueStart, found->valueEnd, PbnTags::escaped(value));
+        return;
+    }
+    // A new tag goes on a line of its own: before [Deal], else after the
+    // last tag and its section, else first.
+    const QByteArray newLine = lineEnd();
+    const QByteArray written = PbnTags::tagText(name, value);
+    if (const std::optional<Place> deal = find(QStringLiteral("Deal"))) {
+        replaceText(deal->start, deal->start, written + newLine);
+        return;
+    }
+    insertAfterTags(written);
+}
+
 QStringList RecordBoard::sectionLines(const QString &name) const
 {
-    const Tag *tag = find(name);
+    const std::optional<Place> tag = find(name);
     if (!tag)
         return {};
     const qsizetype end = sectionEnd(*tag);
     if (end == tag->end)
         return {};
-    const qsizetype start = pastLineBreak(m_text, lineEndAt(m_text, tag->end));
-    return m_text.mid(start, end - start).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-}
-
-void RecordBoard::replaceText(qsizetype start, qsizetype end, const QString &with)
-{
-    const qsizetype shift = with.size() - (end - start);
-    m_text.replace(start, end - start, with);
-    for (Tag &tag : m_tags) {
-        if (tag.start < end)
-            continue;
-        tag.start += shift;
-        tag.end += shift;
-        tag.valueStart += shift;
-        tag.valueEnd += shift;
+    QStringList lines;
+    const QByteArrayView text(m_text);
+    qsizetype start = PbnTags::pastLineBreak(text, PbnTags::lineEnd(text, tag->end));
+    for (;;) {
+        const qsizetype lineEnd = PbnTags::lineEnd(text, start);
+        lines << QString::fromUtf8(text.sliced(start, lineEnd - start));
+        if (lineEnd >= end)
+            return lines;
+        start = PbnTags::pastLineBreak(text, lineEnd);
     }
-    m_edited = true;
 }
 
 void RecordBoard::setTagWithSection(const QString &name, const QString &writtenValue, const QStringList &lines)
 {
-    const QString newLine = lineEnd();
-    const QString written = u'[' + name + QStringLiteral(" \"") + writtenValue + QStringLiteral("\"]");
-    QString section;
+    const QByteArray newLine = lineEnd();
+    QByteArray written = '[' + name.toUtf8() + " \"" + writtenValue.toUtf8() + "\"]";
     for (const QString &line : lines)
-        section += newLine + line;
-
-    Tag tag;
-    tag.name = name;
-    tag.value = writtenValue;
-    qsizetype index = m_tags.size();
-    if (const Tag *found = find(name)) {
-        index = found - m_tags.constData();
-        tag.start = found->start;
-        const qsizetype end = sectionEnd(*found);
-        m_tags.removeAt(index);
-        replaceText(tag.start, end, written + section);
-    } else if (m_tags.isEmpty()) {
-        replaceText(0, 0, written + section + newLine);
-    } else {
-        const qsizetype at = sectionEnd(m_tags.constLast());
-        replaceText(at, at, newLine + written + section);
-        tag.start = at + newLine.size();
+        written += newLine + line.toUtf8();
+    if (const std::optional<Place> found = find(name)) {
+        const QByteArrayView text(m_text);
+        const bool aloneToItsLineEnd =
+            PbnTags::isBlank(text.sliced(found->end, PbnTags::lineEnd(text, found->end) - found->end));
+        // Section lines cannot follow a tag that has more after it on its
+        // line: the tag moves to where a new one goes.
+        if (aloneToItsLineEnd || lines.isEmpty()) {
+            replaceText(found->start, sectionEnd(*found), written);
+            return;
+        }
+        cut(found->start, found->end);
     }
-    tag.end = tag.start + written.size();
-    tag.valueStart = tag.start + name.size() + 3;
-    tag.valueEnd = tag.end - 2;
-    m_tags.insert(index, tag);
+    insertAfterTags(written);
 }
 
 void RecordBoard::removeTag(const QString &name)
 {
-    const Tag *found = find(name);
+    const std::optional<Place> found = find(name);
     if (!found)
         return;
-    const qsizetype index = found - m_tags.constData();
+    const QByteArrayView text(m_text);
     qsizetype start = found->start;
     qsizetype end = sectionEnd(*found);
-    const qsizetype lineStart = [&] {
-        qsizetype i = start;
-        while (i > 0 && m_text.at(i - 1) != u'\n' && m_text.at(i - 1) != u'\r')
-            --i;
-        return i;
-    }();
+    qsizetype lineStart = start;
+    while (lineStart > 0 && text.at(lineStart - 1) != '\n' && text.at(lineStart - 1) != '\r')
+        --lineStart;
     // A tag alone on its line goes with its line.
-    const qsizetype lineEnd = lineEndAt(m_text, end);
-    if (QStringView(m_text).mid(lineStart, start - lineStart).trimmed().isEmpty()
-        && QStringView(m_text).mid(end, lineEnd - end).trimmed().isEmpty()) {
-        start = lineStart;
-        end = pastLineBreak(m_text, lineEnd);
+    const qsizetype lineEnd = PbnTags::lineEnd(text, end);
+    if (PbnTags::isBlank(text.sliced(lineStart, start - lineStart)) && PbnTags::isBlank(text.sliced(end, lineEnd - end))) {
+        replaceText(lineStart, PbnTags::pastLineBreak(text, lineEnd), QByteArray());
+        return;
     }
-    m_tags.removeAt(index);
-    replaceText(start, end, QString());
+    cut(start, end);
 }
 
 int RecordBoard::number() const
@@ -398,10 +376,10 @@ void RecordBoard::setDeal(const Deal &deal)
 
 QString HandRecord::lineEnd() const
 {
-    QString found = firstLineEnd(header);
+    QByteArray found = firstLineEnd(header.toUtf8());
     if (found.isEmpty() && !boards.isEmpty())
-        found = firstLineEnd(boards.first().text());
-    return found.isEmpty() ? Crlf : found;
+        found = firstLineEnd(boards.first().utf8());
+    return found.isEmpty() ? Crlf : QString::fromLatin1(found);
 }
 
 void HandRecord::append(const RecordBoard &board)

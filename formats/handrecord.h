@@ -1,11 +1,12 @@
 // Hand records: sets of boards, each a deal with its number, dealer and
 // vulnerability, as bridge programs exchange them in PBN files.
 //
-// A board keeps the text it was read from. Reading a board records where each
-// tag stands in that text; changing a tag rewrites only that tag, so every
-// other tag, section (auction, play, tables) and commentary stays where it
-// was, byte for byte, and a board nobody changed is written back exactly as
-// it was read.
+// A board keeps the text it was read from, in UTF-8, and nothing else: its
+// tags are found in that text when they are asked for, by the one tag
+// reader the file's reader uses too. Changing a tag rewrites only that tag,
+// so every other tag, section (auction, play, tables) and commentary stays
+// where it was, byte for byte, and a board nobody changed is written back
+// exactly as it was read.
 #pragma once
 
 #include "boardconditions.h"
@@ -16,48 +17,59 @@
 #include <QStringList>
 #include <optional>
 
+namespace PbnFile {
+class Reader;
+}
+
 // One board of a hand record.
 class RecordBoard {
 public:
-    // Where a tag stands in the board's text.
+    // A tag of the board, as found in its text.
     struct Tag {
         QString name;
         QString value;           // unescaped; "#" when it repeats the previous board's
-        qsizetype start = 0;     // the '[' in the text
+        qsizetype start = 0;     // the '[', in utf8()
         qsizetype end = 0;       // just past the ']'
-        qsizetype valueStart = 0;
-        qsizetype valueEnd = 0;  // the value as written, between its quotes
     };
 
     RecordBoard() = default;
     // A new board: the tags a PBN export writes, in the standard's order,
     // lines ended as given.
     static RecordBoard fresh(int number, const Deal &deal, const QString &newLine = QStringLiteral("\r\n"));
-    // A board read from text; the tags as the reader found them.
-    RecordBoard(QString text, QList<Tag> tags);
+    // A board of the tags given, in their order, each on a line of its own,
+    // then the text given (its lines ended already), then an empty line.
+    static RecordBoard ofTags(const QList<std::pair<QString, QString>> &tags, const QString &after,
+                              const QString &newLine);
+    // A board as read: its text in UTF-8, its trailing blank line included.
+    explicit RecordBoard(QByteArray utf8);
 
     // The board's text as it will be written, its trailing blank line
     // included.
-    const QString &text() const { return m_text; }
-    const QList<Tag> &tags() const { return m_tags; }
+    QString text() const { return QString::fromUtf8(m_text); }
+    const QByteArray &utf8() const { return m_text; }
+    // Every tag, in the order of the text. The tags are found in the text
+    // whenever asked for: a board holds nothing but its text.
+    QList<Tag> tags() const;
     bool edited() const { return m_edited; }
 
     // A tag's value as it applies to this board ("#" resolved); empty when
     // the board has no such tag.
     QString value(const QString &name) const;
     bool hasTag(const QString &name) const;
-    // Sets a tag's value, adding the tag (before [Deal], or last) when
-    // missing. Only that tag's text changes.
+    // Sets a tag's value, adding the tag (before [Deal], else after the last
+    // tag and its section) when missing. Only that tag's text changes.
     void setValue(const QString &name, const QString &value);
     // The lines of the section that follows a tag, as an auction or a table
-    // does: each line after the tag's own up to the next tag, commentary,
-    // comment or empty line.
+    // does: each line after the tag's own up to the first that holds a tag,
+    // commentary, a comment or nothing.
     QStringList sectionLines(const QString &name) const;
     // Sets a tag whose value is written as given, with no escaping, followed
     // by its section lines: in place of the tag and its section when the
-    // board has them, else after the last tag. Nothing else changes.
+    // board has them, else after the last tag and its section. Nothing else
+    // changes.
     void setTagWithSection(const QString &name, const QString &writtenValue, const QStringList &lines);
-    // Removes a tag, its section and its line; nothing when there is none.
+    // Removes a tag, its section and, when nothing else is on it, its line;
+    // nothing when there is none.
     void removeTag(const QString &name);
     // What "#" stands for in this board's tags: the previous board's values.
     void setInherited(const QString &name, const QString &value);
@@ -82,17 +94,21 @@ public:
     bool operator==(const RecordBoard &other) const { return m_text == other.m_text; }
 
 private:
-    const Tag *find(const QString &name) const;
-    QString lineEnd() const;
+    friend class PbnFile::Reader;
+    struct Place;
+    std::optional<Place> find(const QString &name) const;
+    QByteArray lineEnd() const;
     // Where the tag's section ends: past its last line's text, before that
     // line's end; the tag's own end when it has no section.
-    qsizetype sectionEnd(const Tag &tag) const;
-    // Replaces a stretch of the text, moving the tags after it; tags inside
-    // it must have been taken out of the list.
-    void replaceText(qsizetype start, qsizetype end, const QString &with);
+    qsizetype sectionEnd(const Place &tag) const;
+    // Puts a tag (and its section) after the last tag and its section, on
+    // lines of its own, where it changes how nothing else reads.
+    void insertAfterTags(const QByteArray &block);
+    // Takes a stretch out of a line.
+    void cut(qsizetype start, qsizetype end);
+    void replaceText(qsizetype start, qsizetype end, const QByteArray &with);
 
-    QString m_text;
-    QList<Tag> m_tags;
+    QByteArray m_text;
     QList<std::pair<QString, QString>> m_inherited;
     bool m_edited = false;
 };

@@ -2,13 +2,11 @@
 
 #include "contract.h"
 #include "safefile.h"
+#include "pbntags.h"
+#include "printable.h"
+#include "recordfile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringDecoder>
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -231,40 +229,51 @@ QString linHand(const Deal &deal, int seat)
     return hand;
 }
 
-// The words of a section: what follows the tag up to the next tag, without
-// commentary and comments.
+// The words of a section: what follows the tag up to the next tag, split at
+// blanks, without comments. A commentary is one word, in its braces, and
+// starts with a line break when one came between it and the word before.
 QStringList sectionWords(const RecordBoard &board, qsizetype tagIndex)
 {
-    const QList<RecordBoard::Tag> &tags = board.tags();
+    const QList<RecordBoard::Tag> tags = board.tags();
     const qsizetype start = tags[tagIndex].end;
-    const qsizetype end = tagIndex + 1 < tags.size() ? tags[tagIndex + 1].start : board.text().size();
-    const QString text = board.text().mid(start, end - start);
-    QString plain;
-    bool commentary = false;
-    bool comment = false;
-    for (QChar c : text) {
-        if (commentary) {
-            commentary = c != u'}';
-        } else if (comment) {
-            comment = c != u'\n' && c != u'\r';
-            if (!comment)
-                plain += u' ';
-        } else if (c == u'{') {
-            commentary = true;
-            plain += u' ';
+    const qsizetype end = tagIndex + 1 < tags.size() ? tags[tagIndex + 1].start : board.utf8().size();
+    const QString text = QString::fromUtf8(QByteArrayView(board.utf8()).sliced(start, end - start));
+    QStringList words;
+    QString word;
+    bool newLine = false;
+    auto endWord = [&] {
+        if (!word.isEmpty()) {
+            words << std::exchange(word, QString());
+            newLine = false;
+        }
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'{') {
+            endWord();
+            const qsizetype close = text.indexOf(u'}', i);
+            words << (newLine ? QStringLiteral("\n") : QString()) + text.mid(i, close < 0 ? -1 : close - i + 1);
+            newLine = false;
+            if (close < 0)
+                break;
+            i = close;
         } else if (c == u';') {
-            comment = true;
+            endWord();
+            while (i + 1 < text.size() && text.at(i + 1) != u'\n' && text.at(i + 1) != u'\r')
+                ++i;
+        } else if (c.isSpace()) {
+            endWord();
+            newLine = newLine || c == u'\n' || c == u'\r';
         } else {
-            plain += c;
+            word += c;
         }
     }
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    return plain.split(blanks, Qt::SkipEmptyParts);
+    endWord();
+    return words;
 }
 
-qsizetype tagIndex(const RecordBoard &board, const QString &name)
+qsizetype tagIndex(const QList<RecordBoard::Tag> &tags, const QString &name)
 {
-    const QList<RecordBoard::Tag> &tags = board.tags();
     for (qsizetype i = 0; i < tags.size(); ++i) {
         if (tags[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
@@ -273,9 +282,8 @@ qsizetype tagIndex(const RecordBoard &board, const QString &name)
 }
 
 // The texts of the [Note "n:text"] tags that follow a section's tag.
-QString noteOf(const RecordBoard &board, qsizetype sectionTag, const QString &number)
+QString noteOf(const QList<RecordBoard::Tag> &tags, qsizetype sectionTag, const QString &number)
 {
-    const QList<RecordBoard::Tag> &tags = board.tags();
     for (qsizetype i = sectionTag + 1; i < tags.size(); ++i) {
         if (tags[i].name.compare(QLatin1String("Note"), Qt::CaseInsensitive) != 0)
             continue;
@@ -294,24 +302,63 @@ QString withoutSuffix(QString word)
     return word;
 }
 
-// The calls of the board's auction section as LIN pairs; nothing when the
-// board has none, the auction does not start with the dealer, or a word of
-// it is not understood: a half-read auction would mislead.
-QString auctionPairs(const RecordBoard &board)
+bool isAnnotation(const QString &word)
 {
-    const qsizetype tag = tagIndex(board, QStringLiteral("Auction"));
-    if (tag < 0 || Deck::seatOfLetter(board.value(QStringLiteral("Auction"))) != board.dealer())
-        return {};
+    static const QStringList annotations = {QStringLiteral("!"),  QStringLiteral("?"),  QStringLiteral("!!"),
+                                            QStringLiteral("??"), QStringLiteral("!?"), QStringLiteral("?!")};
+    return annotations.contains(word);
+}
+
+bool isCommentary(const QString &word)
+{
+    return word.startsWith(u'{') || word.startsWith(QLatin1String("\n{"));
+}
+
+// How messages about a board name it.
+QString boardName(const RecordBoard &board)
+{
+    return board.number() > 0 ? QStringLiteral("Board %1").arg(board.number())
+                              : QStringLiteral("A board without a number");
+}
+
+void tell(QStringList *leftOut, const RecordBoard &board, const QString &what)
+{
+    if (leftOut)
+        *leftOut << QStringLiteral("%1: %2").arg(boardName(board), what);
+}
+
+// The calls of the board's auction section; nothing when the board has
+// none, the auction does not start with the dealer, or a word of it is not
+// understood: a half-read auction would mislead. Annotations, which LIN
+// cannot write, are passed over; what is left out is told.
+std::optional<QList<Call>> auctionCalls(const RecordBoard &board, QStringList *leftOut)
+{
+    const QList<RecordBoard::Tag> tags = board.tags();
+    const qsizetype tag = tagIndex(tags, QStringLiteral("Auction"));
+    if (tag < 0 || Deck::seatOfLetter(tags[tag].value) != board.dealer())
+        return std::nullopt;
     QList<Call> calls;
     for (const QString &word : sectionWords(board, tag)) {
         if (word == QLatin1String("*"))
             break;
         if (word.startsWith(u'$') || word == QLatin1String("+") || word == QLatin1String("-"))
             continue;
+        if (isCommentary(word)) {
+            // On the line of the call before it: its explanation, not an
+            // alert. On a line of its own, it is about the board.
+            if (word.startsWith(u'{') && !calls.isEmpty() && calls.last().note.isEmpty())
+                calls.last().note = word.mid(1, word.endsWith(u'}') ? word.size() - 2 : -1).trimmed();
+            continue;
+        }
+        if (isAnnotation(word)) {
+            tell(leftOut, board,
+                 QStringLiteral("the annotation \"%1\" of the auction has no LIN form and is left out.").arg(word));
+            continue;
+        }
         if (word.size() > 2 && word.startsWith(u'=') && word.endsWith(u'=')) {
             if (!calls.isEmpty()) {
                 calls.last().alerted = true;
-                calls.last().note = noteOf(board, tag, word.mid(1, word.size() - 2));
+                calls.last().note = noteOf(tags, tag, word.mid(1, word.size() - 2));
             }
             continue;
         }
@@ -320,12 +367,24 @@ QString auctionPairs(const RecordBoard &board)
             continue;
         }
         const auto call = callOfText(withoutSuffix(word));
-        if (!call)
-            return {};
+        if (!call) {
+            tell(leftOut, board,
+                 QStringLiteral("the auction is left out: \"%1\" is not a call.").arg(printable(word, QuotedChars)));
+            return std::nullopt;
+        }
         calls << *call;
     }
+    return calls;
+}
+
+// The calls of the board's auction section as LIN pairs.
+QString auctionPairs(const RecordBoard &board, QStringList *leftOut)
+{
+    const auto calls = auctionCalls(board, leftOut);
+    if (!calls)
+        return {};
     QString pairs;
-    for (const Call &call : calls) {
+    for (const Call &call : *calls) {
         pairs += pair("mb", linCall(call) + (call.alerted ? QStringLiteral("!") : QString()));
         if (!call.note.isEmpty())
             pairs += pair("an", call.note);
@@ -333,30 +392,54 @@ QString auctionPairs(const RecordBoard &board)
     return pairs;
 }
 
+// The trumps of the board's contract: from [Contract], else from the
+// auction's last bid.
+std::optional<int> trumpOf(const RecordBoard &board)
+{
+    if (const auto trump = trumpOfContract(board.value(QStringLiteral("Contract"))))
+        return trump;
+    const auto calls = auctionCalls(board, nullptr);
+    if (!calls)
+        return std::nullopt;
+    const auto contract = contractOf(*calls, board.dealer());
+    if (!contract || contract->passedOut())
+        return std::nullopt;
+    return contract->strain;
+}
+
 // The cards of the board's play section as LIN pairs, in the order played.
 // The section lists each trick by seat from the opening leader, so the
 // order comes from who won the trick before, which needs the contract's
-// trumps.
-QString playPairs(const RecordBoard &board)
+// trumps. A word that is no card ends the play: the cards before it are
+// written, and what is left out is told.
+QString playPairs(const RecordBoard &board, QStringList *leftOut)
 {
-    const qsizetype tag = tagIndex(board, QStringLiteral("Play"));
-    const int openingLeader = Deck::seatOfLetter(board.value(QStringLiteral("Play")));
-    const auto trump = trumpOfContract(board.value(QStringLiteral("Contract")));
-    if (tag < 0 || !openingLeader || !trump)
+    const QList<RecordBoard::Tag> tags = board.tags();
+    const qsizetype tag = tagIndex(tags, QStringLiteral("Play"));
+    if (tag < 0)
+        return {};
+    const int openingLeader = Deck::seatOfLetter(tags[tag].value);
+    const auto trump = trumpOf(board);
+    if (!openingLeader || !trump)
         return {};
     QList<int> entries;   // by seat from the opening leader; 0 for "-"
     for (const QString &word : sectionWords(board, tag)) {
         if (word == QLatin1String("*"))
             break;
-        if (word.startsWith(u'$') || word == QLatin1String("+") || (word.startsWith(u'=') && word.endsWith(u'=')))
+        if (word.startsWith(u'$') || word == QLatin1String("+") || isCommentary(word) || isAnnotation(word)
+            || (word.startsWith(u'=') && word.endsWith(u'=')))
             continue;
         if (word == QLatin1String("-")) {
             entries << 0;
             continue;
         }
         const int card = cardOfText(withoutSuffix(word));
-        if (!card)
-            return {};
+        if (!card) {
+            tell(leftOut, board,
+                 QStringLiteral("the play is written up to \"%1\", which is no card; the rest is left out.")
+                     .arg(printable(word, QuotedChars)));
+            break;
+        }
         entries << card;
     }
     QString pairs;
@@ -384,108 +467,6 @@ QString playPairs(const RecordBoard &board)
 }
 
 // --- Reading -----------------------------------------------------------
-
-struct Pair {
-    QString key;       // lower case, trimmed; empty for text that is no pair
-    QString written;   // the pair as the file has it
-    QString value;
-    int line = 0;
-};
-
-bool isLineEnd(QChar c)
-{
-    return c == u'\n' || c == u'\r';
-}
-
-// Splits the text into pairs. A value ends at its pipe or, when the pipe
-// was left out, at the end of its line.
-QList<Pair> pairsOf(const QString &text)
-{
-    QList<Pair> pairs;
-    qsizetype pos = 0;
-    int line = 1;
-    const qsizetype n = text.size();
-    auto skipLineEnd = [&] {
-        if (text.at(pos) == u'\r' && pos + 1 < n && text.at(pos + 1) == u'\n')
-            ++pos;
-        ++pos;
-        ++line;
-    };
-    while (pos < n) {
-        if (isLineEnd(text.at(pos))) {
-            skipLineEnd();
-            continue;
-        }
-        if (text.at(pos).isSpace()) {
-            ++pos;
-            continue;
-        }
-        Pair p;
-        p.line = line;
-        const qsizetype start = pos;
-        while (pos < n && text.at(pos) != u'|' && !isLineEnd(text.at(pos)))
-            ++pos;
-        if (pos >= n || text.at(pos) != u'|') {
-            p.written = text.mid(start, pos - start);
-            pairs << p;
-            continue;
-        }
-        p.key = text.mid(start, pos - start).trimmed().toLower();
-        ++pos;
-        const qsizetype valueStart = pos;
-        while (pos < n && text.at(pos) != u'|' && !isLineEnd(text.at(pos)))
-            ++pos;
-        p.value = text.mid(valueStart, pos - valueStart);
-        if (pos < n && text.at(pos) == u'|')
-            ++pos;
-        p.written = text.mid(start, pos - start);
-        if (!p.written.endsWith(u'|'))
-            p.written += u'|';
-        pairs << p;
-    }
-    return pairs;
-}
-
-// Splits the pairs into boards. A board starts at "qx" (the board marker of
-// match records) and at a second deal; the names and title written before a
-// deal belong to it, as do the pairs on its own line.
-QList<QList<Pair>> boardsOf(const QList<Pair> &pairs)
-{
-    QList<QList<Pair>> boards;
-    QList<Pair> current;
-    qsizetype dealAt = -1;
-    bool played = false;
-    auto startNext = [&](qsizetype from) {
-        boards << current.mid(0, from);
-        current = current.mid(from);
-        dealAt = -1;
-        played = false;
-        for (const Pair &p : std::as_const(current))
-            played = played || p.key == QLatin1String("mb") || p.key == QLatin1String("pc");
-    };
-    for (const Pair &p : pairs) {
-        if (p.key == QLatin1String("qx") && (dealAt >= 0 || played)) {
-            startNext(current.size());
-        } else if (p.key == QLatin1String("md") && dealAt >= 0) {
-            qsizetype from = current.size();
-            if (p.line > current[dealAt].line) {
-                while (from > dealAt + 1 && current[from - 1].line == p.line)
-                    --from;
-            }
-            static const QStringList opening = {QStringLiteral("pn"), QStringLiteral("st"), QStringLiteral("qx")};
-            while (from > dealAt + 1 && opening.contains(current[from - 1].key))
-                --from;
-            startNext(from);
-        }
-        if (p.key == QLatin1String("md"))
-            dealAt = current.size();
-        played = played || p.key == QLatin1String("mb") || p.key == QLatin1String("pc");
-        current << p;
-    }
-    if (!current.isEmpty())
-        boards << current;
-    return boards;
-}
 
 // One hand as LIN writes it ("SAK2HQ73DJ3CKQ642") in PBN's form
 // ("AK2.Q73.J3.KQ642"); "-" for a hand not given.
@@ -530,7 +511,9 @@ ReadDeal dealOf(const QString &value)
     while (hands.size() > 4 && hands.last().trimmed().isEmpty())
         hands.removeLast();
     if (hands.size() > 4) {
-        read.error = QStringLiteral("The deal \"%1\" gives %2 hands; LIN gives four at most.").arg(value).arg(hands.size());
+        read.error = QStringLiteral("The deal \"%1\" gives %2 hands; LIN gives four at most.")
+                         .arg(printable(value, QuotedChars))
+                         .arg(hands.size());
         return read;
     }
     QStringList pbn;
@@ -538,7 +521,7 @@ ReadDeal dealOf(const QString &value)
         const auto hand = pbnHand(hands.value(i));
         if (!hand) {
             read.error = QStringLiteral("%1's hand \"%2\" has cards before its first suit letter.")
-                             .arg(Deck::seatName(LinOrder[i]), hands.value(i));
+                             .arg(Deck::seatName(LinOrder[i]), printable(hands.value(i), QuotedChars));
             return read;
         }
         pbn << *hand;
@@ -567,10 +550,7 @@ std::optional<Deck::Vulnerability> vulnerabilityOfLin(const QString &value)
 
 QString tagLine(const QString &name, const QString &value)
 {
-    QString escaped = value;
-    escaped.replace(u'\\', QStringLiteral("\\\\"));
-    escaped.replace(u'"', QStringLiteral("\\\""));
-    return u'[' + name + QStringLiteral(" \"") + escaped + QStringLiteral("\"]") + Crlf;
+    return QString::fromUtf8(PbnTags::tagText(name, value)) + Crlf;
 }
 
 // Lines of words, at most `perLine` a line.
@@ -619,8 +599,11 @@ std::optional<QString> playSection(const QList<int> &cards, const Contract &cont
     return tagLine(QStringLiteral("Play"), Deck::seatLetter(openingLeader)) + lines.join(Crlf) + Crlf;
 }
 
-// One board's pairs as the text of a PBN board.
-QString boardText(const QList<Pair> &pairs, int fallbackNumber, int *number, QList<PbnFile::Problem> &problems)
+// One board's pairs as a PBN board. `number` is the last board's number on
+// the way in, this one's on the way out; `roomNames` the eight names of a
+// match record's two rooms, kept from board to board.
+RecordBoard boardOf(const QList<Reader::Pair> &pairs, int *number, QStringList *roomNames,
+                    QList<PbnFile::Problem> &problems)
 {
     QList<bool> used(pairs.size(), false);
     std::optional<ReadDeal> deal;
@@ -636,13 +619,27 @@ QString boardText(const QList<Pair> &pairs, int fallbackNumber, int *number, QLi
     qsizetype claimPair = -1;
     int heading = 0;
     int marker = 0;
+    bool closedRoom = false;
+    // The line each of these was first given on: a second one is told, not
+    // used, since it belongs to another game.
+    int vulnerabilityLine = 0, headingLine = 0, namesLine = 0;
     static const QRegularExpression boardHeading(QStringLiteral("^\\s*board\\s+(\\d+)\\s*$"),
                                                  QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression boardMarker(QStringLiteral("^\\s*[oc]?(\\d+)\\s*$"),
+    static const QRegularExpression boardMarker(QStringLiteral("^\\s*([oc]?)(\\d+)\\s*$"),
                                                 QRegularExpression::CaseInsensitiveOption);
+    auto given = [&](const Reader::Pair &p, int *line, const char *what) {
+        if (*line == 0) {
+            *line = p.line;
+            return true;
+        }
+        problems << PbnFile::Problem{p.line, QStringLiteral("\"%1\" is not used: the board has its %2 from line %3.")
+                                                 .arg(printable(p.written, QuotedChars), QLatin1String(what))
+                                                 .arg(*line)};
+        return false;
+    };
 
     for (qsizetype i = 0; i < pairs.size(); ++i) {
-        const Pair &p = pairs[i];
+        const Reader::Pair &p = pairs[i];
         const QString &key = p.key;
         if (key == QLatin1String("md") && !deal) {
             ReadDeal read = dealOf(p.value);
@@ -653,20 +650,32 @@ QString boardText(const QList<Pair> &pairs, int fallbackNumber, int *number, QLi
                 problems << PbnFile::Problem{p.line, read.error};
             }
         } else if (key == QLatin1String("sv")) {
-            vulnerability = vulnerabilityOfLin(p.value);
-            used[i] = vulnerability.has_value();
+            const auto read = vulnerabilityOfLin(p.value);
+            if (read && given(p, &vulnerabilityLine, "vulnerability")) {
+                vulnerability = read;
+                used[i] = true;
+            }
         } else if (key == QLatin1String("ah")) {
             const QRegularExpressionMatch match = boardHeading.match(p.value);
-            heading = match.hasMatch() ? match.captured(1).toInt() : 0;
-            used[i] = heading > 0;
+            if (match.hasMatch() && match.captured(1).toInt() > 0 && given(p, &headingLine, "heading")) {
+                heading = match.captured(1).toInt();
+                used[i] = true;
+            }
         } else if (key == QLatin1String("rh") || key == QLatin1String("st") || key == QLatin1String("pg")) {
             used[i] = p.value.trimmed().isEmpty();
         } else if (key == QLatin1String("pn")) {
-            names = p.value.split(u',');
-            used[i] = names.size() == 4;
+            // Four names, or eight for a match record's two rooms; other
+            // counts are taken as far as they go, and kept as written.
+            const QStringList read = p.value.split(u',');
+            const bool whole = read.size() == 4 || read.size() == 8;
+            if (whole ? given(p, &namesLine, "names") : names.isEmpty()) {
+                names = read;
+                used[i] = whole;
+            }
         } else if (key == QLatin1String("qx")) {
             const QRegularExpressionMatch match = boardMarker.match(p.value);
-            marker = match.hasMatch() ? match.captured(1).toInt() : 0;
+            marker = match.hasMatch() ? match.captured(2).toInt() : 0;
+            closedRoom = match.hasMatch() && match.captured(1).compare(QLatin1String("c"), Qt::CaseInsensitive) == 0;
         } else if (key == QLatin1String("mb")) {
             const auto call = callOfText(p.value);
             callsRead = callsRead && call.has_value();
@@ -674,8 +683,8 @@ QString boardText(const QList<Pair> &pairs, int fallbackNumber, int *number, QLi
                 calls << *call;
             callPairs << i;
         } else if (key == QLatin1String("an") && !calls.isEmpty() && callPairs.last() == i - 1) {
+            // An explanation; the call is alerted only when its "!" says so.
             calls.last().note = p.value;
-            calls.last().alerted = true;
             callPairs << i;
         } else if (key == QLatin1String("pc")) {
             const int card = cardOfText(p.value);
@@ -692,24 +701,21 @@ QString boardText(const QList<Pair> &pairs, int fallbackNumber, int *number, QLi
         }
     }
 
-    *number = heading > 0 ? heading : marker > 0 ? marker : fallbackNumber;
-    const Deal dealt = deal ? deal->deal : Deal();
-    RecordBoard board = RecordBoard::fresh(*number, dealt, Crlf);
-    if (deal && deal->dealer) {
-        board.setDealer(deal->dealer);
-        board.setDeal(dealt);
-    }
-    if (vulnerability)
-        board.setVulnerability(*vulnerability);
-    for (qsizetype i = 0; i < names.size() && i < 4; ++i) {
-        if (!names[i].trimmed().isEmpty())
-            board.setValue(Deck::seatName(LinOrder[i]), names[i].trimmed());
-    }
+    *number = heading > 0 ? heading : marker > 0 ? marker : *number + 1;
+    // A match record gives the names of both rooms once, for every board.
+    if (names.size() == 8)
+        *roomNames = names;
+    if (names.isEmpty() && !roomNames->isEmpty())
+        names = *roomNames;
+    if (names.size() == 8)
+        names = names.mid(closedRoom ? 4 : 0, 4);
 
+    const int dealer = deal && deal->dealer ? deal->dealer : Deck::dealerOfBoard(*number);
+    const Deal dealt = deal ? deal->deal : Deal();
     QString sections;
     std::optional<Contract> contract;
     if (!calls.isEmpty() && callsRead) {
-        contract = contractOf(calls, board.dealer());
+        contract = contractOf(calls, dealer);
         QStringList words;
         QString notes;
         int noteCount = 0;
@@ -720,19 +726,18 @@ QString boardText(const QList<Pair> &pairs, int fallbackNumber, int *number, QLi
                 words.last() += QStringLiteral(" =%1=").arg(noteCount);
                 notes += tagLine(QStringLiteral("Note"), QStringLiteral("%1:%2").arg(noteCount).arg(
                                                              call.note.isEmpty() ? QStringLiteral("Alert") : call.note));
+            } else if (!call.note.isEmpty()) {
+                // Commentary cannot hold its closing brace.
+                words.last() += QStringLiteral(" {%1}").arg(QString(call.note).replace(u'}', u')'));
             }
         }
         if (!contract)
             words << QStringLiteral("*");
-        sections += tagLine(QStringLiteral("Auction"), Deck::seatLetter(board.dealer())) + wordLines(words, 4) + notes;
+        sections += tagLine(QStringLiteral("Auction"), Deck::seatLetter(dealer)) + wordLines(words, 4) + notes;
         for (qsizetype i : std::as_const(callPairs))
             used[i] = true;
-        if (contract) {
-            board.setValue(QStringLiteral("Contract"), contractText(*contract));
-            if (!contract->passedOut())
-                board.setValue(QStringLiteral("Declarer"), Deck::seatLetter(contract->declarer));
-        }
     }
+    std::optional<int> result;
     if (!cards.isEmpty() && cardsRead && contract && !contract->passedOut() && deal && dealt.isComplete()
         && cards.size() <= Deck::CardCount) {
         std::optional<int> tricks;
@@ -740,12 +745,11 @@ QString boardText(const QList<Pair> &pairs, int fallbackNumber, int *number, QLi
             sections += *play;
             for (qsizetype i : std::as_const(cardPairs))
                 used[i] = true;
-            if (tricks && !claim)
-                board.setValue(QStringLiteral("Result"), QString::number(*tricks));
+            result = tricks;
         }
     }
     if (claim && contract && !contract->passedOut()) {
-        board.setValue(QStringLiteral("Result"), QString::number(*claim));
+        result = claim;
         used[claimPair] = true;
     }
 
@@ -758,11 +762,161 @@ QString boardText(const QList<Pair> &pairs, int fallbackNumber, int *number, QLi
     if (!kept.isEmpty())
         sections += kept.contains(u'}') ? QStringLiteral("; ") + kept + Crlf : u'{' + kept + u'}' + Crlf;
 
-    QString text = board.text();
-    text.chop(Crlf.size());   // the empty line that ends the board comes last
-    return text + sections + Crlf;
+    const QString unknown = QStringLiteral("?");
+    auto name = [&](int seat) {
+        const QString given = names.value(seatsAfter(Deck::South, seat)).trimmed();
+        return given.isEmpty() ? unknown : given;
+    };
+    const bool played = contract && !contract->passedOut();
+    return RecordBoard::ofTags(
+        {{QStringLiteral("Event"), unknown},
+         {QStringLiteral("Site"), unknown},
+         {QStringLiteral("Date"), QStringLiteral("????.??.??")},
+         {QStringLiteral("Board"), QString::number(*number)},
+         {QStringLiteral("West"), name(Deck::West)},
+         {QStringLiteral("North"), name(Deck::North)},
+         {QStringLiteral("East"), name(Deck::East)},
+         {QStringLiteral("South"), name(Deck::South)},
+         {QStringLiteral("Dealer"), Deck::seatLetter(dealer)},
+         {QStringLiteral("Vulnerable"),
+          Deck::vulnerabilityWord(vulnerability.value_or(Deck::vulnerabilityOfBoard(*number)))},
+         {QStringLiteral("Deal"), Pbn::formatDealValue(dealt, dealer)},
+         {QStringLiteral("Scoring"), unknown},
+         {QStringLiteral("Declarer"), played ? Deck::seatLetter(contract->declarer) : unknown},
+         {QStringLiteral("Contract"), contract ? contractText(*contract) : unknown},
+         {QStringLiteral("Result"), played && result ? QString::number(*result) : unknown}},
+        sections, Crlf);
 }
 
+bool isBlankByte(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+}
+
+Reader::Reader(QList<PbnFile::Problem> &problems, Take take)
+    : m_problems(problems)
+    , m_take(std::move(take))
+{
+}
+
+bool Reader::feed(QByteArrayView utf8)
+{
+    if (m_stopped)
+        return false;
+    m_text.remove(0, m_pos);
+    m_pos = 0;
+    m_text.append(utf8);
+    readPairs(false);
+    return !m_stopped;
+}
+
+void Reader::finish()
+{
+    if (m_stopped)
+        return;
+    readPairs(true);
+    if (!m_stopped && !m_current.isEmpty())
+        takeBoard(std::exchange(m_current, {}));
+}
+
+// Splits the text into pairs. A value ends at its pipe or, when the pipe
+// was left out, at the end of its line. A pair is read only once its end
+// has come: more text may follow.
+void Reader::readPairs(bool last)
+{
+    const QByteArrayView text(m_text);
+    const qsizetype n = text.size();
+    auto isLineEnd = [&](qsizetype at) { return text.at(at) == '\n' || text.at(at) == '\r'; };
+    while (m_pos < n && !m_stopped) {
+        if (isLineEnd(m_pos)) {
+            if (text.at(m_pos) == '\r') {
+                if (m_pos + 1 >= n && !last)
+                    return;
+                if (m_pos + 1 < n && text.at(m_pos + 1) == '\n')
+                    ++m_pos;
+            }
+            ++m_pos;
+            ++m_line;
+            continue;
+        }
+        if (isBlankByte(text.at(m_pos))) {
+            ++m_pos;
+            continue;
+        }
+        const qsizetype start = m_pos;
+        qsizetype p = start;
+        while (p < n && text.at(p) != '|' && !isLineEnd(p))
+            ++p;
+        if (p >= n && !last)
+            return;
+        Pair pair;
+        pair.line = m_line;
+        if (p >= n || text.at(p) != '|') {
+            pair.written = QString::fromUtf8(text.sliced(start, p - start));
+            m_pos = p;
+            addPair(std::move(pair));
+            continue;
+        }
+        const qsizetype keyEnd = p++;
+        while (p < n && text.at(p) != '|' && !isLineEnd(p))
+            ++p;
+        if (p >= n && !last)
+            return;
+        pair.key = QString::fromUtf8(text.sliced(start, keyEnd - start)).trimmed().toLower();
+        pair.value = QString::fromUtf8(text.sliced(keyEnd + 1, p - keyEnd - 1));
+        if (p < n && text.at(p) == '|')
+            ++p;
+        pair.written = QString::fromUtf8(text.sliced(start, p - start));
+        if (!pair.written.endsWith(u'|'))
+            pair.written += u'|';
+        m_pos = p;
+        addPair(std::move(pair));
+    }
+}
+
+// Splits the pairs into boards. A board starts at "qx" (the board marker of
+// match records) and at a second deal; the names and title written before a
+// deal belong to it, as do the pairs on its own line.
+void Reader::addPair(Pair &&p)
+{
+    auto startNext = [&](qsizetype from) {
+        QList<Pair> board = m_current.mid(0, from);
+        m_current = m_current.mid(from);
+        m_dealAt = -1;
+        m_played = false;
+        for (const Pair &left : std::as_const(m_current))
+            m_played = m_played || left.key == QLatin1String("mb") || left.key == QLatin1String("pc");
+        takeBoard(std::move(board));
+    };
+    if (p.key == QLatin1String("qx") && (m_dealAt >= 0 || m_played)) {
+        startNext(m_current.size());
+    } else if (p.key == QLatin1String("md") && m_dealAt >= 0) {
+        qsizetype from = m_current.size();
+        if (p.line > m_current[m_dealAt].line) {
+            while (from > m_dealAt + 1 && m_current[from - 1].line == p.line)
+                --from;
+        }
+        static const QStringList opening = {QStringLiteral("pn"), QStringLiteral("st"), QStringLiteral("qx")};
+        while (from > m_dealAt + 1 && opening.contains(m_current[from - 1].key))
+            --from;
+        startNext(from);
+    }
+    if (p.key == QLatin1String("md")) {
+        m_dealAt = m_current.size();
+        m_sawDeal = true;
+    }
+    m_played = m_played || p.key == QLatin1String("mb") || p.key == QLatin1String("pc");
+    m_current << std::move(p);
+}
+
+void Reader::takeBoard(QList<Pair> pairs)
+{
+    if (pairs.isEmpty() || m_stopped)
+        return;
+    if (!m_take(boardOf(pairs, &m_number, &m_roomNames, m_problems)))
+        m_stopped = true;
 }
 
 int dealerDigit(int seat)
@@ -779,12 +933,7 @@ int seatOfDealerDigit(int digit)
     return digit >= 1 && digit <= 4 ? LinOrder[digit - 1] : 0;
 }
 
-bool isLinPath(const QString &path)
-{
-    return QFileInfo(path).suffix().compare(QLatin1String("lin"), Qt::CaseInsensitive) == 0;
-}
-
-QString boardToLin(const RecordBoard &board)
+QString boardToLin(const RecordBoard &board, QStringList *leftOut)
 {
     QString lin;
     QStringList names;
@@ -810,8 +959,8 @@ QString boardToLin(const RecordBoard &board)
         lin += pair("ah", QStringLiteral("Board %1").arg(board.number()));
     static const char *const Vulnerable[] = {"o", "n", "e", "b"};
     lin += pair("sv", QString::fromLatin1(Vulnerable[int(board.vulnerability())]));
-    const QString auction = auctionPairs(board);
-    const QString play = playPairs(board);
+    const QString auction = auctionPairs(board, leftOut);
+    const QString play = playPairs(board, leftOut);
     lin += auction;
     if (!auction.isEmpty() && !play.isEmpty())
         lin += pair("pg", QString());
@@ -819,52 +968,25 @@ QString boardToLin(const RecordBoard &board)
     return lin;
 }
 
-QString handRecordToLin(const HandRecord &record)
+QString handRecordToLin(const HandRecord &record, QStringList *leftOut)
 {
     QString text;
-    for (const RecordBoard &board : record.boards)
-        text += boardToLin(board) + u'\n';
+    for (const RecordBoard &board : record.boards) {
+        // Its pairs would join the board before it when read.
+        if (!board.deal()) {
+            if (leftOut)
+                *leftOut << QStringLiteral("%1 has no deal: no LIN line is written for it.").arg(boardName(board));
+            continue;
+        }
+        text += boardToLin(board, leftOut) + u'\n';
+    }
     return text;
 }
 
 ReadResult readLin(const QString &text)
 {
-    ReadResult result;
-    const QList<Pair> pairs = pairsOf(text);
-    const bool anyDeal = std::any_of(pairs.begin(), pairs.end(), [](const Pair &p) { return p.key == QLatin1String("md"); });
-    if (!anyDeal) {
-        result.error = QStringLiteral("There is no deal in LIN form (\"md|\") in the text.");
-        return result;
-    }
-    const HandRecord fresh = HandRecord::fresh();
-    QString pbn = fresh.header;
-    int number = 0;
-    for (const QList<Pair> &board : boardsOf(pairs))
-        pbn += boardText(board, number + 1, &number, result.problems);
-    PbnFile::ReadResult read = PbnFile::parse(pbn.toUtf8());
-    result.record = read.record;
-    // The PBN is ours; a problem reading it back is a fault of this reader,
-    // told all the same rather than hidden.
-    result.problems << read.problems;
-    return result;
-}
-
-ReadResult readFile(const QString &path)
-{
-    ReadResult result;
-    QByteArray bytes;
-    result.error = PbnFile::readBytes(path, bytes);
-    if (!result.error.isEmpty())
-        return result;
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    result = readLin(text);
-    if (!result.ok())
-        result.error = QStringLiteral("The file \"%1\" holds no deal in LIN form (no \"md|\").")
-                           .arg(QDir::toNativeSeparators(path));
-    return result;
+    RecordFile::ReadResult read = RecordFile::parseAs(RecordFile::Format::Lin, text.toUtf8());
+    return ReadResult{std::move(read.record), std::move(read.problems), std::move(read.error)};
 }
 
 QUrl handviewerUrl(const RecordBoard &board)

@@ -1,12 +1,11 @@
 #include "pbn.h"
 
+#include "pbntags.h"
+#include "printable.h"
 #include "safefile.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QStringList>
 #include <optional>
 
@@ -19,156 +18,6 @@ using Deck::Clockwise;
 
 // Ranks in the notation's letters, highest first, as the program numbers them.
 const char RankLetters[Deck::RankCount + 1] = "AKQJT98765432";
-
-constexpr qint64 MiB = 1024 * 1024;
-// Files of many boards run to a few MB; a file larger than this is refused
-// before it is read, so a wrong choice in the file dialog costs nothing.
-constexpr qint64 MaxFileBytes = 64 * MiB;
-// A file is read in pieces of this size: memory stays small whatever the
-// length of its lines.
-constexpr qint64 ReadChunkBytes = 64 * 1024;
-// A file without tags is taken as a bare deal value only when it is short.
-constexpr qint64 MaxBareDealBytes = 4096;
-// A deal tag is about 80 characters; a longer tag is kept only in part, to
-// tell a tag from other text.
-constexpr qsizetype MaxTagChars = 1024;
-
-// A tag pair as read: its name, and its value once the tag is complete.
-struct TagParts {
-    bool isTag = false;
-    QStringView name;
-    QStringView value;
-};
-
-// Reads a tag pair "[Name "value"]" with blanks allowed around its parts.
-// A tag cut short (by its length or its line's end) counts as one when it
-// got as far as the quote that opens its value. Written out rather than as
-// a pattern: a file of many boards has many tags.
-TagParts readTag(QStringView tag, bool complete)
-{
-    TagParts parts;
-    qsizetype i = 1;   // past the "["
-    const auto skipBlanks = [&] {
-        const qsizetype from = i;
-        while (i < tag.size() && tag.at(i).isSpace())
-            ++i;
-        return i > from;
-    };
-    skipBlanks();
-    const qsizetype nameStart = i;
-    if (i >= tag.size() || !(tag.at(i).isLetter() && tag.at(i).unicode() < 128))
-        return parts;
-    while (i < tag.size() && tag.at(i).unicode() < 128 && (tag.at(i).isLetterOrNumber() || tag.at(i) == u'_'))
-        ++i;
-    parts.name = tag.mid(nameStart, i - nameStart);
-    if (!skipBlanks() || i >= tag.size() || tag.at(i) != u'"')
-        return parts;
-    if (!complete) {
-        parts.isTag = true;
-        return parts;
-    }
-    const qsizetype valueStart = ++i;
-    while (i < tag.size() && tag.at(i) != u'"')
-        ++i;
-    if (i >= tag.size())
-        return parts;
-    parts.value = tag.mid(valueStart, i - valueStart);
-    ++i;
-    skipBlanks();
-    parts.isTag = i == tag.size() - 1 && tag.at(i) == u']';
-    return parts;
-}
-
-// Finds the tags in PBN text given in pieces of any size, and passes over
-// what is no tag however much it looks like one: a line that begins with
-// "%" (a directive or an escape), a ";" comment to the end of its line, and
-// "{...}" commentary, which may span lines. It keeps nothing but the tag it
-// is in, so reading costs time in proportion to the text and little memory.
-class TagScanner {
-public:
-    // Reads on from where the last piece ended; returns the value of the
-    // first [Deal] tag met, and stops there.
-    std::optional<QString> findDeal(QStringView text)
-    {
-        for (const QChar c : text) {
-            const bool lineStart = m_lineStart;
-            m_lineStart = c == u'\n';
-            switch (m_mode) {
-            case Mode::Text:
-                if (c == u'%' && lineStart) {
-                    m_mode = Mode::ToLineEnd;
-                } else if (c == u';') {
-                    m_mode = Mode::ToLineEnd;
-                } else if (c == u'{') {
-                    m_mode = Mode::Commentary;
-                } else if (c == u'[') {
-                    m_mode = Mode::Tag;
-                    // One buffer for every tag: no allocation per tag.
-                    m_tag.resize(0);
-                    m_tag += c;
-                    m_inQuotes = false;
-                    m_cut = false;
-                }
-                break;
-            case Mode::ToLineEnd:
-                if (c == u'\n')
-                    m_mode = Mode::Text;
-                break;
-            case Mode::Commentary:
-                if (c == u'}')
-                    m_mode = Mode::Text;
-                break;
-            case Mode::Tag:
-                // A tag ends on its own line.
-                if (c == u'\n') {
-                    m_mode = Mode::Text;
-                    noteCutTag();
-                    break;
-                }
-                if (m_tag.size() < MaxTagChars)
-                    m_tag += c;
-                else
-                    m_cut = true;
-                if (c == u'"') {
-                    m_inQuotes = !m_inQuotes;
-                } else if (c == u']' && !m_inQuotes) {
-                    m_mode = Mode::Text;
-                    if (m_cut) {
-                        noteCutTag();
-                        break;
-                    }
-                    const TagParts parts = readTag(m_tag, true);
-                    if (parts.isTag) {
-                        m_sawTag = true;
-                        if (parts.name.compare(QLatin1String("Deal"), Qt::CaseInsensitive) == 0)
-                            return parts.value.toString();
-                    }
-                }
-                break;
-            }
-        }
-        return std::nullopt;
-    }
-
-    // Whether any tag was met so far.
-    bool sawTag() const { return m_sawTag; }
-
-private:
-    enum class Mode { Text, ToLineEnd, Commentary, Tag };
-
-    void noteCutTag()
-    {
-        if (readTag(m_tag, false).isTag)
-            m_sawTag = true;
-    }
-
-    Mode m_mode = Mode::Text;
-    bool m_lineStart = true;
-    bool m_inQuotes = false;
-    bool m_cut = false;
-    bool m_sawTag = false;
-    QString m_tag;
-};
 
 QString possessive(int seat)
 {
@@ -221,7 +70,7 @@ std::optional<QString> readHand(const QString &text, GivenHand &hand)
     if (suits.size() != Deck::SuitCount) {
         return QStringLiteral("%1 hand \"%2\" has %3 suits; a hand needs four, separated by \".\" "
                               "(nothing between two dots for a void).")
-            .arg(possessive(hand.seat), text)
+            .arg(possessive(hand.seat), printable(text, QuotedChars))
             .arg(suits.size());
     }
     for (int suit = 0; suit < Deck::SuitCount; ++suit) {
@@ -235,7 +84,7 @@ std::optional<QString> readHand(const QString &text, GivenHand &hand)
             if (rank == 0) {
                 return QStringLiteral("%1 %2 contain \"%3\", which is not a card rank "
                                       "(A K Q J T 9 8 7 6 5 4 3 2).")
-                    .arg(possessive(hand.seat), Deck::suitName(suit), ranks.at(i));
+                    .arg(possessive(hand.seat), Deck::suitName(suit), printable(QString(ranks.at(i))));
             }
             hand.cards << Deck::cardNumber(suit, rank);
         }
@@ -263,7 +112,7 @@ ParseResult parseValue(const QString &value, bool partial)
     if (first == 0) {
         return failure(QStringLiteral("The deal begins with \"%1:\"; the first seat must be "
                                       "N, E, S or W.")
-                           .arg(match.captured(1)));
+                           .arg(printable(match.captured(1))));
     }
 
     static const QRegularExpression blanks(QStringLiteral(R"(\s+)"));
@@ -341,80 +190,32 @@ ParseResult parseDeal(const QString &text)
     if (trimmed.isEmpty())
         return failure(QStringLiteral("There is no deal to read: the text is empty."));
 
-    TagScanner scanner;
-    if (const auto value = scanner.findDeal(trimmed))
-        return parseValue(*value, false);
-    if (scanner.sawTag())
+    const QByteArray utf8 = trimmed.toUtf8();
+    std::optional<QString> deal;
+    bool sawTag = false;
+    PbnTags::State state;
+    for (qsizetype at = 0; at < utf8.size() && !deal;) {
+        const qsizetype end = PbnTags::lineEnd(utf8, at);
+        PbnTags::scanLine(
+            utf8, at, end, state,
+            [&](const PbnTags::Found &tag) {
+                sawTag = true;
+                if (tag.named(utf8, QLatin1StringView("Deal")))
+                    deal = tag.value(utf8);
+                return !deal;
+            },
+            [&](const PbnTags::Broken &broken) { sawTag = sawTag || broken.named; });
+        at = PbnTags::pastLineBreak(utf8, end);
+    }
+    if (deal)
+        return parseValue(*deal, false);
+    if (sawTag)
         return failure(QStringLiteral("The text has PBN tags but no [Deal] tag."));
 
     QString value = trimmed;
     if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
         value = value.mid(1, value.size() - 2);
     return parseValue(value, false);
-}
-
-ParseResult readPbnFile(const QString &path)
-{
-    const QString shown = QDir::toNativeSeparators(path);
-    const auto notRegular = [&] {
-        return failure(QStringLiteral("The file \"%1\" is not a file of deals: it is not a regular file.")
-                           .arg(shown));
-    };
-    const auto tooLarge = [&](qint64 size) {
-        const qint64 mib = qMax((size + MiB / 2) / MiB, MaxFileBytes / MiB + 1);
-        return failure(QStringLiteral("The file \"%1\" is too large to read deals from: it has %2 MB; "
-                                      "at most %3 MB are read.")
-                           .arg(shown)
-                           .arg(mib)
-                           .arg(MaxFileBytes / MiB));
-    };
-    const QFileInfo info(path);
-    if (info.isFile() && info.size() > MaxFileBytes)
-        return tooLarge(info.size());
-    QFile file;
-    const SafeFile::Opened opened = SafeFile::openRegular(path, file);
-    switch (opened.problem) {
-    case SafeFile::Opened::Problem::None:
-        break;
-    case SafeFile::Opened::Problem::NotRegular:
-        return notRegular();
-    case SafeFile::Opened::Problem::CannotOpen:
-        return failure(QStringLiteral("The file \"%1\" could not be opened: %2").arg(shown, opened.error));
-    case SafeFile::Opened::Problem::CannotRead:
-        return failure(QStringLiteral("The file \"%1\" could not be read: %2").arg(shown, opened.error));
-    }
-    if (opened.size > MaxFileBytes)
-        return tooLarge(opened.size);
-
-    QByteArray chunk(ReadChunkBytes, Qt::Uninitialized);
-    std::optional<QStringDecoder> decoder;
-    TagScanner scanner;
-    QString head;
-    qint64 total = 0;
-    // A file that grows while it is read stops at the limit all the same.
-    while (total <= MaxFileBytes) {
-        const qint64 got = file.read(chunk.data(), chunk.size());
-        if (got < 0) {
-            return failure(QStringLiteral("The file \"%1\" could not be read: %2")
-                               .arg(shown, file.errorString()));
-        }
-        if (got == 0)
-            break;
-        const QByteArrayView bytes(chunk.constData(), got);
-        // A byte order mark tells UTF-16 and UTF-32 files; without one the
-        // file is UTF-8, which the tags, plain ASCII, read right in any case.
-        if (!decoder)
-            decoder.emplace(QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8));
-        const QString text = decoder->decode(bytes);
-        if (const auto value = scanner.findDeal(text))
-            return parseValue(*value, false);
-        total += got;
-        if (total <= MaxBareDealBytes)
-            head += text;
-    }
-    if (total <= MaxBareDealBytes)
-        return parseDeal(head);
-    return failure(QStringLiteral("The file \"%1\" has no [Deal] tag.").arg(shown));
 }
 
 QString formatDealValue(const Deal &deal, int first)

@@ -27,15 +27,6 @@ struct ParseResult {
 // On failure the error says in plain words what is wrong.
 ParseResult parseDeal(const QString &text);
 
-// Reads a deal from the first [Deal] tag of a PBN file (tags in commentary
-// and comments do not count), or from a short file that holds a bare deal
-// value. The file is read up to that tag in small pieces, in UTF-8 or, after
-// a byte order mark, in UTF-16 or UTF-32. Only a regular file of at most
-// 64 MB is read; anything else is refused with a message before reading, and
-// nothing here waits on a FIFO or a device. The file is read where the call
-// is made: the caller puts a large one on a worker thread.
-ParseResult readPbnFile(const QString &path);
-
 // Reads a bare deal value. Partial, any number of hands may be left out as
 // "-" and their cards stay undealt; else at most one, which is completed
 // from the cards left.

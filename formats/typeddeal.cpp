@@ -1,6 +1,7 @@
 #include "typeddeal.h"
 
 #include "cards.h"
+#include "printable.h"
 
 #include <array>
 
@@ -143,7 +144,8 @@ private:
                 error(QStringLiteral("In %1 hand, \"1\" is no rank: the ten is \"T\" or \"10\".")
                           .arg(possessive(m_seat)));
             else
-                error(QStringLiteral("In %1 hand, \"%2\" is neither a rank nor a suit.").arg(possessive(m_seat), c));
+                error(QStringLiteral("In %1 hand, \"%2\" is neither a rank nor a suit.")
+                          .arg(possessive(m_seat), printable(QString(c))));
             return i;
         }
         if (Deck::hasRank(m_hand.suits[suit], rank)) {

@@ -2,6 +2,7 @@
 #include "lin.h"
 #include "pbnfile.h"
 #include "programrun.h"
+#include "recordfile.h"
 #include "testfiles.h"
 #include "testmain.h"
 #include "tinydisk.h"
@@ -134,7 +135,7 @@ void TestCommandLine::dealWritesAFile()
     const Result result = run({"deal", "-n", "2", "-o", path});
     QCOMPARE(result.status, 0);
     QCOMPARE(result.out, QString());
-    const PbnFile::ReadResult read = PbnFile::readFile(path);
+    const RecordFile::ReadResult read = RecordFile::read(path);
     QVERIFY(read.ok());
     QCOMPARE(read.record.boards.size(), 2);
 }
@@ -158,7 +159,7 @@ void TestCommandLine::analyzeAddsTablesAndKeepsTheRest()
     const Result result = run({"analyze", in, "-o", out, "--threads", "1"});
     QCOMPARE(result.err, QString());
     QCOMPARE(result.status, 0);
-    PbnFile::ReadResult read = PbnFile::readFile(out);
+    RecordFile::ReadResult read = RecordFile::read(out);
     QVERIFY(read.ok() && read.problems.isEmpty());
     const std::optional<BoardAnalysis> analysis = AnalysisTags::read(read.record.boards.at(0));
     QVERIFY(analysis);
@@ -305,7 +306,7 @@ void TestCommandLine::convertBetweenPbnAndLin()
     const QString back = dir.filePath(QStringLiteral("back.pbn"));
     result = run({"convert", lin, "-o", back});
     QCOMPARE(result.status, 0);
-    const PbnFile::ReadResult read = PbnFile::readFile(back);
+    const RecordFile::ReadResult read = RecordFile::read(back);
     QVERIFY(read.ok() && read.problems.isEmpty());
     const PbnFile::ReadResult original = PbnFile::parse(Monday);
     QCOMPARE(read.record.boards.size(), 2);
@@ -322,7 +323,7 @@ void TestCommandLine::convertBetweenPbnAndLin()
     result = run({"convert", lin, "-o", back});
     QCOMPARE(result.status, 1);
     QVERIFY2(result.err.startsWith(QStringLiteral("tetrahand: %1:2: ").arg(lin)), qPrintable(result.err));
-    QCOMPARE(PbnFile::readFile(back).record.boards.size(), 2);
+    QCOMPARE(RecordFile::read(back).record.boards.size(), 2);
 
     result = run({"convert", pbn, "-o", dir.filePath(QStringLiteral("no-such-folder/x.lin"))});
     QCOMPARE(result.status, 1);

@@ -1,4 +1,6 @@
+#include "analysistags.h"
 #include "pbnfile.h"
+#include "recordfile.h"
 #include "randomdeal.h"
 #include "testmain.h"
 #include "tinydisk.h"
@@ -49,6 +51,24 @@ PbnFile::ReadResult read(const QString &text)
     return PbnFile::parse(text.toUtf8());
 }
 
+// Every tag of every board as "name=value", but those of the names given.
+QStringList tagsBut(const HandRecord &record, const QStringList &names)
+{
+    QStringList tags;
+    for (const RecordBoard &board : record.boards) {
+        for (const RecordBoard::Tag &tag : board.tags()) {
+            if (!names.contains(tag.name, Qt::CaseInsensitive))
+                tags << tag.name + u'=' + tag.value;
+        }
+        tags << QStringLiteral("--");
+    }
+    return tags;
+}
+
+const QString TableRows = QStringLiteral(
+    "N NT 10\nN  S  9\nN  H  8\nN  D  7\nN  C  6\nS NT 10\nS  S  9\nS  H  8\nS  D  7\nS  C  6\n"
+    "E NT  3\nE  S  4\nE  H  5\nE  D  6\nE  C  7\nW NT  3\nW  S  4\nW  H  5\nW  D  6\nW  C  7\n");
+
 }
 
 class TestHandRecord : public QObject {
@@ -64,6 +84,10 @@ private slots:
     void roundTripIsByteForByte_data();
     void roundTripIsByteForByte();
     void editKeepsEverythingElse();
+    void editsTouchNoOtherTag_data();
+    void editsTouchNoOtherTag();
+    void vulnerabilityWords_data();
+    void vulnerabilityWords();
     void saveOnAFullDisk();
     void freshBoardsFollowTheCycle();
     void randomDealsAreFair();
@@ -244,7 +268,7 @@ void TestHandRecord::roundTripIsByteForByte()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("monday.pbn"));
     QCOMPARE(PbnFile::saveFile(path, result.record), QString());
-    const PbnFile::ReadResult again = PbnFile::readFile(path);
+    const RecordFile::ReadResult again = RecordFile::read(path);
     QVERIFY(again.ok());
     QCOMPARE(PbnFile::serialize(again.record), bytes);
 }
@@ -279,6 +303,112 @@ void TestHandRecord::editKeepsEverythingElse()
     QCOMPARE(again.record.boards[0].text(), board.text());
     QCOMPARE(again.record.boards[1].dealer(), int(Deck::South));
     QVERIFY(again.record.header.startsWith(QStringLiteral("% PBN 2.1\n% EXPORT\n%Creator")));
+}
+
+// Whatever surrounds a tag (a section, commentary, a tag further on the same
+// line), editing it changes that tag alone: written and read again, every
+// other tag is there with its value.
+void TestHandRecord::editsTouchNoOtherTag_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("edit");
+
+    const QString head = QStringLiteral("[Event \"Club\"]\n[Board \"1\"]\n[Deal \"%1\"]\n").arg(SampleDeal);
+    const QString table = QStringLiteral("[OptimumResultTable \"Declarer;Denomination\\2R;Result\\2R\"]\n") + TableRows;
+    QTest::newRow("a tag after a table, on a line of its own text")
+        << head + table + QStringLiteral("* [ParContract \"NS 4H\"]\n[OptimumScore \"NS 420\"]\n") << "analysis";
+    QTest::newRow("the table first, then the other tags on its last line")
+        << table.chopped(1) + QStringLiteral(" [Event \"Club\"] [Deal \"%1\"]\n").arg(SampleDeal) << "analysis";
+    QTest::newRow("commentary opened in a table, a tag-like text inside")
+        << head + table.chopped(1) + QStringLiteral(" { worked out by hand\n[ParContract \"fake\"] }\n[Result \"9\"]\n")
+        << "analysis";
+    QTest::newRow("a comment in a table") << head + table.chopped(1) + QStringLiteral(" ; [Site \"x\"]\n[Result \"9\"]\n")
+                                          << "analysis";
+    QTest::newRow("two tags on one line, the second edited")
+        << QStringLiteral("[Board \"1\"] [Dealer \"N\"] [Event \"Club\"]\n[Deal \"%1\"]\n").arg(SampleDeal) << "dealer";
+    QTest::newRow("a new tag after an auction, no deal")
+        << QStringLiteral("[Board \"1\"]\n[Auction \"N\"]\n1S Pass Pass Pass\n") << "result";
+    QTest::newRow("text after the last tag on its line") << head + QStringLiteral("[Own \"x\"] and more\n") << "analysis";
+    QTest::newRow("commentary never closed after the last tag")
+        << head + QStringLiteral("[Own \"x\"]%{ never closed\n[Fake \"y\"]\n") << "analysis";
+    QTest::newRow("a line break in a new value")
+        << head << "event with a line break";
+}
+
+void TestHandRecord::editsTouchNoOtherTag()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, edit);
+    PbnFile::ReadResult result = read(text);
+    QCOMPARE(result.record.boards.size(), 1);
+    const HandRecord before = result.record;
+    RecordBoard &board = result.record.boards[0];
+    QStringList edited;
+    if (edit == QLatin1String("analysis")) {
+        BoardAnalysis analysis;
+        analysis.optimumScore = QStringLiteral("NS 110");
+        analysis.parContract = QStringLiteral("NS 1S");
+        AnalysisTags::write(board, analysis);
+        edited = QStringList{"OptimumResultTable", "OptimumScore", "ParContract", "DoubleDummyTricks"};
+    } else if (edit == QLatin1String("dealer")) {
+        board.setDealer(Deck::West);
+        edited = QStringList{"Dealer", "OptimumScore", "ParContract"};
+    } else if (edit == QLatin1String("result")) {
+        board.setValue(QStringLiteral("Result"), QStringLiteral("9"));
+        edited = QStringList{"Result"};
+    } else {
+        board.setValue(QStringLiteral("Event"), QStringLiteral("Club\n[Deal \"N:- - - -\"]"));
+        edited = QStringList{"Event"};
+    }
+    const PbnFile::ReadResult again = PbnFile::parse(PbnFile::serialize(result.record));
+    QVERIFY2(again.problems.size() == read(text).problems.size(), qPrintable(PbnFile::problemList(again.problems)));
+    QCOMPARE(tagsBut(again.record, edited), tagsBut(before, edited));
+    const RecordBoard &back = again.record.boards.first();
+    if (edit == QLatin1String("analysis")) {
+        QCOMPARE(AnalysisTags::read(back)->parContract, QStringLiteral("NS 1S"));
+    } else if (edit == QLatin1String("result")) {
+        QCOMPARE(back.value(QStringLiteral("Result")), QStringLiteral("9"));
+        QCOMPARE(back.sectionLines(QStringLiteral("Auction")), QStringList{"1S Pass Pass Pass"});
+    } else if (edit == QLatin1String("event with a line break")) {
+        QCOMPARE(back.value(QStringLiteral("Event")), QStringLiteral("Club [Deal \"N:- - - -\"]"));
+    }
+}
+
+void TestHandRecord::vulnerabilityWords_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("vulnerability");   // -1: not understood, told
+    QTest::newRow("NS") << "NS" << int(Vulnerability::NS);
+    QTest::newRow("N-S") << "N-S" << int(Vulnerability::NS);
+    QTest::newRow("N-S and a blank") << "N-S " << int(Vulnerability::NS);
+    QTest::newRow("E-W") << "E-W" << int(Vulnerability::EW);
+    QTest::newRow("ew") << "ew" << int(Vulnerability::EW);
+    QTest::newRow("Both") << "Both" << int(Vulnerability::All);
+    QTest::newRow("Love") << "Love" << int(Vulnerability::None);
+    QTest::newRow("unknown") << "?" << int(Vulnerability::EW);
+    QTest::newRow("not understood") << "Vul" << -1;
+    QTest::newRow("NE") << "NE" << -1;
+}
+
+// A word nobody understands is told with its line, and the board keeps
+// the cycle's vulnerability only as a stand-in.
+void TestHandRecord::vulnerabilityWords()
+{
+    QFETCH(QString, word);
+    QFETCH(int, vulnerability);
+    const PbnFile::ReadResult result =
+        read(QStringLiteral("[Board \"3\"]\n[Vulnerable \"%1\"]\n[Deal \"%2\"]\n").arg(word, SampleDeal));
+    QCOMPARE(result.record.boards.size(), 1);
+    if (vulnerability >= 0) {
+        QVERIFY2(result.problems.isEmpty(), qPrintable(PbnFile::problemList(result.problems)));
+        QCOMPARE(int(result.record.boards.first().vulnerability()), vulnerability);
+    } else {
+        QCOMPARE(result.problems.size(), 1);
+        QCOMPARE(result.problems.first().line, 2);
+        QCOMPARE(result.problems.first().text,
+                 QStringLiteral("The vulnerability \"%1\" is not understood: it is one of None, NS, EW and All.")
+                     .arg(word));
+    }
 }
 
 // A save that does not fit says so and leaves the old file as it was.

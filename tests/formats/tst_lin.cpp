@@ -65,7 +65,12 @@ private slots:
     void alertsBecomeNotes();
     void unreadableAuctionIsNotGuessed();
     void handviewerAddress();
-    void readsFiles();
+    void boardWithoutDealIsLeftOut();
+    void secondPairsDoNotOverride();
+    void annotationsAndBrokenPlayKeepTheRest();
+    void playWithoutContractTakesTheAuctions();
+    void vugraphNamesFollowTheRoom();
+    void explanationIsNoAlert();
 };
 
 // The line written by hand from the format: dealer digit 1 South, 2 West,
@@ -400,8 +405,9 @@ void TestLin::alertsBecomeNotes()
         QStringLiteral("mb|1C!|an|16+, any shape|mb|p|mb|2D!|an|Alert|mb|p|")));
 }
 
-// A PBN auction or play with words the program does not know is left out of
-// the LIN rather than written in part; so is a play without its contract.
+// A PBN auction with words the program does not know is left out of the LIN
+// rather than written in part; so is a play with neither a contract nor an
+// auction to tell the trumps.
 void TestLin::unreadableAuctionIsNotGuessed()
 {
     const QString head = QStringLiteral("[Board \"1\"]\n[Dealer \"N\"]\n[Deal \"%1\"]\n").arg(SampleDeal);
@@ -413,7 +419,7 @@ void TestLin::unreadableAuctionIsNotGuessed()
         QStringLiteral("mb|")));
     QVERIFY(!Lin::boardToLin(pbnBoard(head + QStringLiteral("[Auction \"E\"]\nPass 1NT AP\n"))).contains(
         QStringLiteral("mb|")));
-    QVERIFY(!Lin::boardToLin(pbnBoard(head + auction + play)).contains(QStringLiteral("pc|")));
+    QVERIFY(!Lin::boardToLin(pbnBoard(head + play)).contains(QStringLiteral("pc|")));
 }
 
 void TestLin::handviewerAddress()
@@ -434,31 +440,107 @@ void TestLin::handviewerAddress()
     QVERIFY(query.startsWith(QStringLiteral("pn%7C%2C%2CNora%20Smith%2C%7Cmd%7C3")));
 }
 
-void TestLin::readsFiles()
+// A board without a deal has no LIN line: written as one, its pairs would
+// join the board before it when read.
+void TestLin::boardWithoutDealIsLeftOut()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("match.lin"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    // Not UTF-8: read as ISO-8859-1.
-    file.write("pn|Ren\xe9,B,C,D|md|3S765H8765D8765C76,S432H432D432C5432,SAKQJHAKQDAKQCAKQ,|\n");
-    file.close();
-    QVERIFY(Lin::isLinPath(path));
-    QVERIFY(Lin::isLinPath(QStringLiteral("/x/MATCH.LIN")));
-    QVERIFY(!Lin::isLinPath(QStringLiteral("/x/match.pbn")));
-    const Lin::ReadResult read = Lin::readFile(path);
-    QVERIFY(read.ok());
-    QCOMPARE(read.record.boards.first().value(QStringLiteral("South")), QStringLiteral("Ren\u00e9"));
+    HandRecord record = HandRecord::fresh();
+    record.append(boardOf(1, SampleDeal));
+    record.append(pbnBoard(QStringLiteral("[Board \"2\"]\n[Vulnerable \"All\"]\n[North \"Nora\"]\n")));
+    record.append(boardOf(3, SampleDeal));
+    QStringList leftOut;
+    const QString lin = Lin::handRecordToLin(record, &leftOut);
+    QCOMPARE(lin.count(u'\n'), 2);
+    QCOMPARE(leftOut, QStringList{QStringLiteral("Board 2 has no deal: no LIN line is written for it.")});
+    const Lin::ReadResult read = Lin::readLin(lin);
+    QVERIFY2(read.problems.isEmpty(), qPrintable(problems(read)));
+    QCOMPARE(read.record.boards.size(), 2);
+    QCOMPARE(read.record.boards[0].value(QStringLiteral("North")), QStringLiteral("?"));
+    QCOMPARE(int(read.record.boards[0].vulnerability()), int(Vulnerability::None));
+    QCOMPARE(read.record.boards[1].number(), 3);
+}
 
-    const Lin::ReadResult missing = Lin::readFile(dir.filePath(QStringLiteral("none.lin")));
-    QVERIFY(missing.error.contains(QStringLiteral("does not exist")));
-    const Lin::ReadResult folder = Lin::readFile(dir.path());
-    QVERIFY(folder.error.contains(QStringLiteral("is not a file of deals")));
-    const QString empty = dir.filePath(QStringLiteral("empty.lin"));
-    QFile emptyFile(empty);
-    QVERIFY(emptyFile.open(QIODevice::WriteOnly));
-    emptyFile.close();
-    QVERIFY(Lin::readFile(empty).error.contains(QStringLiteral("holds no deal in LIN form")));
+// Pairs a board has already are told and not used: a line without a deal
+// belongs to another game, not to the board before it.
+void TestLin::secondPairsDoNotOverride()
+{
+    const QString hands = QStringLiteral("S765H8765D8765C76,S432H432D432C5432,SAKQJHAKQDAKQCAKQ,");
+    const Lin::ReadResult read = Lin::readLin(QStringLiteral("pn|Sue,Walt,Nora,Ed|md|3%1|ah|Board 1|sv|o|\n"
+                                                             "pn|A,B,C,D|ah|Board 2|sv|b|\n"
+                                                             "pn|E,F,G,H|md|3%1|ah|Board 3|sv|e|\n")
+                                                  .arg(hands));
+    QCOMPARE(read.record.boards.size(), 2);
+    const RecordBoard &first = read.record.boards.first();
+    QCOMPARE(first.number(), 1);
+    QCOMPARE(int(first.vulnerability()), int(Vulnerability::None));
+    QCOMPARE(first.value(QStringLiteral("North")), QStringLiteral("Nora"));
+    QCOMPARE(read.record.boards[1].value(QStringLiteral("South")), QStringLiteral("E"));
+    QCOMPARE(read.problems.size(), 3);
+    for (const PbnFile::Problem &problem : read.problems)
+        QCOMPARE(problem.line, 2);
+    QCOMPARE(read.problems[2].text, QStringLiteral("\"sv|b|\" is not used: the board has its vulnerability from line 1."));
+    // Nothing is lost: the pairs stay with the board as commentary.
+    QVERIFY2(first.text().contains(QStringLiteral("pn|A,B,C,D|ah|Board 2|sv|b|")), qPrintable(first.text()));
+}
+
+// An annotation has no LIN form, and a word that is no card ends the play:
+// what was read is written all the same, and what was left out is told.
+void TestLin::annotationsAndBrokenPlayKeepTheRest()
+{
+    const QString head = QStringLiteral("[Board \"1\"]\n[Dealer \"N\"]\n[Deal \"%1\"]\n[Contract \"3NT\"]\n").arg(SampleDeal);
+    QStringList leftOut;
+    const QString lin = Lin::boardToLin(
+        pbnBoard(head + QStringLiteral("[Auction \"N\"]\n1NT ! Pass 3NT ?\nAP\n[Play \"E\"]\nCJ C7 C2 CA\nD2 -- D7 DA\n")),
+        &leftOut);
+    QCOMPARE(lin.section(u'|', 6),
+             QStringLiteral("mb|1N|mb|p|mb|3N|mb|p|mb|p|mb|p|pg||pc|CJ|pc|C7|pc|C2|pc|CA|"));
+    QCOMPARE(leftOut, (QStringList{
+                          QStringLiteral("Board 1: the annotation \"!\" of the auction has no LIN form and is left out."),
+                          QStringLiteral("Board 1: the annotation \"?\" of the auction has no LIN form and is left out."),
+                          QStringLiteral("Board 1: the play is written up to \"--\", which is no card; the rest is left out."),
+                      }));
+}
+
+void TestLin::playWithoutContractTakesTheAuctions()
+{
+    const QString board = QStringLiteral("[Board \"1\"]\n[Dealer \"N\"]\n[Deal \"%1\"]\n"
+                                         "[Auction \"N\"]\n1S Pass Pass Pass\n[Play \"E\"]\nHA D2 C2 S2\nH2 D3 C3 SA\n")
+                              .arg(SuitsDeal);
+    // Spades are trumps: North ruffs the first trick and leads the second.
+    QVERIFY(Lin::boardToLin(pbnBoard(board)).endsWith(
+        QStringLiteral("pg||pc|HA|pc|D2|pc|C2|pc|S2|pc|SA|pc|H2|pc|D3|pc|C3|")));
+}
+
+// A match record names the eight players once: the open room's four, then
+// the closed room's; each board takes its room's.
+void TestLin::vugraphNamesFollowTheRoom()
+{
+    const QString hands = QStringLiteral("S765H8765D8765C76,S432H432D432C5432,SAKQJHAKQDAKQCAKQ,");
+    const Lin::ReadResult read = Lin::readLin(
+        QStringLiteral("vg|Final,Segment 1,I,1,16,Home,0,Away,0|\npn|A,B,C,D,E,F,G,H|\n"
+                       "qx|o1|md|3%1|sv|o|\nqx|c1|md|3%1|sv|o|\nqx|o2|md|4%1|sv|n|\n")
+            .arg(hands));
+    QVERIFY2(read.problems.isEmpty(), qPrintable(problems(read)));
+    QStringList souths, wests;
+    for (const RecordBoard &board : read.record.boards) {
+        souths << board.value(QStringLiteral("South"));
+        wests << board.value(QStringLiteral("West"));
+    }
+    QCOMPARE(souths, (QStringList{"A", "E", "A"}));
+    QCOMPARE(wests, (QStringList{"B", "F", "B"}));
+}
+
+// An explanation of a call that was not alerted stays an explanation.
+void TestLin::explanationIsNoAlert()
+{
+    const QString md = QStringLiteral("md|3S765H8765D8765C76,S432H432D432C5432,SAKQJHAKQDAKQCAKQ,|");
+    const Lin::ReadResult read =
+        Lin::readLin(md + QStringLiteral("mb|1C|an|natural|mb|p|mb|2D!|an|transfer|mb|p|"));
+    const RecordBoard &board = read.record.boards.first();
+    QVERIFY2(board.text().contains(QStringLiteral("[Auction \"N\"]\r\n1C {natural} Pass 2D =1= Pass\r\n*\r\n"
+                                                  "[Note \"1:transfer\"]\r\n")),
+             qPrintable(board.text()));
+    QVERIFY(Lin::boardToLin(board).endsWith(QStringLiteral("mb|1C|an|natural|mb|p|mb|2D!|an|transfer|mb|p|")));
 }
 
 QTEST_GUILESS_MAIN(TestLin)

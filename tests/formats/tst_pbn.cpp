@@ -5,10 +5,7 @@
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
-#include <QtConcurrent>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -36,13 +33,6 @@ private slots:
     void handAccessors();
     void commentsAreNoTags_data();
     void commentsAreNoTags();
-    void readFile_data();
-    void readFile();
-    void readEncodings_data();
-    void readEncodings();
-    void refusedFiles_data();
-    void refusedFiles();
-    void fifoIsRefusedWithoutWaiting();
     void saveFile();
     void failedSaveKeepsTheOldFile_data();
     void failedSaveKeepsTheOldFile();
@@ -110,6 +100,10 @@ void TestPbn::badInput_data()
         << "The deal gives 5 hands; it needs four, separated by blanks (\"-\" for a hand left out).";
     QTest::newRow("three suits in East") << "N:AKQJ.T98.765.432 T98.765.432AKQJ 765.432.AKQJ.T98 432.AKQJ.T98.765"
         << "East's hand \"T98.765.432AKQJ\" has 3 suits; a hand needs four, separated by \".\" "
+           "(nothing between two dots for a void).";
+    QTest::newRow("an escape in a hand")
+        << "N:AKQJ.T98.765.432 T98.765.432\x1b[2JAKQJ 765.432.AKQJ.T98 432.AKQJ.T98.765"
+        << "East's hand \"T98.765.432\\x1b[2JAKQJ\" has 3 suits; a hand needs four, separated by \".\" "
            "(nothing between two dots for a void).";
     QTest::newRow("x for a small card") << "N:AKQJ.T98.765.43x T98.765.432.AKQJ 765.432.AKQJ.T98 432.AKQJ.T98.765"
         << "North's clubs contain \"x\", which is not a card rank (A K Q J T 9 8 7 6 5 4 3 2).";
@@ -233,151 +227,6 @@ void TestPbn::commentsAreNoTags()
     const Pbn::ParseResult parsed = Pbn::parseDeal(text);
     QVERIFY2(parsed.ok(), qPrintable(parsed.error));
     QCOMPARE(Pbn::formatDealValue(parsed.deal), north);
-
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("deals.pbn"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text.toUtf8());
-    file.close();
-    const Pbn::ParseResult read = Pbn::readPbnFile(path);
-    QVERIFY2(read.ok(), qPrintable(read.error));
-    QCOMPARE(Pbn::formatDealValue(read.deal), north);
-}
-
-void TestPbn::readFile_data()
-{
-    QTest::addColumn<QByteArray>("contents");
-    QTest::addColumn<QString>("north");     // empty: an error is expected
-    QTest::addColumn<QString>("error");     // with %1 for the file's path
-
-    QTest::newRow("file of boards")
-        << QByteArray("% PBN 2.1\r\n% EXPORT\r\n\r\n[Event \"?\"]\r\n[Board \"7\"]\r\n[Deal \"")
-               + Voids.toLatin1() + "\"]\r\n\r\n[Board \"8\"]\r\n[Deal \"" + Ladder.toLatin1() + "\"]\r\n"
-        << Voids << QString();
-    QTest::newRow("bare deal") << Ladder.toLatin1() + "\n" << Ladder << QString();
-    QTest::newRow("tags but no deal") << QByteArray("[Event \"?\"]\n[Board \"1\"]\n") << QString()
-                                      << "The text has PBN tags but no [Deal] tag.";
-    QTest::newRow("long file without a deal") << QByteArray(100000, ';') << QString()
-                                              << "The file \"%1\" has no [Deal] tag.";
-    QTest::newRow("bad deal in the file")
-        << QByteArray("[Deal \"N:AKQJ.T98.765.43 T98.765.432.AKQJ 765.432.AKQJ.T98 432.AKQJ.T98.765\"]\n")
-        << QString() << "North's hand has 12 cards; each hand needs 13.";
-}
-
-namespace {
-
-// The bytes as a file "deals.pbn" in the folder; its path, empty when it
-// could not be written.
-QString writeDeals(const QTemporaryDir &dir, const QByteArray &contents)
-{
-    const QString path = dir.filePath(QStringLiteral("deals.pbn"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.flush())
-        return {};
-    return path;
-}
-
-}
-
-void TestPbn::readFile()
-{
-    QFETCH(QByteArray, contents);
-    QFETCH(QString, north);
-    QFETCH(QString, error);
-
-    QTemporaryDir dir;
-    const QString path = writeDeals(dir, contents);
-    QVERIFY(!path.isEmpty());
-
-    const Pbn::ParseResult result = Pbn::readPbnFile(path);
-    if (north.isEmpty()) {
-        QCOMPARE(result.error, error.contains(QLatin1String("%1")) ? error.arg(path) : error);
-    } else {
-        QVERIFY2(result.ok(), qPrintable(result.error));
-        QCOMPARE(Pbn::formatDealValue(result.deal), north);
-    }
-}
-
-void TestPbn::readEncodings_data()
-{
-    QTest::addColumn<QByteArray>("contents");
-    const QString text = QStringLiteral("%Content-type: text/x-pbn\r\n[Event \"Caf\u00e9 \u2660\"]\r\n[Deal \"")
-        + Voids + QStringLiteral("\"]\r\n");
-    for (auto encoding : {QStringConverter::Utf8, QStringConverter::Utf16LE, QStringConverter::Utf16BE,
-                          QStringConverter::Utf32LE}) {
-        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
-        QTest::newRow(QStringEncoder::nameForEncoding(encoding)) << QByteArray(encoder(text));
-    }
-    // A deal late in a long file, its lines split across any read.
-    QByteArray late;
-    for (int board = 1; board <= 20000; ++board)
-        late += "[Board \"" + QByteArray::number(board) + "\"]\r\n{ no deal here }\r\n\r\n";
-    QTest::newRow("late deal") << late + "[Deal \"" + Voids.toLatin1() + "\"]\r\n";
-    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
-    QTest::newRow("late deal, UTF-16") << QByteArray(utf16(QString::fromLatin1(late) + "[Deal \"" + Voids + "\"]"));
-}
-
-void TestPbn::readEncodings()
-{
-    QFETCH(QByteArray, contents);
-    QTemporaryDir dir;
-    const QString path = writeDeals(dir, contents);
-    QVERIFY(!path.isEmpty());
-
-    const Pbn::ParseResult result = Pbn::readPbnFile(path);
-    QVERIFY2(result.ok(), qPrintable(result.error));
-    QCOMPARE(Pbn::formatDealValue(result.deal), Voids);
-}
-
-void TestPbn::refusedFiles_data()
-{
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("error");   // %1 is the path
-    QTest::newRow("missing") << "missing" << "The file \"%1\" could not be opened: No such file or directory";
-    QTest::newRow("folder") << "folder" << "The file \"%1\" is not a file of deals: it is not a regular file.";
-    QTest::newRow("over the size limit, deal at the end")
-        << "large" << "The file \"%1\" is too large to read deals from: it has 70 MB; at most 64 MB are read.";
-}
-
-void TestPbn::refusedFiles()
-{
-    QFETCH(QString, kind);
-    QFETCH(QString, error);
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("deals.pbn"));
-    if (kind == QLatin1String("folder")) {
-        path = dir.path();
-    } else if (kind == QLatin1String("large")) {
-        // Sparse: the size costs no disk.
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.resize(70 * 1024 * 1024));
-        QVERIFY(file.seek(file.size()));
-        file.write("[Deal \"" + Ladder.toLatin1() + "\"]\n");
-    }
-    const Pbn::ParseResult result = Pbn::readPbnFile(path);
-    QCOMPARE(result.error, error.arg(QDir::toNativeSeparators(path)));
-}
-
-void TestPbn::fifoIsRefusedWithoutWaiting()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("deals.pbn"));
-    QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
-    QFuture<Pbn::ParseResult> reading = QtConcurrent::run([path] { return Pbn::readPbnFile(path); });
-    const bool returned = QTest::qWaitFor([&] { return reading.isFinished(); }, 5000);
-    if (!returned) {
-        // Let a reader stuck in the FIFO go: a writer that leaves at once
-        // makes its open or read return.
-        const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
-        if (writer >= 0)
-            ::close(writer);
-        reading.waitForFinished();
-    }
-    QVERIFY2(returned, "the reader waited for a writer to the FIFO");
-    QCOMPARE(reading.result().error,
-             QStringLiteral("The file \"%1\" is not a file of deals: it is not a regular file.").arg(path));
 }
 
 void TestPbn::saveFile()
@@ -396,7 +245,8 @@ void TestPbn::saveFile()
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromLatin1(saved.readAll()), Pbn::exportPbn(deal));
 
-    const Pbn::ParseResult back = Pbn::readPbnFile(path);
+    QVERIFY(saved.seek(0));
+    const Pbn::ParseResult back = Pbn::parseDeal(QString::fromUtf8(saved.readAll()));
     QVERIFY2(back.ok(), qPrintable(back.error));
     QVERIFY(back.deal == deal);
 }

@@ -97,6 +97,8 @@ void TestTypedDeal::wrongHands_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("unknown letter") << "AKX2 T98 765 432" << "In West's hand, \"X\" is neither a rank nor a suit.";
     QTest::newRow("zero alone") << "AK0 T98 765 432" << "In West's hand, \"0\" is neither a rank nor a suit.";
+    QTest::newRow("a control character, shown")
+        << QStringLiteral("AK%1 T98 765 432").arg(QChar(0)) << "In West's hand, \"\\x00\" is neither a rank nor a suit.";
     QTest::newRow("one alone") << "AK1 T98 765 432" << "In West's hand, \"1\" is no rank: the ten is \"T\" or \"10\".";
     QTest::newRow("five suits") << "AK Q J T 9" << "West's hand has more than four suits.";
     QTest::newRow("five suits with dots") << "A.K.Q.J.T" << "West's hand has more than four suits.";

@@ -4,6 +4,7 @@
 #include "lin.h"
 #include "leadspanel.h"
 #include "pbnfile.h"
+#include "recordfile.h"
 #include "testfiles.h"
 #include "testmain.h"
 
@@ -308,7 +309,7 @@ void TestHandRecordWindow::linFileOpensAsANewRecord()
     QCOMPARE(window->windowTitle(), QStringLiteral("match.pbn[*]"));
     QCOMPARE(contents(pbnPath), PbnFile::serialize(window->record()));
     QVERIFY(contents(linPath).startsWith("pn|Sue"));
-    const PbnFile::ReadResult saved = PbnFile::readFile(pbnPath);
+    const RecordFile::ReadResult saved = RecordFile::read(pbnPath);
     QCOMPARE(saved.record.boards.size(), 2);
     QCOMPARE(saved.record.boards[0].number(), 5);
     QCOMPARE(saved.record.boards[0].deal(), window->record().boards[0].deal());
@@ -334,7 +335,7 @@ void TestHandRecordWindow::exportLinAndCopyBoards()
     QVERIFY2(lin.startsWith("md|3S765H8765D8765C76,S432H432D432C5432,SAKQJHAKQDAKQCAKQ,ST98HJT9DJT9CJT98|ah|Board 1|sv|o|"
                             "mb|7N|mb|p|mb|p|mb|p|\n"),
              lin.constData());
-    const Lin::ReadResult back = Lin::readFile(linPath);
+    const RecordFile::ReadResult back = RecordFile::read(linPath);
     QCOMPARE(back.record.boards.size(), 2);
     for (int i = 0; i < 2; ++i)
         QCOMPARE(back.record.boards[i].deal(), window->record().boards[i].deal());

@@ -1,6 +1,7 @@
 #include "analysistags.h"
 #include "handrecordwindow.h"
 #include "pbnfile.h"
+#include "recordfile.h"
 #include "sampledeals.h"
 #include "solverlibrary.h"
 #include "solvertesting.h"
@@ -108,7 +109,7 @@ void TestRecordAnalysis::analyseAllKeepsTableAndParInTheBoards()
 
     // Saved and read again, the figures are there.
     QVERIFY(window->save());
-    const PbnFile::ReadResult read = PbnFile::readFile(path);
+    const RecordFile::ReadResult read = RecordFile::read(path);
     QVERIFY(read.problems.isEmpty());
     QCOMPARE(AnalysisTags::read(read.record.boards.at(1)), AnalysisTags::read(window->record().boards.at(1)));
 
