@@ -516,12 +516,11 @@ void HandRecordWindow::setBoardNumber(int index, int number)
 {
     if (index < 0 || index >= m_record.boards.size() || m_record.boards.at(index).number() == number)
         return;
-    HandRecord after = m_record;
-    RecordBoard &board = after.boards[index];
-    board.setNumber(number);
     const int dealer = Deck::dealerOfBoard(number);
     const Deck::Vulnerability vulnerability = Deck::vulnerabilityOfBoard(number);
-    if (board.dealer() != dealer || board.vulnerability() != vulnerability) {
+    const RecordBoard &before = m_record.boards.at(index);
+    bool usual = false;
+    if (before.dealer() != dealer || before.vulnerability() != vulnerability) {
         MessageDialogRequest request;
         request.title = QStringLiteral("Board Number");
         request.message = QStringLiteral("Set the dealer and vulnerability of board %1 as usual for that number?")
@@ -533,10 +532,18 @@ void HandRecordWindow::setBoardNumber(int index, int number)
         request.actionCaption = QStringLiteral("Set");
         request.cancelCaption = QStringLiteral("Keep");
         request.cancelVisible = true;
-        if (toolkit().messageDialog(request) == DialogButton::Action) {
-            board.setDealer(dealer);
-            board.setVulnerability(vulnerability);
-        }
+        usual = toolkit().messageDialog(request) == DialogButton::Action;
+    }
+    // The change is made from the record as it is after the question: an
+    // analysis may have kept its figures meanwhile.
+    if (index >= m_record.boards.size())
+        return;
+    HandRecord after = m_record;
+    RecordBoard &board = after.boards[index];
+    board.setNumber(number);
+    if (usual) {
+        board.setDealer(dealer);
+        board.setVulnerability(vulnerability);
     }
     apply(QStringLiteral("Board Number"), after, index);
 }

@@ -67,6 +67,8 @@ public:
     void analyseBoard();
     void cancelAnalysis();
     bool isAnalysing() const { return m_batch.running(); }
+    // Deals per solver request (see BatchAnalysis).
+    void setAnalysisBatchSize(int deals) { m_batch.setBatchSize(deals); }
 
 signals:
     void newRecordRequested();
