@@ -10,7 +10,6 @@
 #include "engine.h"
 #include "folders.h"
 #include "help.h"
-#include "menuhandlers.h"
 #include "menus.h"
 #include "module1.h"
 #include "onewindow.h"
@@ -112,7 +111,7 @@ Window1::Window1(QWidget *parent)
     setTabOrder();
 #ifndef Q_OS_MACOS
     // On macOS the application object owns the one global menu bar.
-    setMenuBar(Menus::buildMenuBar1(this));
+    setMenuBar(new MenuBar1(this));
 #endif
     AddMenuHandlers();
     Module1::attachBoard(this);
@@ -120,38 +119,37 @@ Window1::Window1(QWidget *parent)
 
 void Window1::AddMenuHandlers()
 {
-    MenuHandlers::add(this, QStringLiteral("HelpShowHelp"), [this] { return _HelpShowHelp_Action(); });
-    MenuHandlers::add(this, QStringLiteral("HelpAbout"), [this] { return _HelpAbout_Action(); });
-    MenuHandlers::add(this, QStringLiteral("CheckforUpdateCheckNow"),
-                      [this] { return _CheckforUpdateCheckNow_Action(); });
-    MenuHandlers::add(this, QStringLiteral("DealPasteDeal"), [this] {
+    menuHandlers().add(QStringLiteral("HelpShowHelp"), [this] { return _HelpShowHelp_Action(); });
+    menuHandlers().add(QStringLiteral("HelpAbout"), [this] { return _HelpAbout_Action(); });
+    menuHandlers().add(QStringLiteral("CheckforUpdateCheckNow"), [this] { return _CheckforUpdateCheckNow_Action(); });
+    menuHandlers().add(QStringLiteral("DealPasteDeal"), [this] {
         DealCommands::pasteDeal(*this);
         return true;
     });
-    MenuHandlers::add(this, QStringLiteral("DealOpenDeal"), [this] {
+    menuHandlers().add(QStringLiteral("DealOpenDeal"), [this] {
         DealCommands::openDeal(*this, [this](const QString &path) { emit handRecordFileRequested(path); });
         return true;
     });
-    MenuHandlers::add(this, QStringLiteral("DealDealtheRestatRandom"), [this] {
+    menuHandlers().add(QStringLiteral("DealDealtheRestatRandom"), [this] {
         DealCommands::dealRestAtRandom(*this);
         return true;
     });
-    MenuHandlers::add(this, QStringLiteral("DealNewHandRecord"), [this] {
+    menuHandlers().add(QStringLiteral("DealNewHandRecord"), [this] {
         emit newHandRecordRequested();
         return true;
     });
-    MenuHandlers::add(this, QStringLiteral("DealOpenHandRecord"), [this] {
+    menuHandlers().add(QStringLiteral("DealOpenHandRecord"), [this] {
         emit openHandRecordRequested();
         return true;
     });
-    MenuHandlers::add(this, QStringLiteral("DealTypeDeal"), [this] {
+    menuHandlers().add(QStringLiteral("DealTypeDeal"), [this] {
         DealCommands::typeDeal(*this);
         return true;
     });
-    MenuHandlers::add(this, QStringLiteral("DealCopyDeal"), DealCommands::copyDeal, DealCommands::dealShown);
-    MenuHandlers::add(this, QStringLiteral("DealSaveDealAs"), DealCommands::saveDealAs, DealCommands::dealShown);
-    MenuHandlers::add(
-        this, QStringLiteral("DealDoubleDummyAnalysis"),
+    menuHandlers().add(QStringLiteral("DealCopyDeal"), DealCommands::copyDeal, DealCommands::dealShown);
+    menuHandlers().add(QStringLiteral("DealSaveDealAs"), DealCommands::saveDealAs, DealCommands::dealShown);
+    menuHandlers().add(
+        QStringLiteral("DealDoubleDummyAnalysis"),
         [this] {
             if (const auto deal = shownDeal())
                 emit analysisRequested(*deal, m_conditions);
@@ -159,16 +157,16 @@ void Window1::AddMenuHandlers()
         },
         DealCommands::dealShown);
     // The shown deal as a picture, with the board's dealer and vulnerability.
-    MenuHandlers::add(
-        this, QStringLiteral("DealCopyDiagram"),
+    menuHandlers().add(
+        QStringLiteral("DealCopyDiagram"),
         [this] {
             if (const auto deal = shownDeal())
                 DiagramCommands::copyDiagram(BoardFacts::looseBoard(*deal, m_conditions));
             return true;
         },
         DealCommands::dealShown);
-    MenuHandlers::add(
-        this, QStringLiteral("DealSaveDiagramAs"),
+    menuHandlers().add(
+        QStringLiteral("DealSaveDiagramAs"),
         [this] {
             if (const auto deal = shownDeal())
                 DiagramCommands::saveDiagramAs(BoardFacts::looseBoard(*deal, m_conditions),

@@ -2,6 +2,7 @@
 
 #include "board.h"
 #include "handrecord.h"
+#include "menuhandlers.h"
 #include "pbn.h"
 
 #include <QMainWindow>
@@ -21,7 +22,7 @@ class CountField;
 // share the name "CheckBox1" and are told apart by their "index" property.
 // The window only wires: the rules of the deal live in the deal engine, which
 // reaches the controls through the Board interface.
-class Window1 : public QMainWindow, public Board {
+class Window1 : public QMainWindow, public Board, public MenuTarget {
     Q_OBJECT
 public:
     static constexpr int ContentWidth = 590;

@@ -1,6 +1,5 @@
 #include "app.h"
 #include "boardcheck.h"
-#include "menuhandlers.h"
 #include "menus.h"
 #include "onewindow.h"
 #include "testmain.h"
@@ -16,6 +15,14 @@
 #include <QMenuBar>
 
 using TestSupport::kit;
+
+namespace {
+
+// A window with menu handlers of its own, as the Help window has.
+class OtherWindow : public QWidget, public MenuTarget {
+};
+
+}
 
 class TestMenus : public QObject {
     Q_OBJECT
@@ -36,7 +43,8 @@ private slots:
     void noActiveWindowMeansTheMenuBarsWindow();
 
 private:
-    QAction *item(const char *name) { return MenuHandlers::item(QString::fromLatin1(name)); }
+    MenuBar1 *bar() const { return app->menuBar1(); }
+    QAction *item(const char *name) const { return bar()->item(QString::fromLatin1(name)); }
 
     App *app = nullptr;
     Window1 *w = nullptr;
@@ -111,7 +119,7 @@ void TestMenus::definition()
 
     QMenuBar *bar = w->menuBar();
     QCOMPARE(bar->objectName(), QStringLiteral("MenuBar1"));
-    QCOMPARE(MenuHandlers::menuBar(), bar);
+    QCOMPARE(static_cast<QMenuBar *>(app->menuBar1()), bar);
     QStringList menuNames;
     for (QAction *m : bar->actions())
         menuNames << m->objectName();
@@ -133,13 +141,13 @@ void TestMenus::definition()
 
 void TestMenus::dispatchOrder()
 {
-    QObject front, application;
+    MenuHandlers front, application;
     QStringList ran;
-    MenuHandlers::add(&front, QStringLiteral("Both"), [&] { ran << "front"; return true; });
-    MenuHandlers::add(&application, QStringLiteral("Both"), [&] { ran << "application"; return true; });
-    MenuHandlers::add(&front, QStringLiteral("Declined"), [&] { ran << "front declined"; return false; });
-    MenuHandlers::add(&application, QStringLiteral("Declined"), [&] { ran << "application"; return true; });
-    MenuHandlers::add(&application, QStringLiteral("AppOnly"), [&] { ran << "application only"; return true; });
+    front.add(QStringLiteral("Both"), [&] { ran << "front"; return true; });
+    application.add(QStringLiteral("Both"), [&] { ran << "application"; return true; });
+    front.add(QStringLiteral("Declined"), [&] { ran << "front declined"; return false; });
+    application.add(QStringLiteral("Declined"), [&] { ran << "application"; return true; });
+    application.add(QStringLiteral("AppOnly"), [&] { ran << "application only"; return true; });
 
     QVERIFY(MenuHandlers::dispatch(QStringLiteral("Both"), &front, &application));
     QVERIFY(MenuHandlers::dispatch(QStringLiteral("Declined"), &front, &application));
@@ -151,18 +159,18 @@ void TestMenus::dispatchOrder()
 void TestMenus::enablingWithMainWindowInFront()
 {
     w->findChild<QWidget *>(QStringLiteral("MyFocus"))->setFocus();
-    Menus::enableItems(w);
+    bar()->enableItemsFor(w);
     for (const char *name : {"FilePrintHelp", "FileQuit", "HelpShowHelp", "HelpAbout", "CheckforUpdateCheckNow"})
         QVERIFY2(item(name)->isEnabled(), name);
 }
 
 void TestMenus::enablingWithAnotherWindowInFront()
 {
-    QWidget other;
-    MenuHandlers::add(&other, QStringLiteral("EditCopy"), [] { return true; });
+    OtherWindow other;
+    other.menuHandlers().add(QStringLiteral("EditCopy"), [] { return true; });
     other.show();
     other.setFocus();
-    Menus::enableItems(&other);
+    bar()->enableItemsFor(&other);
     for (const char *name : {"FilePrintHelp", "FileQuit", "EditCopy"})
         QVERIFY2(item(name)->isEnabled(), name);
     for (const char *name : {"HelpShowHelp", "HelpAbout", "CheckforUpdateCheckNow", "EditUndo", "EditCut", "EditPaste"})
@@ -240,7 +248,7 @@ void TestMenus::mainWindowCommands()
     for (int time = 1; time <= 2; ++time) {
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        MenuHandlers::item(item)->trigger();
+        bar()->item(item)->trigger();
         QCOMPARE(open().size(), 1);
     }
     QVERIFY(QTest::qWaitForWindowActive(open().first()));

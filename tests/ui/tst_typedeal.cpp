@@ -2,7 +2,7 @@
 #include "boardcheck.h"
 #include "dealload.h"
 #include "handrecordwindow.h"
-#include "menuhandlers.h"
+#include "menuitems.h"
 #include "testmain.h"
 #include "typedealdialog.h"
 
@@ -98,7 +98,7 @@ void TestTypeDeal::cleanup()
 
 TypeDealDialog *TestTypeDeal::openDialog()
 {
-    MenuHandlers::item(QStringLiteral("DealTypeDeal"))->trigger();
+    TestSupport::menuItem(w, "DealTypeDeal")->trigger();
     dialog = w->findChild<TypeDealDialog *>();
     return dialog;
 }
