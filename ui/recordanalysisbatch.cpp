@@ -24,19 +24,22 @@ std::optional<Deal> RecordAnalysisBatch::completeDeal(const RecordBoard &board)
 
 QList<Deal> RecordAnalysisBatch::start(const HandRecord &record, const QList<int> &boards)
 {
-    m_boards = boards;
-    m_deals.clear();
-    for (int index : boards)
-        m_deals << *completeDeal(record.boards.at(index));
+    m_sent.clear();
+    QList<Deal> deals;
+    for (int index : boards) {
+        const RecordBoard &board = record.boards.at(index);
+        m_sent.append({index, board.number(), *completeDeal(board)});
+        deals << m_sent.last().deal;
+    }
     m_waiting.clear();
     m_errors.clear();
     ++m_run;
-    return m_deals;
+    return deals;
 }
 
 bool RecordAnalysisBatch::take(int index, const DoubleDummy::Analysis &analysis)
 {
-    if (index < 0 || index >= m_deals.size())
+    if (index < 0 || index >= m_sent.size())
         return false;
     if (!analysis.ok()) {
         m_errors << analysis.error;
@@ -46,23 +49,32 @@ bool RecordAnalysisBatch::take(int index, const DoubleDummy::Analysis &analysis)
     return m_waiting.size() == 1;
 }
 
+int RecordAnalysisBatch::boardFor(const HandRecord &record, int index) const
+{
+    const Sent &sent = m_sent.at(index);
+    int found = -1;
+    int best = -1;
+    for (int i = 0; i < record.boards.size(); ++i) {
+        const RecordBoard &board = record.boards.at(i);
+        if (completeDeal(board) != sent.deal)
+            continue;
+        // Its number says most surely that it is the same board; its place
+        // tells boards of the same deal and number apart.
+        const int score = (board.number() == sent.number ? 2 : 0) + (i == sent.index ? 1 : 0);
+        if (score > best) {
+            found = i;
+            best = score;
+        }
+    }
+    return found;
+}
+
 std::optional<HandRecord> RecordAnalysisBatch::keep(const HandRecord &record)
 {
     HandRecord after = record;
     bool changed = false;
     for (auto answer = m_waiting.cbegin(); answer != m_waiting.cend(); ++answer) {
-        const Deal &deal = m_deals.at(answer.key());
-        auto holds = [&](int i) {
-            return i >= 0 && i < after.boards.size() && completeDeal(after.boards.at(i)) == deal;
-        };
-        int index = m_boards.at(answer.key());
-        if (!holds(index)) {
-            index = -1;
-            for (int i = 0; i < after.boards.size() && index < 0; ++i) {
-                if (holds(i))
-                    index = i;
-            }
-        }
+        const int index = boardFor(after, answer.key());
         if (index < 0)
             continue;
         RecordBoard &board = after.boards[index];

@@ -11,8 +11,9 @@
 // The bookkeeping of analysing a hand record's boards in the background:
 // which boards went to the solver with which deals, the answers not yet
 // kept, and the failures. The boards may move, go or get another deal
-// while the solver works: an answer is kept in the board that holds the
-// deal it was solved for, the board it was sent for first.
+// while the solver works: an answer is kept in a board that holds the deal
+// it was solved for, the one with the number and place of the board it was
+// sent for where there is a choice.
 class RecordAnalysisBatch {
 public:
     // What Analyse All sends: the boards with all four hands and, unless
@@ -25,7 +26,7 @@ public:
     // returns the deals to solve, in order. Runs are numbered from 1.
     QList<Deal> start(const HandRecord &record, const QList<int> &boards);
     int run() const { return m_run; }
-    int total() const { return int(m_deals.size()); }
+    int total() const { return int(m_sent.size()); }
     int failed() const { return int(m_errors.size()); }
 
     // The solver's answer for deal number `index` of the run. True when it
@@ -41,8 +42,16 @@ public:
     QString failureMessage() const;
 
 private:
-    QList<int> m_boards;   // where the deals were when sent
-    QList<Deal> m_deals;
+    // A board as it was sent.
+    struct Sent {
+        int index;
+        int number;
+        Deal deal;
+    };
+    // Where the answer for a deal of the run goes now; -1 for nowhere.
+    int boardFor(const HandRecord &record, int index) const;
+
+    QList<Sent> m_sent;
     QHash<int, DoubleDummy::Analysis> m_waiting;
     QStringList m_errors;
     int m_run = 0;

@@ -53,6 +53,7 @@ private slots:
     void cleanup() { delete window.data(); }
     void analyseAllKeepsTableAndParInTheBoards();
     void cancelHalfWay();
+    void failedBoardsAreToldOnce();
     void commandsBehindADialog_data();
     void commandsBehindADialog();
 
@@ -167,6 +168,23 @@ void TestRecordAnalysis::cancelHalfWay()
     QVERIFY(answered.wait(20000));
     QVERIFY(!AnalysisTags::read(window->record().boards.at(0)));
     QVERIFY(window->undoStack().count() == 0);
+}
+
+// A solver that dies answers every board with its error: the window says
+// how many boards failed, once, and keeps nothing.
+void TestRecordAnalysis::failedBoardsAreToldOnce()
+{
+    DoubleDummy::setSolverProgram(QStringLiteral(TETRAHAND_FAKE_SOLVER), {QStringLiteral("crash")});
+    trigger("RecordAnalyseAll");
+    const bool ended = waitForTheBatch();
+    SolverTesting::useRealSolver();
+    QVERIFY(ended);
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("0 of 3 boards analysed."));
+    QCOMPARE(kit().messages.size(), 1);
+    QVERIFY2(kit().messages.first().startsWith(QStringLiteral("3 boards could not be analysed: ")),
+             qPrintable(kit().messages.first()));
+    QCOMPARE(window->undoStack().count(), 0);
+    QVERIFY(!window->isWindowModified());
 }
 
 void TestRecordAnalysis::commandsBehindADialog_data()
