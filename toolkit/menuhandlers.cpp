@@ -48,6 +48,7 @@ RoutedMenuBar::RoutedMenuBar(QWidget *parent)
 void RoutedMenuBar::setApplication(QObject *application)
 {
     m_application = application;
+    enableItems();
 }
 
 QMenu *RoutedMenuBar::addNamedMenu(const QString &name, const QString &caption)

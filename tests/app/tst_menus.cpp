@@ -1,5 +1,6 @@
 #include "app.h"
 #include "boardcheck.h"
+#include "handrecordwindow.h"
 #include "menus.h"
 #include "onewindow.h"
 #include "testmain.h"
@@ -41,6 +42,7 @@ private slots:
     void mainWindowCommands();
     void printHelpFromAnotherWindow();
     void noActiveWindowMeansTheMenuBarsWindow();
+    void handRecordItemsGoByName();
 
 private:
     MenuBar1 *bar() const { return app->menuBar1(); }
@@ -291,6 +293,52 @@ void TestMenus::noActiveWindowMeansTheMenuBarsWindow()
     }
     QVERIFY(about);
     about->close();
+}
+
+// A Hand Record window's menu bar works the same way: its items go to the
+// window's handlers, then to the application's, which makes the windows and
+// numbers the untitled ones; an item is enabled while a handler serves it.
+void TestMenus::handRecordItemsGoByName()
+{
+    HandRecordWindow *first = app->newHandRecord();
+    const int number = first->displayName().section(u' ', 1).toInt();
+    QCOMPARE(first->windowTitle(), QStringLiteral("Untitled %1[*]").arg(number));
+    RoutedMenuBar *records = first->routedMenuBar();
+    auto enabled = [records](const char *name) { return records->item(QString::fromLatin1(name))->isEnabled(); };
+    for (const char *name : {"RecordNew", "RecordOpen", "RecordSave", "RecordAnalyseAll", "RecordDealRandom"})
+        QVERIFY2(enabled(name), name);
+    for (const char *name : {"RecordUndo", "RecordDelete", "RecordPrint", "RecordCancelAnalysis", "RecordOpeningLeads"})
+        QVERIFY2(!enabled(name), name);
+
+    first->dealRandomBoards(2, 11);
+    for (const char *name : {"RecordUndo", "RecordDelete", "RecordPrint", "RecordOpeningLeads", "RecordMoveDown"})
+        QVERIFY2(enabled(name), name);
+    QVERIFY(!enabled("RecordMoveUp"));
+    QCOMPARE(records->item(QStringLiteral("RecordUndo"))->text(), QStringLiteral("&Undo Deal Random Boards"));
+    records->item(QStringLiteral("RecordUndo"))->trigger();
+    QVERIFY(first->record().boards.isEmpty());
+    QVERIFY(enabled("RecordRedo"));
+
+    // New and Open are the application's.
+    records->item(QStringLiteral("RecordNew"))->trigger();
+    QCOMPARE(app->handRecordWindows().size(), 2);
+    HandRecordWindow *second = app->handRecordWindows().last();
+    QCOMPARE(second->windowTitle(), QStringLiteral("Untitled %1[*]").arg(number + 1));
+    records->item(QStringLiteral("RecordOpen"))->trigger();
+    QCOMPARE(kit().calls, QStringList{QStringLiteral("openFileName: Open Hand Record")});
+
+    // Without the application, the window serves the rest.
+    HandRecordWindow alone;
+    QCOMPARE(alone.windowTitle(), QStringLiteral("Untitled 1[*]"));
+    QVERIFY(!alone.routedMenuBar()->item(QStringLiteral("RecordNew"))->isEnabled());
+    QVERIFY(alone.routedMenuBar()->item(QStringLiteral("RecordSave"))->isEnabled());
+
+    for (HandRecordWindow *window : app->handRecordWindows()) {
+        window->undoStack().setClean();
+        window->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(app->handRecordWindows().isEmpty());
 }
 
 TETRAHAND_TEST_MAIN(TestMenus)
