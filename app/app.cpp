@@ -6,7 +6,6 @@
 #include "handrecordwindow.h"
 #include "help.h"
 #include "helpprinter.h"
-#include "menuhandlers.h"
 #include "menus.h"
 #include "onewindow.h"
 #include "selftest.h"
@@ -14,8 +13,8 @@
 #include "updatewindow.h"
 #include "window1.h"
 
-#include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPrinter>
 #include <QScreen>
@@ -28,17 +27,17 @@ App::App(QObject *parent)
     : QObject(parent)
 {
     setObjectName(QStringLiteral("App"));
-    Menus::setApplicationObject(this);
 #ifdef Q_OS_MACOS
-    m_menuBar.reset(Menus::buildMenuBar1(nullptr));
+    m_menuBar = std::make_unique<MenuBar1>();
+    m_menuBar->setApplication(this);
+    m_menuBar1 = m_menuBar.get();
 #endif
-    MenuHandlers::add(this, QStringLiteral("FilePrintHelp"), [this] { return _FilePrintHelp_Action(); });
+    AddMenuHandlers();
     wireWindows();
     // Each hand record with unsaved changes asks before the program ends.
-    setQuitGuard([] {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            auto *record = qobject_cast<HandRecordWindow *>(top);
-            if (record && record->isVisible() && !record->close())
+    setQuitGuard([this] {
+        for (HandRecordWindow *record : handRecordWindows()) {
+            if (!record->close())
                 return false;
         }
         return true;
@@ -49,22 +48,33 @@ App::App(QObject *parent)
 App::~App()
 {
     setQuitGuard({});
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (qobject_cast<HandRecordWindow *>(top))
-            delete top;
-    }
+    const QList<HandRecordWindow *> records = m_handRecords;
+    qDeleteAll(records);
     OneWindow<Window1>::whenMade({});
+    OneWindow<Help>::whenMade({});
     OneWindow<updateWindow>::whenMade({});
     // A solve under way ends with its window, so quitting never waits for it.
     OneWindow<AnalysisWindow>::destroy();
     OneWindow<Window1>::destroy();
 }
 
+void App::AddMenuHandlers()
+{
+    menuHandlers().add(QStringLiteral("FilePrintHelp"), [this] { return _FilePrintHelp_Action(); });
+    menuHandlers().add(QStringLiteral("RecordNew"), [this] { return _RecordNew_Action(); });
+    menuHandlers().add(QStringLiteral("RecordOpen"), [this] { return _RecordOpen_Action(); });
+}
+
 void App::wireWindows()
 {
     OneWindow<Window1>::whenMade([this](Window1 *main) {
-        connect(main, &Window1::boardChanged, this, [] {
-            Menus::refresh();
+#ifndef Q_OS_MACOS
+        m_menuBar1 = qobject_cast<MenuBar1 *>(main->menuBar());
+        m_menuBar1->setApplication(this);
+#endif
+        connect(main, &Window1::boardChanged, this, [this] {
+            if (m_menuBar1)
+                m_menuBar1->enableItems();
             if (AnalysisWindow *analysis = OneWindow<AnalysisWindow>::open())
                 analysis->markStale();
         });
@@ -84,6 +94,8 @@ void App::wireWindows()
         connect(main, &Window1::newHandRecordRequested, this, [this] { newHandRecord(); });
         connect(main, &Window1::openHandRecordRequested, this, [this] { askForHandRecord(); });
     });
+    // Its Copy and Select All keep their items enabled in the menu bar in use.
+    OneWindow<Help>::whenMade([this](Help *help) { help->setApplicationMenuBar(m_menuBar1); });
     OneWindow<updateWindow>::whenMade([this](updateWindow *update) {
         connect(update, &updateWindow::mainWindowFocusWanted, this, [](bool activate) {
             Window1 *main = OneWindow<Window1>::open();
@@ -96,11 +108,12 @@ void App::wireWindows()
     });
 }
 
-HandRecordWindow *App::makeHandRecordWindow()
+HandRecordWindow *App::makeHandRecordWindow(int untitledNumber)
 {
-    auto *window = new HandRecordWindow;
-    connect(window, &HandRecordWindow::newRecordRequested, this, [this] { newHandRecord(); });
-    connect(window, &HandRecordWindow::openRecordRequested, this, [this] { askForHandRecord(); });
+    auto *window = new HandRecordWindow(untitledNumber);
+    m_handRecords << window;
+    connect(window, &QObject::destroyed, this, [this, window] { m_handRecords.removeOne(window); });
+    window->routedMenuBar()->setApplication(this);
     connect(window, &HandRecordWindow::shownDealWanted, this, [window] {
         const Window1 *main = OneWindow<Window1>::open();
         const auto deal = main ? main->shownDeal() : std::nullopt;
@@ -126,17 +139,17 @@ HandRecordWindow *App::makeHandRecordWindow()
 
 HandRecordWindow *App::newHandRecord()
 {
-    HandRecordWindow *window = makeHandRecordWindow();
+    HandRecordWindow *window = makeHandRecordWindow(++m_untitled);
     window->show();
     return window;
 }
 
 HandRecordWindow *App::openHandRecord(const QString &path)
 {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        auto *open = qobject_cast<HandRecordWindow *>(top);
-        if (open && open->isVisible() && open->filePath() == absolute) {
+    // The same file under another name (a link, "..") is the same file.
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    for (HandRecordWindow *open : handRecordWindows()) {
+        if (!canonical.isEmpty() && QFileInfo(open->filePath()).canonicalFilePath() == canonical) {
             open->raise();
             open->activateWindow();
             return open;
@@ -149,6 +162,23 @@ HandRecordWindow *App::openHandRecord(const QString &path)
     }
     window->show();
     return window;
+}
+
+void App::openFiles(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        openHandRecord(path);
+}
+
+QList<HandRecordWindow *> App::handRecordWindows() const
+{
+    // A closed window is deleted only later; it no longer counts.
+    QList<HandRecordWindow *> open;
+    for (HandRecordWindow *window : m_handRecords) {
+        if (window->isVisible())
+            open << window;
+    }
+    return open;
 }
 
 void App::askForHandRecord()
@@ -186,4 +216,16 @@ bool App::_FilePrintHelp_Action()
 {
     QPrinter printer(QPrinter::HighResolution);
     return HelpPrinter::_FilePrintHelp_Action(printer);
+}
+
+bool App::_RecordNew_Action()
+{
+    newHandRecord();
+    return true;
+}
+
+bool App::_RecordOpen_Action()
+{
+    askForHandRecord();
+    return true;
 }

@@ -19,18 +19,24 @@
 //   core/      the bridge vocabulary: seats, suits, cards, deals, boards
 //
 // The application object owns the wiring between the windows: they know
-// nothing of each other and talk through signals it connects.
+// nothing of each other and talk through signals it connects. It makes the
+// Hand Record windows and keeps them in a list; every other window is the
+// one shared instance of its class (OneWindow). Menu items go by name to the
+// front window's handlers, then to the application object's.
 #pragma once
 
-#include <QMenuBar>
+#include "menus.h"
+
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <memory>
 
 class HandRecordWindow;
 class QScreen;
 
-class App : public QObject {
+class App : public QObject, public MenuTarget {
     Q_OBJECT
 public:
     explicit App(QObject *parent = nullptr);
@@ -50,19 +56,34 @@ public:
     // the screen shows.
     static qint32 scaleFactorFrom(double devicePixelRatio);
 
+    // The menu bar in use: on macOS the global one, elsewhere the main
+    // window's. Null while there is none.
+    MenuBar1 *menuBar1() const { return m_menuBar1; }
+
     // A new, empty hand record in a window of its own.
     HandRecordWindow *newHandRecord();
     // The file in a Hand Record window: the one that has it already,
     // brought to the front, or a new one. Null when it cannot be read (the
     // user has been told).
     HandRecordWindow *openHandRecord(const QString &path);
+    // The files named on the command line, each as openHandRecord does.
+    void openFiles(const QStringList &paths);
+    // The Hand Record windows on screen, oldest first.
+    QList<HandRecordWindow *> handRecordWindows() const;
 
 private:
     // Print Help serves whichever window is in front.
     bool _FilePrintHelp_Action();
+    // A Hand Record window's File > New and Open...
+    bool _RecordNew_Action();
+    bool _RecordOpen_Action();
+    void AddMenuHandlers();
     void wireWindows();
-    HandRecordWindow *makeHandRecordWindow();
+    HandRecordWindow *makeHandRecordWindow(int untitledNumber = 1);
     void askForHandRecord();
 
-    std::unique_ptr<QMenuBar> m_menuBar;   // macOS only: the global menu bar
+    std::unique_ptr<MenuBar1> m_menuBar;   // macOS only: the global menu bar
+    QPointer<MenuBar1> m_menuBar1;
+    QList<HandRecordWindow *> m_handRecords;   // made and not yet deleted
+    int m_untitled = 0;                        // new records numbered so far
 };

@@ -1,6 +1,5 @@
 #include "menus.h"
 
-#include "menuhandlers.h"
 #include "toolkit.h"
 
 #include <QAction>
@@ -9,7 +8,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTextEdit>
 #include <type_traits>
 
@@ -18,8 +16,6 @@ namespace Menus {
 namespace {
 
 using Kind = ItemDef::Kind;
-
-QPointer<QObject> g_application;
 
 // The standard editing commands that a focused text field performs itself
 // when no window claims them.
@@ -88,24 +84,6 @@ bool isEditItem(const QString &name)
     return false;
 }
 
-// The window in front. Without a window manager (or before one has told us)
-// no window may count as active; a menu bar inside a window then speaks for
-// that window, since it was just used there.
-QWidget *frontWindow()
-{
-    if (QWidget *active = QApplication::activeWindow())
-        return active;
-    QMenuBar *bar = MenuHandlers::menuBar();
-    return bar && bar->parentWidget() ? bar->window() : nullptr;
-}
-
-void choose(const QString &name)
-{
-    if (MenuHandlers::dispatch(name, frontWindow(), g_application))
-        return;
-    editFocusedField(name);
-}
-
 }
 
 const std::vector<ItemDef> &definition()
@@ -150,78 +128,69 @@ const std::vector<ItemDef> &definition()
     return items;
 }
 
-void setApplicationObject(QObject *application)
-{
-    g_application = application;
 }
 
-QMenuBar *buildMenuBar1(QWidget *parent)
+MenuBar1::MenuBar1(QWidget *parent)
+    : RoutedMenuBar(parent)
 {
-    auto *bar = new QMenuBar(parent);
-    bar->setObjectName(QStringLiteral("MenuBar1"));
+    using Menus::ItemDef;
+    using Kind = ItemDef::Kind;
+    setObjectName(QStringLiteral("MenuBar1"));
     QMenu *menu = nullptr;
-    for (const ItemDef &def : definition()) {
+    for (const ItemDef &def : Menus::definition()) {
         const QString name = QString::fromLatin1(def.name);
         const QString caption = QString::fromLatin1(def.caption);
-        if (def.kind == Kind::Menu) {
-            menu = bar->addMenu(caption);
-            menu->setObjectName(name);
-            menu->menuAction()->setObjectName(name);
-            QObject::connect(menu, &QMenu::aboutToShow, bar, [] { enableItems(frontWindow()); });
+        switch (def.kind) {
+        case Kind::Menu:
+            menu = addNamedMenu(name, caption);
             continue;
-        }
-        QAction *action = def.kind == Kind::Separator ? menu->addSeparator() : menu->addAction(caption);
-        action->setObjectName(name);
-        if (def.kind == Kind::Separator)
+        case Kind::Separator:
+            addNamedSeparator(menu, name);
             continue;
-        if (*def.shortcut)
-            action->setShortcut(QKeySequence(QString::fromLatin1(def.shortcut)));
-        // Only Quit and About are the platform's special items; keep Qt from
-        // guessing roles for the rest from their captions.
-        action->setMenuRole(def.kind == Kind::Quit    ? QAction::QuitRole
-                            : def.kind == Kind::About ? QAction::AboutRole
-                                                      : QAction::NoRole);
-        if (def.kind == Kind::Quit) {
-            // Quitting saves nothing; only unsaved hand records may ask first.
-            action->setShortcutContext(Qt::ApplicationShortcut);
-            QObject::connect(action, &QAction::triggered, bar, [] {
+        case Kind::Quit: {
+            // Quitting saves nothing; only unsaved hand records may ask
+            // first. The toolkit's own item: no handler of the program's.
+            QAction *quit = menu->addAction(caption);
+            addNamed(quit, name, false);
+            quit->setShortcut(QKeySequence(QString::fromLatin1(def.shortcut)));
+            quit->setShortcutContext(Qt::ApplicationShortcut);
+            quit->setMenuRole(QAction::QuitRole);
+            connect(quit, &QAction::triggered, this, [] {
                 if (mayQuit())
                     toolkit().quit(0);
             });
             continue;
         }
+        case Kind::Item:
+        case Kind::About:
+            break;
+        }
+        QAction *action = addItem(menu, name, caption, QKeySequence(QString::fromLatin1(def.shortcut)));
+        // Only Quit and About are the platform's special items; keep Qt from
+        // guessing roles for the rest from their captions.
+        action->setMenuRole(def.kind == Kind::About ? QAction::AboutRole : QAction::NoRole);
         if (name == QLatin1String("FilePrintHelp"))
             action->setShortcutContext(Qt::ApplicationShortcut);
-        QObject::connect(action, &QAction::triggered, bar, [name] { choose(name); });
     }
-    MenuHandlers::setMenuBar(bar);
-    QObject::connect(qApp, &QApplication::focusChanged, bar, [] { enableItems(frontWindow()); });
-    return bar;
+    connect(qApp, &QApplication::focusChanged, this, &RoutedMenuBar::enableItems);
 }
 
-void refresh()
+QWidget *MenuBar1::frontWindow() const
 {
-    enableItems(frontWindow());
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    return RoutedMenuBar::frontWindow();
 }
 
-void enableItems(QWidget *frontWindow)
+bool MenuBar1::choose(const QString &name)
 {
-    QMenuBar *bar = MenuHandlers::menuBar();
-    if (!bar)
-        return;
+    return RoutedMenuBar::choose(name) || Menus::editFocusedField(name);
+}
+
+bool MenuBar1::itemEnabled(const QString &name, QWidget *front) const
+{
+    if (RoutedMenuBar::itemEnabled(name, front))
+        return true;
     // The toolkit's own editing commands follow the front window's text field.
-    const bool textFocus = frontWindow && isTextField(frontWindow->focusWidget());
-    for (const ItemDef &def : definition()) {
-        QAction *action = MenuHandlers::item(QString::fromLatin1(def.name));
-        if (!action || def.kind == Kind::Separator)
-            continue;
-        const QString name = QString::fromLatin1(def.name);
-        bool enabled = def.kind == Kind::Menu || def.kind == Kind::Quit
-            || MenuHandlers::enables(frontWindow, name) || MenuHandlers::enables(g_application, name);
-        if (!enabled && isEditItem(name))
-            enabled = textFocus;
-        action->setEnabled(enabled);
-    }
-}
-
+    return Menus::isEditItem(name) && front && Menus::isTextField(front->focusWidget());
 }

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "menuhandlers.h"
+
 #include <QKeySequence>
 #include <QString>
 #include <vector>
-
-class QMenuBar;
-class QObject;
-class QWidget;
 
 namespace Menus {
 
@@ -23,17 +21,24 @@ struct ItemDef {
 // The menu bar, in order.
 const std::vector<ItemDef> &definition();
 
-// The object whose menu handlers serve every window (the App).
-void setApplicationObject(QObject *application);
-
-// Builds MenuBar1 from the definition and makes it the program's menu bar.
-// Every item goes through the menu handlers: the front window's first, then
-// the application object's. On macOS pass no parent for the one global bar.
-QMenuBar *buildMenuBar1(QWidget *parent);
-
-// Recomputes the enabled state of every item for the given front window.
-void enableItems(QWidget *frontWindow);
-// The same for the window in front now; runs whenever the state changes.
-void refresh();
-
 }
+
+// MenuBar1, built from the definition: the application's menu bar (on
+// macOS the one global bar) and the main window's own. Every item goes to
+// the front window's handlers first, then to the application's; an Edit
+// item nobody handles goes to the focused text field.
+class MenuBar1 : public RoutedMenuBar {
+    Q_OBJECT
+public:
+    // On macOS pass no parent for the one global bar.
+    explicit MenuBar1(QWidget *parent = nullptr);
+
+    bool choose(const QString &name) override;
+
+protected:
+    // The active window; without a window manager (or before one has told
+    // us) no window may count as active, and a menu bar inside a window then
+    // speaks for that window, since it was just used there.
+    QWidget *frontWindow() const override;
+    bool itemEnabled(const QString &name, QWidget *front) const override;
+};

@@ -45,10 +45,7 @@ int run(int &argc, char **argv)
     // Files named on the command line open as hand records once the
     // application's open event has shown the main window.
     const QStringList files = QApplication::arguments().mid(1);
-    QTimer::singleShot(0, &app, [&app, files] {
-        for (const QString &file : files)
-            app.openHandRecord(file);
-    });
+    QTimer::singleShot(0, &app, [&app, files] { app.openFiles(files); });
     const int code = QApplication::exec();
     setToolkit(nullptr);
     return code;

@@ -9,7 +9,6 @@
 #include "diagramcommands.h"
 #include "folders.h"
 #include "help.h"
-#include "menuhandlers.h"
 #include "menus.h"
 #include "onewindow.h"
 #include "screenshot.h"
@@ -110,49 +109,46 @@ Window1::Window1(QWidget *parent)
     setTabOrder();
 #ifndef Q_OS_MACOS
     // On macOS the application object owns the one global menu bar.
-    setMenuBar(Menus::buildMenuBar1(this));
+    setMenuBar(new MenuBar1(this));
 #endif
     AddMenuHandlers();
 }
 
 void Window1::AddMenuHandlers()
 {
-    MenuHandlers::add(this, QStringLiteral("HelpShowHelp"), [this] { return _HelpShowHelp_Action(); });
-    MenuHandlers::add(this, QStringLiteral("HelpAbout"), [this] { return _HelpAbout_Action(); });
-    MenuHandlers::add(this, QStringLiteral("CheckforUpdateCheckNow"),
-                      [this] { return _CheckforUpdateCheckNow_Action(); });
-    MenuHandlers::add(this, QStringLiteral("DealPasteDeal"), [this] {
+    menuHandlers().add(QStringLiteral("HelpShowHelp"), [this] { return _HelpShowHelp_Action(); });
+    menuHandlers().add(QStringLiteral("HelpAbout"), [this] { return _HelpAbout_Action(); });
+    menuHandlers().add(QStringLiteral("CheckforUpdateCheckNow"), [this] { return _CheckforUpdateCheckNow_Action(); });
+    menuHandlers().add(QStringLiteral("DealPasteDeal"), [this] {
         DealCommands::pasteDeal(*this);
         return true;
     });
-    MenuHandlers::add(this, QStringLiteral("DealOpenDeal"), [this] {
+    menuHandlers().add(QStringLiteral("DealOpenDeal"), [this] {
         DealCommands::openDeal(*this, [this](const QString &path) { emit handRecordFileRequested(path); });
         return true;
     });
-    MenuHandlers::add(this, QStringLiteral("DealDealtheRestatRandom"), [this] {
+    menuHandlers().add(QStringLiteral("DealDealtheRestatRandom"), [this] {
         DealCommands::dealRestAtRandom(*this);
         return true;
     });
-    MenuHandlers::add(this, QStringLiteral("DealNewHandRecord"), [this] {
+    menuHandlers().add(QStringLiteral("DealNewHandRecord"), [this] {
         emit newHandRecordRequested();
         return true;
     });
-    MenuHandlers::add(this, QStringLiteral("DealOpenHandRecord"), [this] {
+    menuHandlers().add(QStringLiteral("DealOpenHandRecord"), [this] {
         emit openHandRecordRequested();
         return true;
     });
-    MenuHandlers::add(this, QStringLiteral("DealTypeDeal"), [this] {
+    menuHandlers().add(QStringLiteral("DealTypeDeal"), [this] {
         DealCommands::typeDeal(*this);
         return true;
     });
     // Copy, Save, Analysis and the diagrams need a deal on show.
     const auto dealShown = [this] { return m_module1.HandsDisplayed; };
-    MenuHandlers::add(
-        this, QStringLiteral("DealCopyDeal"), [this] { return DealCommands::copyDeal(*this); }, dealShown);
-    MenuHandlers::add(
-        this, QStringLiteral("DealSaveDealAs"), [this] { return DealCommands::saveDealAs(*this); }, dealShown);
-    MenuHandlers::add(
-        this, QStringLiteral("DealDoubleDummyAnalysis"),
+    menuHandlers().add(QStringLiteral("DealCopyDeal"), [this] { return DealCommands::copyDeal(*this); }, dealShown);
+    menuHandlers().add(QStringLiteral("DealSaveDealAs"), [this] { return DealCommands::saveDealAs(*this); }, dealShown);
+    menuHandlers().add(
+        QStringLiteral("DealDoubleDummyAnalysis"),
         [this] {
             if (const auto deal = shownDeal())
                 emit analysisRequested(*deal, m_conditions);
@@ -160,16 +156,16 @@ void Window1::AddMenuHandlers()
         },
         dealShown);
     // The shown deal as a picture, with the board's dealer and vulnerability.
-    MenuHandlers::add(
-        this, QStringLiteral("DealCopyDiagram"),
+    menuHandlers().add(
+        QStringLiteral("DealCopyDiagram"),
         [this] {
             if (const auto deal = shownDeal())
                 DiagramCommands::copyDiagram(BoardFacts::looseBoard(*deal, m_conditions));
             return true;
         },
         dealShown);
-    MenuHandlers::add(
-        this, QStringLiteral("DealSaveDiagramAs"),
+    menuHandlers().add(
+        QStringLiteral("DealSaveDiagramAs"),
         [this] {
             if (const auto deal = shownDeal())
                 DiagramCommands::saveDiagramAs(BoardFacts::looseBoard(*deal, m_conditions),

@@ -3,6 +3,7 @@
 #include "board.h"
 #include "handrecord.h"
 #include "module1.h"
+#include "menuhandlers.h"
 #include "pbn.h"
 
 #include <QMainWindow>
@@ -24,7 +25,7 @@ class CountField;
 // the Board interface; the window runs them on its controls' events and shows
 // in a message box what they report. The screenshot's two halves are the
 // window's own.
-class Window1 : public QMainWindow, public Board {
+class Window1 : public QMainWindow, public Board, public MenuTarget {
     Q_OBJECT
 public:
     static constexpr int ContentWidth = 590;

@@ -1,6 +1,5 @@
 #include "help.h"
 
-#include "menuhandlers.h"
 #include "onewindow.h"
 
 #include <QAction>
@@ -10,15 +9,6 @@
 namespace {
 
 const QChar LineBreak = QLatin1Char('\r');
-
-// The window's own handlers claim their item: it stays enabled and the
-// command counts as handled.
-bool claimItem(const QString &itemName)
-{
-    if (QAction *item = MenuHandlers::item(itemName))
-        item->setEnabled(true);
-    return true;
-}
 
 }
 
@@ -84,8 +74,15 @@ QString Help::text() const
 
 void Help::AddMenuHandlers()
 {
-    MenuHandlers::add(this, QStringLiteral("EditCopy"), [this] { return _EditCopy_Action(); });
-    MenuHandlers::add(this, QStringLiteral("EditSelectAll"), [this] { return _EditSelectAll_Action(); });
+    menuHandlers().add(QStringLiteral("EditCopy"), [this] { return _EditCopy_Action(); });
+    menuHandlers().add(QStringLiteral("EditSelectAll"), [this] { return _EditSelectAll_Action(); });
+}
+
+bool Help::claimItem(const QString &itemName)
+{
+    if (QAction *item = m_menuBar ? m_menuBar->item(itemName) : nullptr)
+        item->setEnabled(true);
+    return true;
 }
 
 // A command chosen from the menu reaches the window rather than the text

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "menuhandlers.h"
+
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -12,7 +15,7 @@ QString helpText();
 // The help window: one editable, scrolling text area holding the help text.
 // There is at most one; closing it throws away any edits, and the next one
 // starts again from the help text. Printing the help prints what it shows.
-class Help : public QWidget {
+class Help : public QWidget, public MenuTarget {
     Q_OBJECT
 public:
     static constexpr int ContentWidth = 550;
@@ -28,11 +31,19 @@ public:
     // returns the way the help text stores them.
     QString text() const;
 
+    // The application's current menu bar, where the window's handlers find
+    // the items they claim; none by default.
+    void setApplicationMenuBar(RoutedMenuBar *bar) { m_menuBar = bar; }
+
     bool _EditCopy_Action();
     bool _EditSelectAll_Action();
 
 private:
     void AddMenuHandlers();
+    // The window's own handlers claim their item: it stays enabled and the
+    // command counts as handled.
+    bool claimItem(const QString &itemName);
 
     QTextEdit *TextArea1 = nullptr;
+    QPointer<RoutedMenuBar> m_menuBar;
 };

@@ -1,93 +1,114 @@
 #include "menuhandlers.h"
 
 #include <QAction>
-#include <QHash>
-#include <QMenuBar>
-#include <QPointer>
+#include <QMenu>
 
-namespace MenuHandlers {
-
-namespace {
-
-// Kept as a child of its owner so that the handlers die with it.
-class HandlerTable : public QObject {
-public:
-    using QObject::QObject;
-    QHash<QString, Handler> handlers;
-    QHash<QString, Handler> conditions;
-};
-
-const QString TableName = QStringLiteral("tetrahand-menu-handlers");
-
-HandlerTable *table(const QObject *owner)
+void MenuHandlers::add(const QString &itemName, Handler handler, Handler condition)
 {
-    return owner ? owner->findChild<HandlerTable *>(TableName, Qt::FindDirectChildrenOnly) : nullptr;
+    m_entries.insert(itemName, Entry{std::move(handler), std::move(condition)});
 }
 
-QPointer<QMenuBar> g_menuBar;
-
+bool MenuHandlers::has(const QString &itemName) const
+{
+    return m_entries.contains(itemName);
 }
 
-void add(QObject *owner, const QString &itemName, Handler handler, Handler condition)
+bool MenuHandlers::enables(const QString &itemName) const
 {
-    HandlerTable *t = table(owner);
-    if (!t) {
-        t = new HandlerTable(owner);
-        t->setObjectName(TableName);
-    }
-    t->handlers.insert(itemName, std::move(handler));
-    if (condition)
-        t->conditions.insert(itemName, std::move(condition));
-    else
-        t->conditions.remove(itemName);
+    const auto entry = m_entries.constFind(itemName);
+    return entry != m_entries.constEnd() && (!entry->condition || entry->condition());
 }
 
-bool has(const QObject *owner, const QString &itemName)
+bool MenuHandlers::run(const QString &itemName) const
 {
-    const HandlerTable *t = table(owner);
-    return t && t->handlers.contains(itemName);
-}
-
-bool enables(const QObject *owner, const QString &itemName)
-{
-    const HandlerTable *t = table(owner);
-    if (!t || !t->handlers.contains(itemName))
+    const auto entry = m_entries.constFind(itemName);
+    if (entry == m_entries.constEnd())
         return false;
-    const auto condition = t->conditions.constFind(itemName);
-    return condition == t->conditions.constEnd() || condition.value()();
-}
-
-bool run(QObject *owner, const QString &itemName)
-{
-    HandlerTable *t = table(owner);
-    if (!t)
-        return false;
-    const auto it = t->handlers.constFind(itemName);
-    if (it == t->handlers.constEnd())
-        return false;
-    // Copy it: the handler may close its window and with it the table.
-    const Handler handler = it.value();
+    // A copy: the handler may close its window, and these handlers with it.
+    const Handler handler = entry->handler;
     return handler();
 }
 
-bool dispatch(const QString &itemName, QObject *frontWindow, QObject *application)
+bool MenuHandlers::dispatch(const QString &itemName, const MenuHandlers *front, const MenuHandlers *application)
 {
-    return run(frontWindow, itemName) || run(application, itemName);
+    return (front && front->run(itemName)) || (application && application->run(itemName));
 }
 
-void setMenuBar(QMenuBar *bar)
+const MenuHandlers *MenuTarget::of(const QObject *object)
 {
-    g_menuBar = bar;
+    const auto *target = dynamic_cast<const MenuTarget *>(object);
+    return target ? &target->menuHandlers() : nullptr;
 }
 
-QMenuBar *menuBar()
+RoutedMenuBar::RoutedMenuBar(QWidget *parent)
+    : QMenuBar(parent)
 {
-    return g_menuBar;
 }
 
-QAction *item(const QString &itemName)
+void RoutedMenuBar::setApplication(QObject *application)
 {
-    return g_menuBar ? g_menuBar->findChild<QAction *>(itemName) : nullptr;
+    m_application = application;
+    enableItems();
 }
 
+QMenu *RoutedMenuBar::addNamedMenu(const QString &name, const QString &caption)
+{
+    QMenu *menu = addMenu(caption);
+    menu->setObjectName(name);
+    addNamed(menu->menuAction(), name, false);
+    connect(menu, &QMenu::aboutToShow, this, &RoutedMenuBar::enableItems);
+    return menu;
+}
+
+QAction *RoutedMenuBar::addItem(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut)
+{
+    QAction *action = menu->addAction(caption);
+    action->setShortcut(shortcut);
+    addNamed(action, name, true);
+    return action;
+}
+
+QAction *RoutedMenuBar::addNamedSeparator(QMenu *menu, const QString &name)
+{
+    QAction *separator = menu->addSeparator();
+    addNamed(separator, name, false);
+    return separator;
+}
+
+void RoutedMenuBar::addNamed(QAction *action, const QString &name, bool routed)
+{
+    action->setObjectName(name);
+    m_items.insert(name, action);
+    if (!routed)
+        return;
+    m_routed << name;
+    connect(action, &QAction::triggered, this, [this, name] { choose(name); });
+}
+
+QAction *RoutedMenuBar::item(const QString &name) const
+{
+    return m_items.value(name);
+}
+
+bool RoutedMenuBar::choose(const QString &name)
+{
+    return MenuHandlers::dispatch(name, MenuTarget::of(frontWindow()), application());
+}
+
+void RoutedMenuBar::enableItemsFor(QWidget *front)
+{
+    for (const QString &name : std::as_const(m_routed))
+        m_items.value(name)->setEnabled(itemEnabled(name, front));
+}
+
+QWidget *RoutedMenuBar::frontWindow() const
+{
+    return parentWidget() ? window() : nullptr;
+}
+
+bool RoutedMenuBar::itemEnabled(const QString &name, QWidget *front) const
+{
+    const MenuHandlers *handlers = MenuTarget::of(front);
+    const MenuHandlers *app = application();
+    return (handlers && handlers->enables(name)) || (app && app->enables(name));
 }

@@ -29,7 +29,7 @@ void copyDiagram(const RecordBoard &board)
     QGuiApplication::clipboard()->setMimeData(DiagramImage::mimeData(board, {}, DiagramImage::defaultDpi()));
 }
 
-void saveDiagramAs(const RecordBoard &board, const QString &suggestedName)
+void saveDiagramAs(RecordBoard board, const QString &suggestedName)
 {
     QString path = toolkit().saveFileName(QStringLiteral("Save Diagram As"), suggestedName, ImageFilter);
     if (path.isEmpty())
@@ -51,7 +51,7 @@ void saveDiagramAs(const RecordBoard &board, const QString &suggestedName)
                                  .arg(QDir::toNativeSeparators(path), error));
 }
 
-void printRecord(const HandRecord &record, const QString &title, const PrintSettings &settings, QWidget *parent)
+void printRecord(HandRecord record, const QString &title, const PrintSettings &settings, QWidget *parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(pageLayout(settings.paper));
@@ -65,8 +65,7 @@ void printRecord(const HandRecord &record, const QString &title, const PrintSett
         toolkit().messageBox(QStringLiteral("The hand record could not be printed: %1").arg(error));
 }
 
-void exportPdf(const HandRecord &record, const QString &title, const QString &suggestedPath,
-               const PrintSettings &settings)
+void exportPdf(HandRecord record, const QString &title, const QString &suggestedPath, const PrintSettings &settings)
 {
     QString path = toolkit().saveFileName(QStringLiteral("Export PDF"), suggestedPath, PdfFilter);
     if (path.isEmpty())

@@ -9,14 +9,16 @@ class QWidget;
 
 // A board or a whole hand record leaving the program as a picture: on the
 // clipboard, in an image file, on paper or in a PDF. Every failure is told
-// in one message; a cancelled dialog does nothing.
+// in one message; a cancelled dialog does nothing. The commands that ask
+// first take their board or record by value: a dialog runs the event loop,
+// and a background analysis may replace the caller's record meanwhile.
 namespace DiagramCommands {
 
 // The clipboard gets the picture and, as text, the text diagram.
 void copyDiagram(const RecordBoard &board);
 // Asks for a file name, a PNG or an SVG by its ending (a PNG without one),
 // and for a PNG the resolution.
-void saveDiagramAs(const RecordBoard &board, const QString &suggestedName);
+void saveDiagramAs(RecordBoard board, const QString &suggestedName);
 
 // How a hand record is printed.
 struct PrintSettings {
@@ -25,9 +27,8 @@ struct PrintSettings {
     DiagramOptions diagram;
 };
 // Through the system's print dialog.
-void printRecord(const HandRecord &record, const QString &title, const PrintSettings &settings, QWidget *parent);
+void printRecord(HandRecord record, const QString &title, const PrintSettings &settings, QWidget *parent);
 // To a PDF file the user names.
-void exportPdf(const HandRecord &record, const QString &title, const QString &suggestedPath,
-               const PrintSettings &settings);
+void exportPdf(HandRecord record, const QString &title, const QString &suggestedPath, const PrintSettings &settings);
 
 }

@@ -1,16 +1,15 @@
 #include "handrecordwindow.h"
 
-#include "analysistags.h"
-#include "boarddiagram.h"
 #include "boardfacts.h"
 #include "boardlistmodel.h"
 #include "folders.h"
 #include "handrecordprinter.h"
-#include "leadspanel.h"
 #include "lin.h"
-#include "pbnfile.h"
-#include "recordfile.h"
+#include "openingleadswindow.h"
 #include "randomdeal.h"
+#include "recordchange.h"
+#include "recordfile.h"
+#include "recordviews.h"
 #include "safefile.h"
 #include "toolkit.h"
 #include "typedealdialog.h"
@@ -19,22 +18,17 @@
 #include <QActionGroup>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenuBar>
-#include <QPainter>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QStyledItemDelegate>
 #include <QTableView>
-#include <QUndoCommand>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -42,130 +36,21 @@ const QString PbnFilter = QStringLiteral("Portable Bridge Notation (*.pbn);;All 
 // Problems beyond these are counted, not listed: the message must fit.
 constexpr int ListedProblems = 20;
 
-// Dealer and vulnerability are chosen from a list, not typed.
-class ChoiceDelegate : public QStyledItemDelegate {
-public:
-    ChoiceDelegate(QStringList choices, QObject *parent)
-        : QStyledItemDelegate(parent)
-        , m_choices(std::move(choices))
-    {
-    }
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        auto *combo = new QComboBox(parent);
-        combo->addItems(m_choices);
-        // A choice is the whole edit: it takes effect as it is made. Qt
-        // makes the editor in a const function; its signals are not const.
-        auto *self = const_cast<ChoiceDelegate *>(this);
-        connect(combo, &QComboBox::activated, self, [self, combo] {
-            emit self->commitData(combo);
-            emit self->closeEditor(combo);
-        });
-        return combo;
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        static_cast<QComboBox *>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
-    }
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        model->setData(index, static_cast<QComboBox *>(editor)->currentText(), Qt::EditRole);
-    }
-
-private:
-    QStringList m_choices;
-};
-
-int g_untitled = 0;
+QString timeText(double seconds)
+{
+    if (seconds < 0)
+        return QString();
+    if (seconds < 60)
+        return QStringLiteral("about %1 s left").arg(qMax(1, qRound(seconds)));
+    return QStringLiteral("about %1 min left").arg(qRound(seconds / 60));
+}
 
 }
 
-// The diagram of the selected board.
-class DiagramView : public QWidget {
-public:
-    explicit DiagramView(QWidget *parent)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("Diagram"));
-        setAccessibleName(QStringLiteral("Board diagram"));
-        // Reached with Tab after the list, so that a screen reader reads the
-        // board's hands in words (its description).
-        setFocusPolicy(Qt::TabFocus);
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        pal.setColor(QPalette::WindowText, Qt::black);
-        setPalette(pal);
-        // A board of short suits at the size of the window's own text.
-        const QSizeF usual = BoardDiagram(RecordBoard::fresh(1, Deal())).size() * logicalDpiX()
-            / BoardDiagram::UnitsPerInch;
-        setMinimumSize(usual.toSize() + QSize(24, 24));
-    }
-    void setBoard(const std::optional<RecordBoard> &board)
-    {
-        m_board = board;
-        setAccessibleDescription(board ? BoardFacts::spokenText(*board) : QStringLiteral("No board is selected."));
-        update();
-    }
-    const std::optional<RecordBoard> &board() const { return m_board; }
-    QSize sizeHint() const override { return minimumSize(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!m_board)
-            return;
-        QPainter painter(this);
-        BoardDiagram(*m_board).paintCentred(painter, QRectF(rect()).adjusted(12, 12, -12, -12));
-    }
-
-private:
-    std::optional<RecordBoard> m_board;
-};
-
-// One undoable change: the whole record before and after. Boards share
-// their text with the copies, so a copy costs a pointer per board.
-//
-// The results of one analysis run arrive in many pieces; consecutive pieces
-// of the same run make one step of undo.
-class RecordChange : public QUndoCommand {
-public:
-    RecordChange(HandRecordWindow *window, const QString &what, HandRecord before, HandRecord after,
-                 int selectBefore, int selectAfter, int analysisRun = 0)
-        : QUndoCommand(what)
-        , m_window(window)
-        , m_before(std::move(before))
-        , m_after(std::move(after))
-        , m_selectBefore(selectBefore)
-        , m_selectAfter(selectAfter)
-        , m_analysisRun(analysisRun)
-    {
-    }
-    void undo() override { m_window->takeRecord(m_before, m_selectBefore); }
-    void redo() override { m_window->takeRecord(m_after, m_selectAfter); }
-    int id() const override { return m_analysisRun > 0 ? 1 : -1; }
-    bool mergeWith(const QUndoCommand *other) override
-    {
-        const auto *later = static_cast<const RecordChange *>(other);
-        if (later->m_analysisRun != m_analysisRun)
-            return false;
-        m_after = later->m_after;
-        m_selectAfter = later->m_selectAfter;
-        return true;
-    }
-
-private:
-    HandRecordWindow *m_window;
-    HandRecord m_before;
-    HandRecord m_after;
-    int m_selectBefore;
-    int m_selectAfter;
-    int m_analysisRun;
-};
-
-HandRecordWindow::HandRecordWindow(QWidget *parent)
+HandRecordWindow::HandRecordWindow(int untitledNumber, QWidget *parent)
     : QMainWindow(parent)
     , m_record(HandRecord::fresh())
+    , m_untitledNumber(untitledNumber)
 {
     setObjectName(QStringLiteral("HandRecordWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -209,6 +94,7 @@ HandRecordWindow::HandRecordWindow(QWidget *parent)
         }
     });
     connect(&m_undo, &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
+    connect(&m_undo, &QUndoStack::indexChanged, this, [this] { enableItems(); });
 
     // The analysis's progress lives in the status bar, shown while it runs.
     m_progress = new QProgressBar(this);
@@ -231,9 +117,10 @@ HandRecordWindow::HandRecordWindow(QWidget *parent)
     connect(&m_batch, &DoubleDummy::BatchAnalysis::progressed, this, [this] { showAnalysisProgress(); });
     connect(&m_batch, &DoubleDummy::BatchAnalysis::finished, this, [this] { endAnalysis(false); });
 
+    m_printSettings.paper = HandRecordPrinter::defaultPaper();
     buildMenus();
-    g_untitled += 1;
-    setWindowTitle(QStringLiteral("Untitled %1[*]").arg(g_untitled));
+    AddMenuHandlers();
+    updateTitle();
     resize(760, 420);
     enableItems();
 }
@@ -246,112 +133,224 @@ HandRecordWindow::~HandRecordWindow()
 
 void HandRecordWindow::buildMenus()
 {
-    auto add = [this](QMenu *menu, const char *name, const QString &caption, const QKeySequence &keys,
-                      auto handler) {
-        QAction *action = menu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(keys);
-        connect(action, &QAction::triggered, this, handler);
-        return action;
+    m_menuBar = new RoutedMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("HandRecordMenuBar"));
+    setMenuBar(m_menuBar);
+    RoutedMenuBar *bar = m_menuBar;
+    auto add = [bar](QMenu *menu, const char *name, const QString &caption, const QKeySequence &keys = {}) {
+        return bar->addItem(menu, QString::fromLatin1(name), caption, keys);
     };
-    QMenuBar *bar = menuBar();
-    bar->setObjectName(QStringLiteral("HandRecordMenuBar"));
 
-    QMenu *file = bar->addMenu(QStringLiteral("&File"));
-    add(file, "RecordNew", QStringLiteral("&New"), QKeySequence::New, [this] { emit newRecordRequested(); });
-    add(file, "RecordOpen", QStringLiteral("&Open..."), QKeySequence::Open, [this] { emit openRecordRequested(); });
-    add(file, "RecordSave", QStringLiteral("&Save"), QKeySequence::Save, [this] { save(); });
-    add(file, "RecordSaveAs", QStringLiteral("Save &As..."), QKeySequence::SaveAs, [this] { saveAs(); });
-    addPrintItems(file);
+    QMenu *file = bar->addNamedMenu(QStringLiteral("RecordFileMenu"), QStringLiteral("&File"));
+    add(file, "RecordNew", QStringLiteral("&New"), QKeySequence::New);
+    add(file, "RecordOpen", QStringLiteral("&Open..."), QKeySequence::Open);
+    add(file, "RecordSave", QStringLiteral("&Save"), QKeySequence::Save);
+    add(file, "RecordSaveAs", QStringLiteral("Save &As..."), QKeySequence::SaveAs);
     file->addSeparator();
-    add(file, "RecordClose", QStringLiteral("&Close"), QKeySequence::Close, [this] { close(); });
+    add(file, "RecordPrint", QStringLiteral("&Print..."));
+    add(file, "RecordExportPdf", QStringLiteral("&Export PDF..."));
+    QMenu *layout = file->addMenu(QStringLiteral("Print &Layout"));
+    layout->setObjectName(QStringLiteral("RecordPrintLayout"));
+    auto *perPage = new QActionGroup(layout);
+    for (int count : HandRecordPrinter::perPageChoices()) {
+        QAction *action = bar->addItem(layout, QStringLiteral("RecordPerPage%1").arg(count),
+                                       count == 1 ? QStringLiteral("1 Board per Page")
+                                                  : QStringLiteral("%1 Boards per Page").arg(count));
+        action->setCheckable(true);
+        action->setChecked(count == m_printSettings.perPage);
+        perPage->addAction(action);
+    }
+    layout->addSeparator();
+    auto *paper = new QActionGroup(layout);
+    for (const char *name : {"A4", "Letter"}) {
+        QAction *action = bar->addItem(layout, QStringLiteral("RecordPaper") + QLatin1String(name), QLatin1String(name));
+        action->setCheckable(true);
+        paper->addAction(action);
+    }
+    bar->item(QStringLiteral("RecordPaperA4"))->setChecked(m_printSettings.paper == QPageSize::A4);
+    bar->item(QStringLiteral("RecordPaperLetter"))->setChecked(m_printSettings.paper == QPageSize::Letter);
+    layout->addSeparator();
+    add(layout, "RecordBlackAndWhite", QStringLiteral("&Black and White"))->setCheckable(true);
+    // Export goes with the other ways of writing the record, above Close.
+    add(file, "RecordExportLin", QStringLiteral("&Export LIN..."));
+    file->addSeparator();
+    add(file, "RecordClose", QStringLiteral("&Close"), QKeySequence::Close);
 
-    QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
-    QAction *undo = m_undo.createUndoAction(this, QStringLiteral("&Undo"));
-    undo->setObjectName(QStringLiteral("RecordUndo"));
-    undo->setShortcut(QKeySequence::Undo);
-    QAction *redo = m_undo.createRedoAction(this, QStringLiteral("&Redo"));
-    redo->setObjectName(QStringLiteral("RecordRedo"));
-    redo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
-    edit->addAction(undo);
-    edit->addAction(redo);
+    QMenu *edit = bar->addNamedMenu(QStringLiteral("RecordEditMenu"), QStringLiteral("&Edit"));
+    QAction *undo = add(edit, "RecordUndo", QStringLiteral("&Undo"), QKeySequence::Undo);
+    QAction *redo = add(edit, "RecordRedo", QStringLiteral("&Redo"), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    // The items say what they undo and redo, as the stack names its steps.
+    connect(&m_undo, &QUndoStack::undoTextChanged, undo, [undo](const QString &what) {
+        undo->setText(what.isEmpty() ? QStringLiteral("&Undo") : QStringLiteral("&Undo %1").arg(what));
+    });
+    connect(&m_undo, &QUndoStack::redoTextChanged, redo, [redo](const QString &what) {
+        redo->setText(what.isEmpty() ? QStringLiteral("&Redo") : QStringLiteral("&Redo %1").arg(what));
+    });
 
-    QMenu *analysis = bar->addMenu(QStringLiteral("&Analysis"));
-    add(analysis, "RecordAnalyseAll", QStringLiteral("Analyse &All"), QKeySequence(QStringLiteral("Ctrl+Shift+A")),
-        [this] { analyseAll(false); });
-    m_boardActions << add(analysis, "RecordAnalyseBoard", QStringLiteral("Analyse &Board"),
-                          QKeySequence(QStringLiteral("Ctrl+Shift+B")), [this] { analyseBoard(); });
-    add(analysis, "RecordAnalyseAllAgain", QStringLiteral("Analyse All A&gain"), QKeySequence(),
-        [this] { analyseAll(true); });
+    QMenu *analysis = bar->addNamedMenu(QStringLiteral("RecordAnalysisMenu"), QStringLiteral("&Analysis"));
+    add(analysis, "RecordAnalyseAll", QStringLiteral("Analyse &All"), QKeySequence(QStringLiteral("Ctrl+Shift+A")));
+    add(analysis, "RecordAnalyseBoard", QStringLiteral("Analyse &Board"), QKeySequence(QStringLiteral("Ctrl+Shift+B")));
+    add(analysis, "RecordAnalyseAllAgain", QStringLiteral("Analyse All A&gain"));
     analysis->addSeparator();
-    add(analysis, "RecordCancelAnalysis", QStringLiteral("&Cancel Analysis"), QKeySequence(Qt::Key_Escape),
-        [this] { cancelAnalysis(); });
+    add(analysis, "RecordCancelAnalysis", QStringLiteral("&Cancel Analysis"), QKeySequence(Qt::Key_Escape));
 
-    QMenu *board = bar->addMenu(QStringLiteral("&Board"));
-    add(board, "RecordAddShownDeal", QStringLiteral("&Add the Deal Shown in the Main Window"), QKeySequence(),
-        [this] { emit shownDealWanted(); });
-    m_boardActions << add(board, "RecordShowBoard", QStringLiteral("&Show in the Main Window"), QKeySequence(),
-                          [this] {
-                              if (currentBoard() >= 0)
-                                  emit showBoardRequested(m_record.boards.at(currentBoard()));
-                          });
-    add(board, "RecordDealRandom", QStringLiteral("Deal &Random Boards..."), QKeySequence(), [this] {
+    QMenu *board = bar->addNamedMenu(QStringLiteral("RecordBoardMenu"), QStringLiteral("&Board"));
+    add(board, "RecordAddShownDeal", QStringLiteral("&Add the Deal Shown in the Main Window"));
+    add(board, "RecordShowBoard", QStringLiteral("&Show in the Main Window"));
+    add(board, "RecordDealRandom", QStringLiteral("Deal &Random Boards..."));
+    add(board, "RecordTypeDeal", QStringLiteral("&Type Deal..."), QKeySequence(QStringLiteral("Ctrl+T")));
+    board->addSeparator();
+    add(board, "RecordDelete", QStringLiteral("&Delete"), QKeySequence::Delete);
+    add(board, "RecordMoveUp", QStringLiteral("Move &Up"), QKeySequence(QStringLiteral("Alt+Up")));
+    add(board, "RecordMoveDown", QStringLiteral("Move Do&wn"), QKeySequence(QStringLiteral("Alt+Down")));
+    board->addSeparator();
+    add(board, "RecordCopyDiagram", QStringLiteral("&Copy Diagram"));
+    add(board, "RecordSaveDiagramAs", QStringLiteral("Save Diagram &As..."));
+    board->addSeparator();
+    add(board, "RecordOpeningLeads", QStringLiteral("&Opening Leads..."));
+    board->addSeparator();
+    add(board, "RecordCopyLin", QStringLiteral("Copy &LIN"));
+    add(board, "RecordCopyHandviewerLink", QStringLiteral("Copy &Handviewer Link"));
+}
+
+// New and Open are the application's: it makes the windows.
+void HandRecordWindow::AddMenuHandlers()
+{
+    MenuHandlers &handlers = menuHandlers();
+    auto add = [&handlers](const char *name, auto command, MenuHandlers::Handler condition = nullptr) {
+        handlers.add(
+            QString::fromLatin1(name),
+            [command] {
+                command();
+                return true;
+            },
+            std::move(condition));
+    };
+    const auto boardSelected = [this] { return currentBoard() >= 0; };
+    const auto hasBoards = [this] { return !m_record.boards.isEmpty(); };
+    const auto completeDeal = [this] { return selectedCompleteDeal().has_value(); };
+    // The selected board's text, put on the clipboard.
+    auto copy = [this](QString (*text)(const RecordBoard &)) {
+        return [this, text] {
+            if (const RecordBoard *board = selectedBoard())
+                QGuiApplication::clipboard()->setText(text(*board));
+        };
+    };
+
+    add("RecordSave", [this] { save(); });
+    add("RecordSaveAs", [this] { saveAs(); });
+    add("RecordPrint", [this] { DiagramCommands::printRecord(m_record, printTitle(), m_printSettings, this); },
+        hasBoards);
+    add("RecordExportPdf", [this] { exportPdf(); }, hasBoards);
+    for (int count : HandRecordPrinter::perPageChoices()) {
+        handlers.add(QStringLiteral("RecordPerPage%1").arg(count), [this, count] {
+            m_printSettings.perPage = count;
+            return true;
+        });
+    }
+    add("RecordPaperA4", [this] { m_printSettings.paper = QPageSize::A4; });
+    add("RecordPaperLetter", [this] { m_printSettings.paper = QPageSize::Letter; });
+    add("RecordBlackAndWhite", [this] {
+        const bool mono = m_menuBar->item(QStringLiteral("RecordBlackAndWhite"))->isChecked();
+        m_printSettings.diagram.suits = mono ? SuitStyle::Outline : SuitStyle::Colour;
+    });
+    add("RecordExportLin", [this] { exportLin(); });
+    add("RecordClose", [this] { close(); });
+
+    add("RecordUndo", [this] { m_undo.undo(); }, [this] { return m_undo.canUndo(); });
+    add("RecordRedo", [this] { m_undo.redo(); }, [this] { return m_undo.canRedo(); });
+
+    add("RecordAnalyseAll", [this] { analyseAll(false); });
+    add("RecordAnalyseBoard", [this] { analyseBoard(); }, boardSelected);
+    add("RecordAnalyseAllAgain", [this] { analyseAll(true); });
+    add("RecordCancelAnalysis", [this] { cancelAnalysis(); }, [this] { return m_batch.running(); });
+
+    add("RecordAddShownDeal", [this] { emit shownDealWanted(); });
+    add(
+        "RecordShowBoard",
+        [this] {
+            // A copy: whoever shows it may ask the user first.
+            if (const RecordBoard *board = selectedBoard())
+                emit showBoardRequested(RecordBoard(*board));
+        },
+        completeDeal);
+    add("RecordDealRandom", [this] {
         if (const auto count = toolkit().askInteger(QStringLiteral("Deal Random Boards"),
                                                     QStringLiteral("How many boards?"), 16, 1, 10000))
             dealRandomBoards(*count);
     });
-    m_boardActions << add(board, "RecordTypeDeal", QStringLiteral("&Type Deal..."),
-                          QKeySequence(QStringLiteral("Ctrl+T")), [this] {
-                              const int index = currentBoard();
-                              if (index < 0)
-                                  return;
-                              const auto deal = m_record.boards.at(index).deal();
-                              TypeDealDialog::ask(this, deal ? *deal : Deal{},
-                                                  [this, index](const Deal &typed) { setBoardDeal(index, typed); });
-                          });
-    board->addSeparator();
-    m_boardActions << add(board, "RecordDelete", QStringLiteral("&Delete"), QKeySequence::Delete,
-                          [this] { deleteBoard(); });
-    m_boardActions << add(board, "RecordMoveUp", QStringLiteral("Move &Up"), QKeySequence(QStringLiteral("Alt+Up")),
-                          [this] { moveBoard(-1); });
-    m_boardActions << add(board, "RecordMoveDown", QStringLiteral("Move Do&wn"),
-                          QKeySequence(QStringLiteral("Alt+Down")), [this] { moveBoard(1); });
-    addDiagramItems(board);
-    board->addSeparator();
-    add(board, "RecordOpeningLeads", QStringLiteral("&Opening Leads..."), QKeySequence(),
-        [this] { openLeadsWindow(); });
-    addLinActions(file, board);
+    add(
+        "RecordTypeDeal",
+        [this] {
+            const int index = currentBoard();
+            if (index < 0)
+                return;
+            const auto deal = m_record.boards.at(index).deal();
+            TypeDealDialog::ask(this, deal ? *deal : Deal{}, [this, index](const Deal &typed) { setBoardDeal(index, typed); });
+        },
+        boardSelected);
+    add("RecordDelete", [this] { deleteBoard(); }, boardSelected);
+    add("RecordMoveUp", [this] { moveBoard(-1); }, [this] { return currentBoard() > 0; });
+    add("RecordMoveDown", [this] { moveBoard(1); },
+        [this] { return currentBoard() >= 0 && currentBoard() + 1 < m_record.boards.size(); });
+    add(
+        "RecordCopyDiagram",
+        [this] {
+            if (const RecordBoard *board = selectedBoard())
+                DiagramCommands::copyDiagram(*board);
+        },
+        boardSelected);
+    add("RecordSaveDiagramAs", [this] { saveDiagramAs(); }, boardSelected);
+    add("RecordOpeningLeads", [this] { openLeadsWindow(); }, completeDeal);
+    add("RecordCopyLin", copy(&Lin::boardToLin), boardSelected);
+    add("RecordCopyHandviewerLink", copy([](const RecordBoard &board) {
+            return QString::fromLatin1(Lin::handviewerUrl(board).toEncoded());
+        }),
+        boardSelected);
 }
 
-void HandRecordWindow::addLinActions(QMenu *file, QMenu *board)
+QString HandRecordWindow::displayName() const
 {
-    // Export goes with the other ways of writing the record, above Close.
-    auto *exportAction = new QAction(QStringLiteral("&Export LIN..."), this);
-    exportAction->setObjectName(QStringLiteral("RecordExportLin"));
-    connect(exportAction, &QAction::triggered, this, [this] { exportLin(); });
-    const QList<QAction *> fileActions = file->actions();
-    QAction *before = nullptr;
-    for (qsizetype i = 0; i < fileActions.size(); ++i) {
-        if (fileActions[i]->objectName() == QLatin1String("RecordClose"))
-            before = i > 0 && fileActions[i - 1]->isSeparator() ? fileActions[i - 1] : fileActions[i];
-    }
-    file->insertAction(before, exportAction);
+    const QString file = !m_path.isEmpty() ? m_path : m_importedFrom;
+    return file.isEmpty() ? QStringLiteral("Untitled %1").arg(m_untitledNumber) : QFileInfo(file).fileName();
+}
 
-    board->addSeparator();
-    auto copy = [this, board](const char *name, const QString &caption, auto text) {
-        QAction *action = board->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, [this, text] {
-            const int index = currentBoard();
-            if (index >= 0)
-                QGuiApplication::clipboard()->setText(text(m_record.boards.at(index)));
-        });
-        m_boardActions << action;
-    };
-    copy("RecordCopyLin", QStringLiteral("Copy &LIN"), [](const RecordBoard &b) { return Lin::boardToLin(b); });
-    copy("RecordCopyHandviewerLink", QStringLiteral("Copy &Handviewer Link"), [](const RecordBoard &b) {
-        return QString::fromLatin1(Lin::handviewerUrl(b).toEncoded());
-    });
+const RecordBoard *HandRecordWindow::selectedBoard() const
+{
+    const int index = currentBoard();
+    return index >= 0 ? &m_record.boards.at(index) : nullptr;
+}
+
+std::optional<Deal> HandRecordWindow::selectedCompleteDeal() const
+{
+    const RecordBoard *board = selectedBoard();
+    return board ? RecordAnalysisBatch::completeDeal(*board) : std::nullopt;
+}
+
+void HandRecordWindow::apply(const QString &what, const HandRecord &after, int selectAfter)
+{
+    m_undo.push(new RecordChange([this](const HandRecord &record, int select) { takeRecord(record, select); }, what,
+                                 m_record, after, currentBoard(), selectAfter));
+}
+
+void HandRecordWindow::updateTitle()
+{
+    setWindowTitle(displayName() + QStringLiteral("[*]"));
+    setWindowFilePath(m_path);
+    setWindowModified(!m_undo.isClean());
+}
+
+void HandRecordWindow::showSelected()
+{
+    const RecordBoard *board = selectedBoard();
+    m_diagram->setBoard(board ? std::optional<RecordBoard>(*board) : std::nullopt);
+    if (m_leads)
+        m_leads->showBoard(board);
+}
+
+void HandRecordWindow::enableItems()
+{
+    m_menuBar->enableItems();
 }
 
 bool HandRecordWindow::openFile(const QString &path)
@@ -366,7 +365,6 @@ bool HandRecordWindow::openFile(const QString &path)
         // The record is PBN now: saving it must not overwrite the LIN file.
         m_path.clear();
         m_importedFrom = QFileInfo(path).absoluteFilePath();
-        setWindowTitle(QFileInfo(path).fileName() + QStringLiteral("[*]"));
     } else {
         m_path = QFileInfo(path).absoluteFilePath();
         m_importedFrom.clear();
@@ -418,49 +416,6 @@ void HandRecordWindow::takeRecord(const HandRecord &record, int select)
     selectBoard(select);
     showSelected();
     enableItems();
-}
-
-void HandRecordWindow::apply(const QString &what, const HandRecord &after, int selectAfter)
-{
-    m_undo.push(new RecordChange(this, what, m_record, after, currentBoard(), selectAfter));
-}
-
-void HandRecordWindow::updateTitle()
-{
-    const QString name = m_path.isEmpty() ? windowTitle().remove(QStringLiteral("[*]")) : QFileInfo(m_path).fileName();
-    setWindowTitle(name + QStringLiteral("[*]"));
-    setWindowFilePath(m_path);
-    setWindowModified(!m_undo.isClean());
-}
-
-void HandRecordWindow::showSelected()
-{
-    const int index = currentBoard();
-    m_diagram->setBoard(index >= 0 ? std::optional<RecordBoard>(m_record.boards.at(index)) : std::nullopt);
-    showLeadsOfSelected();
-}
-
-void HandRecordWindow::enableItems()
-{
-    const int index = currentBoard();
-    for (QAction *action : m_boardActions)
-        action->setEnabled(index >= 0);
-    for (QAction *action : m_recordActions)
-        action->setEnabled(!m_record.boards.isEmpty());
-    if (QAction *up = findChild<QAction *>(QStringLiteral("RecordMoveUp")))
-        up->setEnabled(index > 0);
-    if (QAction *down = findChild<QAction *>(QStringLiteral("RecordMoveDown")))
-        down->setEnabled(index >= 0 && index + 1 < m_record.boards.size());
-    if (QAction *cancel = findChild<QAction *>(QStringLiteral("RecordCancelAnalysis")))
-        cancel->setEnabled(m_batch.running());
-    if (QAction *show = findChild<QAction *>(QStringLiteral("RecordShowBoard"))) {
-        const auto deal = index >= 0 ? m_record.boards.at(index).deal() : std::nullopt;
-        show->setEnabled(deal && deal->isComplete());
-    }
-    if (QAction *leads = findChild<QAction *>(QStringLiteral("RecordOpeningLeads"))) {
-        const auto deal = index >= 0 ? m_record.boards.at(index).deal() : std::nullopt;
-        leads->setEnabled(deal && deal->isComplete());
-    }
 }
 
 int HandRecordWindow::nextNumber() const
@@ -516,12 +471,11 @@ void HandRecordWindow::setBoardNumber(int index, int number)
 {
     if (index < 0 || index >= m_record.boards.size() || m_record.boards.at(index).number() == number)
         return;
-    HandRecord after = m_record;
-    RecordBoard &board = after.boards[index];
-    board.setNumber(number);
     const int dealer = Deck::dealerOfBoard(number);
     const Deck::Vulnerability vulnerability = Deck::vulnerabilityOfBoard(number);
-    if (board.dealer() != dealer || board.vulnerability() != vulnerability) {
+    const RecordBoard &before = m_record.boards.at(index);
+    bool usual = false;
+    if (before.dealer() != dealer || before.vulnerability() != vulnerability) {
         MessageDialogRequest request;
         request.title = QStringLiteral("Board Number");
         request.message = QStringLiteral("Set the dealer and vulnerability of board %1 as usual for that number?")
@@ -533,10 +487,18 @@ void HandRecordWindow::setBoardNumber(int index, int number)
         request.actionCaption = QStringLiteral("Set");
         request.cancelCaption = QStringLiteral("Keep");
         request.cancelVisible = true;
-        if (toolkit().messageDialog(request) == DialogButton::Action) {
-            board.setDealer(dealer);
-            board.setVulnerability(vulnerability);
-        }
+        usual = toolkit().messageDialog(request) == DialogButton::Action;
+    }
+    // The change is made from the record as it is after the question: an
+    // analysis may have kept its figures meanwhile.
+    if (index >= m_record.boards.size())
+        return;
+    HandRecord after = m_record;
+    RecordBoard &board = after.boards[index];
+    board.setNumber(number);
+    if (usual) {
+        board.setDealer(dealer);
+        board.setVulnerability(vulnerability);
     }
     apply(QStringLiteral("Board Number"), after, index);
 }
@@ -559,36 +521,18 @@ void HandRecordWindow::setBoardVulnerability(int index, Deck::Vulnerability vuln
     apply(QStringLiteral("Vulnerability"), after, index);
 }
 
-namespace {
-
-std::optional<Deal> completeDeal(const RecordBoard &board)
+void HandRecordWindow::setBoardDeal(int index, const Deal &deal)
 {
-    const std::optional<Deal> deal = board.deal();
-    return deal && deal->isComplete() ? deal : std::nullopt;
-}
-
-QString timeText(double seconds)
-{
-    if (seconds < 0)
-        return QString();
-    if (seconds < 60)
-        return QStringLiteral("about %1 s left").arg(qMax(1, qRound(seconds)));
-    return QStringLiteral("about %1 min left").arg(qRound(seconds / 60));
-}
-
+    if (index < 0 || index >= m_record.boards.size() || m_record.boards.at(index).deal() == deal)
+        return;
+    HandRecord after = m_record;
+    after.boards[index].setDeal(deal);
+    apply(QStringLiteral("Type Deal"), after, index);
 }
 
 void HandRecordWindow::analyseAll(bool again)
 {
-    QList<int> boards;
-    for (int i = 0; i < m_record.boards.size(); ++i) {
-        const RecordBoard &board = m_record.boards.at(i);
-        if (!completeDeal(board))
-            continue;
-        const std::optional<BoardAnalysis> kept = AnalysisTags::read(board);
-        if (again || !kept || !kept->hasPar())
-            boards << i;
-    }
+    const QList<int> boards = RecordAnalysisBatch::boardsToAnalyse(m_record, again);
     if (boards.isEmpty()) {
         statusBar()->showMessage(m_record.boards.isEmpty()
                                      ? QStringLiteral("There are no boards to analyse.")
@@ -603,7 +547,7 @@ void HandRecordWindow::analyseBoard()
     const int index = currentBoard();
     if (index < 0)
         return;
-    if (!completeDeal(m_record.boards.at(index))) {
+    if (!selectedCompleteDeal()) {
         statusBar()->showMessage(QStringLiteral("Board %1 does not have all four hands.")
                                      .arg(m_record.boards.at(index).number()));
         return;
@@ -614,70 +558,34 @@ void HandRecordWindow::analyseBoard()
 void HandRecordWindow::startAnalysis(const QList<int> &boards)
 {
     cancelAnalysis();
-    m_analysed = boards;
-    m_analysedDeals.clear();
-    for (int index : boards)
-        m_analysedDeals << *completeDeal(m_record.boards.at(index));
-    m_answers.clear();
-    m_analysisErrors.clear();
-    ++m_analysisRun;
-    m_progress->setRange(0, int(boards.size()));
+    const QList<Deal> deals = m_analysis.start(m_record, boards);
+    m_progress->setRange(0, int(deals.size()));
     m_progress->setValue(0);
     m_timeLeft->clear();
     m_progress->show();
     m_timeLeft->show();
     m_cancel->show();
     statusBar()->clearMessage();
-    m_batch.start(m_analysedDeals);
+    m_batch.start(deals);
     enableItems();
 }
 
 void HandRecordWindow::takeAnalysis(int index, const DoubleDummy::Analysis &analysis)
 {
-    if (!analysis.ok()) {
-        m_analysisErrors << analysis.error;
-        return;
-    }
-    m_answers.insert(index, analysis);
-    // Answers come in batches: they are kept together, once the batch's
+    // Answers come in bursts: they are kept together, once the batch's
     // signals have all been handled.
-    if (m_answers.size() == 1)
+    if (m_analysis.take(index, analysis))
         QMetaObject::invokeMethod(this, [this] { keepAnalyses(); }, Qt::QueuedConnection);
 }
 
 void HandRecordWindow::keepAnalyses()
 {
-    if (m_answers.isEmpty())
+    const std::optional<HandRecord> after = m_analysis.keep(m_record);
+    if (!after)
         return;
-    HandRecord after = m_record;
-    bool changed = false;
-    for (auto answer = m_answers.cbegin(); answer != m_answers.cend(); ++answer) {
-        const Deal &deal = m_analysedDeals.at(answer.key());
-        // The boards may have moved meanwhile: the figures go to the board
-        // with the deal that was solved.
-        int index = m_analysed.at(answer.key());
-        auto holds = [&](int i) {
-            return i >= 0 && i < after.boards.size() && completeDeal(after.boards.at(i)) == deal;
-        };
-        if (!holds(index)) {
-            index = -1;
-            for (int i = 0; i < after.boards.size() && index < 0; ++i) {
-                if (holds(i))
-                    index = i;
-            }
-        }
-        if (index < 0)
-            continue;
-        RecordBoard &board = after.boards[index];
-        AnalysisTags::write(board, DoubleDummy::boardAnalysis(answer.value(), board.conditions()));
-        changed = true;
-    }
-    m_answers.clear();
-    if (changed) {
-        const int current = currentBoard();
-        m_undo.push(new RecordChange(this, QStringLiteral("Analysis"), m_record, after, current, current,
-                                     m_analysisRun));
-    }
+    const int current = currentBoard();
+    m_undo.push(new RecordChange([this](const HandRecord &record, int select) { takeRecord(record, select); },
+                                 QStringLiteral("Analysis"), m_record, *after, current, current, m_analysis.run()));
 }
 
 void HandRecordWindow::showAnalysisProgress()
@@ -700,65 +608,46 @@ void HandRecordWindow::endAnalysis(bool cancelled)
     m_progress->hide();
     m_timeLeft->hide();
     m_cancel->hide();
-    const int done = m_batch.done();
-    const int total = int(m_analysed.size());
-    const int failed = int(m_analysisErrors.size());
-    QString message = cancelled ? QStringLiteral("Analysis cancelled: %1 of %2 boards analysed.").arg(done - failed).arg(total)
-                                : QStringLiteral("%1 of %2 boards analysed.").arg(done - failed).arg(total);
-    statusBar()->showMessage(message);
+    statusBar()->showMessage(m_analysis.endText(m_batch.done(), cancelled));
     enableItems();
-    if (failed > 0) {
-        toolkit().messageBox(QStringLiteral("%1 could not be analysed: %2")
-                                 .arg(failed == 1 ? QStringLiteral("One board") : QStringLiteral("%1 boards").arg(failed),
-                                      m_analysisErrors.first()));
-    }
+    const QString failures = m_analysis.failureMessage();
+    if (!failures.isEmpty())
+        toolkit().messageBox(failures);
 }
 
 void HandRecordWindow::openLeadsWindow()
 {
     if (!m_leads) {
-        auto *window = new QWidget(this, Qt::Window);
-        window->setObjectName(QStringLiteral("OpeningLeadsWindow"));
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->setAttribute(Qt::WA_QuitOnClose, false);
-        m_leads = new LeadsPanel(window);
-        auto *layout = new QVBoxLayout(window);
-        layout->addWidget(m_leads);
-        showLeadsOfSelected();
+        m_leads = new OpeningLeadsWindow(this);
+        m_leads->showBoard(selectedBoard());
     }
-    QWidget *window = m_leads->window();
-    window->show();
-    window->raise();
-    window->activateWindow();
+    m_leads->show();
+    m_leads->raise();
+    m_leads->activateWindow();
 }
 
-void HandRecordWindow::showLeadsOfSelected()
+void HandRecordWindow::exportPdf()
 {
-    if (!m_leads)
-        return;
-    const int index = currentBoard();
-    const RecordBoard *board = index >= 0 ? &m_record.boards.at(index) : nullptr;
-    const auto deal = board ? board->deal() : std::nullopt;
-    m_leads->window()->setWindowTitle(board ? QStringLiteral("Opening Leads \u2013 Board %1").arg(board->number())
-                                            : QStringLiteral("Opening Leads"));
-    if (!deal) {
-        m_leads->clear();
-        return;
-    }
-    // Boards may share a deal and still differ in their par: each suggests its own.
-    Contract suggested = OpeningLeads::FallbackContract;
-    if (const auto analysis = AnalysisTags::read(*board); analysis && analysis->hasPar())
-        suggested = OpeningLeads::defaultContract(*analysis);
-    m_leads->showDeal(*deal, suggested);
+    const QString base = m_path.isEmpty() ? QDir(Folders::documentsFolder()).filePath(printTitle())
+                                          : QFileInfo(m_path).path() + u'/' + QFileInfo(m_path).completeBaseName();
+    DiagramCommands::exportPdf(m_record, printTitle(), base + QStringLiteral(".pdf"), m_printSettings);
 }
 
-void HandRecordWindow::setBoardDeal(int index, const Deal &deal)
+void HandRecordWindow::saveDiagramAs()
 {
-    if (index < 0 || index >= m_record.boards.size() || m_record.boards.at(index).deal() == deal)
+    const RecordBoard *board = selectedBoard();
+    if (!board)
         return;
-    HandRecord after = m_record;
-    after.boards[index].setDeal(deal);
-    apply(QStringLiteral("Type Deal"), after, index);
+    const QString name = board->number() > 0 ? QStringLiteral("board-%1.png").arg(board->number())
+                                             : QStringLiteral("board.png");
+    const QString folder = m_path.isEmpty() ? Folders::documentsFolder() : QFileInfo(m_path).path();
+    // The command takes its own copy of the board before its dialogs open.
+    DiagramCommands::saveDiagramAs(*board, QDir(folder).filePath(name));
+}
+
+QString HandRecordWindow::printTitle() const
+{
+    return BoardFacts::recordTitle(m_record, displayName());
 }
 
 bool HandRecordWindow::writeTo(const QString &path)
@@ -790,7 +679,7 @@ QString HandRecordWindow::suggestedPath(const QString &extension) const
 {
     const QString source = !m_path.isEmpty() ? m_path : m_importedFrom;
     if (source.isEmpty())
-        return QDir(Folders::documentsFolder()).filePath(windowTitle().remove(QStringLiteral("[*]")) + extension);
+        return QDir(Folders::documentsFolder()).filePath(displayName() + extension);
     const QFileInfo info(source);
     return info.dir().filePath(info.completeBaseName() + extension);
 }
@@ -818,8 +707,7 @@ void HandRecordWindow::closeEvent(QCloseEvent *event)
     }
     MessageDialogRequest request;
     request.title = QStringLiteral("Unsaved Changes");
-    request.message = QStringLiteral("Do you want to save the changes to \"%1\"?")
-                          .arg(windowTitle().remove(QStringLiteral("[*]")));
+    request.message = QStringLiteral("Do you want to save the changes to \"%1\"?").arg(displayName());
     request.explanation = QStringLiteral("Your changes are lost if you do not save them.");
     request.icon = MessageDialogRequest::Icon::Caution;
     request.actionCaption = QStringLiteral("Save");
@@ -840,84 +728,4 @@ void HandRecordWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         break;
     }
-}
-
-void HandRecordWindow::addPrintItems(QMenu *file)
-{
-    m_printSettings.paper = HandRecordPrinter::defaultPaper();
-    file->addSeparator();
-    auto add = [this](QMenu *menu, const char *name, const QString &caption, auto handler) {
-        QAction *action = menu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
-    m_recordActions << add(file, "RecordPrint", QStringLiteral("&Print..."), [this] {
-        DiagramCommands::printRecord(m_record, printTitle(), m_printSettings, this);
-    });
-    m_recordActions << add(file, "RecordExportPdf", QStringLiteral("&Export PDF..."), [this] {
-        const QString base = m_path.isEmpty() ? QDir(Folders::documentsFolder()).filePath(printTitle())
-                                              : QFileInfo(m_path).path() + u'/' + QFileInfo(m_path).completeBaseName();
-        DiagramCommands::exportPdf(m_record, printTitle(), base + QStringLiteral(".pdf"), m_printSettings);
-    });
-
-    QMenu *layout = file->addMenu(QStringLiteral("Print &Layout"));
-    layout->setObjectName(QStringLiteral("RecordPrintLayout"));
-    auto *perPage = new QActionGroup(layout);
-    for (int count : HandRecordPrinter::perPageChoices()) {
-        QAction *action = layout->addAction(count == 1 ? QStringLiteral("1 Board per Page")
-                                                       : QStringLiteral("%1 Boards per Page").arg(count));
-        action->setObjectName(QStringLiteral("RecordPerPage%1").arg(count));
-        action->setCheckable(true);
-        action->setChecked(count == m_printSettings.perPage);
-        perPage->addAction(action);
-        connect(action, &QAction::triggered, this, [this, count] { m_printSettings.perPage = count; });
-    }
-    layout->addSeparator();
-    auto *paper = new QActionGroup(layout);
-    const std::pair<const char *, QPageSize::PageSizeId> papers[] = {{"A4", QPageSize::A4},
-                                                                     {"Letter", QPageSize::Letter}};
-    for (const auto &[name, id] : papers) {
-        QAction *action = layout->addAction(QString::fromLatin1(name));
-        action->setObjectName(QStringLiteral("RecordPaper") + QString::fromLatin1(name));
-        action->setCheckable(true);
-        action->setChecked(id == m_printSettings.paper);
-        paper->addAction(action);
-        connect(action, &QAction::triggered, this, [this, id = id] { m_printSettings.paper = id; });
-    }
-    layout->addSeparator();
-    QAction *mono = layout->addAction(QStringLiteral("&Black and White"));
-    mono->setObjectName(QStringLiteral("RecordBlackAndWhite"));
-    mono->setCheckable(true);
-    connect(mono, &QAction::toggled, this, [this](bool on) {
-        m_printSettings.diagram.suits = on ? SuitStyle::Outline : SuitStyle::Colour;
-    });
-}
-
-void HandRecordWindow::addDiagramItems(QMenu *board)
-{
-    board->addSeparator();
-    auto add = [this, board](const char *name, const QString &caption, auto handler) {
-        QAction *action = board->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, [this, handler] {
-            if (currentBoard() >= 0)
-                handler(m_record.boards.at(currentBoard()));
-        });
-        m_boardActions << action;
-    };
-    add("RecordCopyDiagram", QStringLiteral("&Copy Diagram"), [](const RecordBoard &b) {
-        DiagramCommands::copyDiagram(b);
-    });
-    add("RecordSaveDiagramAs", QStringLiteral("Save Diagram &As..."), [this](const RecordBoard &b) {
-        const QString name = b.number() > 0 ? QStringLiteral("board-%1.png").arg(b.number()) : QStringLiteral("board.png");
-        const QString folder = m_path.isEmpty() ? Folders::documentsFolder() : QFileInfo(m_path).path();
-        DiagramCommands::saveDiagramAs(b, QDir(folder).filePath(name));
-    });
-}
-
-QString HandRecordWindow::printTitle() const
-{
-    const QString name = m_path.isEmpty() ? QString(windowTitle()).remove(QStringLiteral("[*]")) : QFileInfo(m_path).fileName();
-    return BoardFacts::recordTitle(m_record, name);
 }

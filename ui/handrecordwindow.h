@@ -2,33 +2,34 @@
 
 #include "diagramcommands.h"
 #include "handrecord.h"
+#include "menuhandlers.h"
 #include "pbnfile.h"
-
+#include "recordanalysisbatch.h"
 #include "solverclient.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QUndoStack>
 #include <optional>
 
 class BoardListModel;
+class DiagramView;
+class OpeningLeadsWindow;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QMenu;
-class LeadsPanel;
 class QTableView;
-class DiagramView;
 
 // A hand record in a window of its own: the list of boards beside the
-// diagram of the selected one, with its own menus. Every change goes through
-// the undo stack; the window knows nothing of the main window and asks the
-// application for what it needs from there.
-class HandRecordWindow : public QMainWindow {
+// diagram of the selected one, with its own menu bar, whose items go by name
+// to the window's menu handlers and then to the application's. Every change
+// goes through the undo stack; the window knows nothing of the main window
+// and asks the application for what it needs from there.
+class HandRecordWindow : public QMainWindow, public MenuTarget {
     Q_OBJECT
 public:
-    explicit HandRecordWindow(QWidget *parent = nullptr);
+    // A new, empty record, called "Untitled" and the number until it is saved.
+    explicit HandRecordWindow(int untitledNumber = 1, QWidget *parent = nullptr);
     ~HandRecordWindow() override;
 
     // Reads the file into the window. A file that cannot be read is told
@@ -37,11 +38,17 @@ public:
     // read into a new hand record: saving it asks for a PBN file's name.
     bool openFile(const QString &path);
     const HandRecord &record() const { return m_record; }
+    // The PBN file the record is kept in; empty until it has one.
     QString filePath() const { return m_path; }
+    // What the title bar calls the record: its file's name, the LIN file's it
+    // was read from, or "Untitled" and the number.
+    QString displayName() const;
 
     int currentBoard() const;
     void selectBoard(int index);
     QUndoStack &undoStack() { return m_undo; }
+    // The window's own menu bar, and its items by name.
+    RoutedMenuBar *routedMenuBar() const { return m_menuBar; }
 
     // File > Save and Save As...; false when nothing was saved.
     bool save();
@@ -67,10 +74,10 @@ public:
     void analyseBoard();
     void cancelAnalysis();
     bool isAnalysing() const { return m_batch.running(); }
+    // Deals per solver request (see BatchAnalysis).
+    void setAnalysisBatchSize(int deals) { m_batch.setBatchSize(deals); }
 
 signals:
-    void newRecordRequested();
-    void openRecordRequested();
     // Board > Add the Deal Shown in the Main Window.
     void shownDealWanted();
     // Board > Show in the Main Window.
@@ -80,13 +87,17 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    friend class RecordChange;
     void buildMenus();
+    void AddMenuHandlers();
     void apply(const QString &what, const HandRecord &after, int selectAfter);
     void takeRecord(const HandRecord &record, int select);
     void updateTitle();
     void showSelected();
     void enableItems();
+    // The selected board; null when none is.
+    const RecordBoard *selectedBoard() const;
+    // The selected board's deal, if it has all four hands.
+    std::optional<Deal> selectedCompleteDeal() const;
     int nextNumber() const;
     bool writeTo(const QString &path);
     void startAnalysis(const QList<int> &boards);
@@ -95,37 +106,31 @@ private:
     void showAnalysisProgress();
     void endAnalysis(bool cancelled);
     void tellProblems(const QString &path, const QList<PbnFile::Problem> &problems);
-    void addLinActions(QMenu *file, QMenu *board);
     // A name for a file beside the record's own, with this extension.
     QString suggestedPath(const QString &extension) const;
     // Board > Opening Leads...: a window of its own that follows the selection.
     void openLeadsWindow();
-    void showLeadsOfSelected();
     // File > Print..., Export PDF... and their layout; Board > Copy Diagram
     // and Save Diagram As...
-    void addPrintItems(QMenu *file);
-    void addDiagramItems(QMenu *board);
+    void exportPdf();
+    void saveDiagramAs();
     QString printTitle() const;
 
     HandRecord m_record;
-    QString m_path;
+    QString m_path;                    // the PBN file the record is kept in
     QString m_importedFrom;            // the LIN file the record was read from
+    int m_untitledNumber;
     QUndoStack m_undo;
+    RoutedMenuBar *m_menuBar = nullptr;
     BoardListModel *m_model = nullptr;
     QTableView *m_list = nullptr;
     DiagramView *m_diagram = nullptr;
-    QList<QAction *> m_boardActions;   // need a selected board
 
     DoubleDummy::BatchAnalysis m_batch;
-    QList<int> m_analysed;                         // the batch's boards, by index
-    QList<Deal> m_analysedDeals;              // and their deals, as sent
-    QHash<int, DoubleDummy::Analysis> m_answers;   // come in, not yet kept
-    QStringList m_analysisErrors;
-    int m_analysisRun = 0;
+    RecordAnalysisBatch m_analysis;
     QProgressBar *m_progress = nullptr;
     QLabel *m_timeLeft = nullptr;
     QPushButton *m_cancel = nullptr;
-    QPointer<LeadsPanel> m_leads;      // in the Opening Leads window, while open
-    QList<QAction *> m_recordActions;  // need a board at all
+    QPointer<OpeningLeadsWindow> m_leads;
     DiagramCommands::PrintSettings m_printSettings;
 };

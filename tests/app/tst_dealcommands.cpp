@@ -2,8 +2,7 @@
 #include "handrecordwindow.h"
 #include "app.h"
 #include "boardcheck.h"
-#include "menuhandlers.h"
-#include "menus.h"
+#include "menuitems.h"
 #include "openwindows.h"
 #include "onewindow.h"
 #include "testmain.h"
@@ -52,7 +51,7 @@ private slots:
 private:
     void choose(const char *item)
     {
-        QVERIFY(MenuHandlers::run(w, QString::fromLatin1(item)));
+        QVERIFY(w->menuHandlers().run(QString::fromLatin1(item)));
     }
     Window1 *w = nullptr;
 };
@@ -113,22 +112,22 @@ void TestDealCommands::badPasteLeavesTheBoard()
 void TestDealCommands::enabledOnlyWithHandsShown()
 {
     const char *needShown[] = {"DealCopyDeal", "DealSaveDealAs", "DealDoubleDummyAnalysis"};
-    Menus::enableItems(w);
+    TestSupport::routedMenuBar(w)->enableItemsFor(w);
     for (const char *name : needShown)
-        QVERIFY2(!MenuHandlers::item(QString::fromLatin1(name))->isEnabled(), name);
-    QVERIFY(MenuHandlers::item(QStringLiteral("DealPasteDeal"))->isEnabled());
-    QVERIFY(MenuHandlers::item(QStringLiteral("DealOpenDeal"))->isEnabled());
+        QVERIFY2(!TestSupport::menuItem(w, name)->isEnabled(), name);
+    QVERIFY(TestSupport::menuItem(w, "DealPasteDeal")->isEnabled());
+    QVERIFY(TestSupport::menuItem(w, "DealOpenDeal")->isEnabled());
 
     QGuiApplication::clipboard()->setText(Sample);
     choose("DealPasteDeal");
-    Menus::enableItems(w);
+    TestSupport::routedMenuBar(w)->enableItemsFor(w);
     for (const char *name : needShown)
-        QVERIFY2(MenuHandlers::item(QString::fromLatin1(name))->isEnabled(), name);
+        QVERIFY2(TestSupport::menuItem(w, name)->isEnabled(), name);
 
     w->checkBox(8)->click();   // South's seven of spades for North too: 40 cards
-    Menus::enableItems(w);
+    TestSupport::routedMenuBar(w)->enableItemsFor(w);
     for (const char *name : needShown)
-        QVERIFY2(!MenuHandlers::item(QString::fromLatin1(name))->isEnabled(), name);
+        QVERIFY2(!TestSupport::menuItem(w, name)->isEnabled(), name);
 }
 
 void TestDealCommands::copySaveAndOpenAgain()
@@ -291,7 +290,7 @@ void TestDealCommands::dealTheRestAtRandom()
     for (int box : ticked)
         QVERIFY(w->checkBox(box)->isChecked());
     QCOMPARE(w->shownDeal()->cardCount(Deck::South), 13);
-    QVERIFY(MenuHandlers::item(QStringLiteral("DealCopyDeal"))->isEnabled());
+    QVERIFY(TestSupport::menuItem(w, "DealCopyDeal")->isEnabled());
 }
 
 void TestDealCommands::dealTheRestRefusesAHandOverThirteen()
@@ -353,7 +352,7 @@ void TestDealCommands::quittingAsksForUnsavedHandRecords()
     QVERIFY(record->isVisible());
 
     kit().dialogAnswers = {DialogButton::Alternate};
-    MenuHandlers::item(QStringLiteral("FileQuit"))->trigger();
+    TestSupport::menuItem(w, "FileQuit")->trigger();
     QCOMPARE(kit().quitCodes, QList<int>{0});
     QVERIFY(handRecordWindows().isEmpty());
 }

@@ -1,11 +1,13 @@
 #include "aboutbox.h"
+#include "app.h"
 #include "boardcheck.h"
 #include "help.h"
-#include "menuhandlers.h"
+#include "onewindow.h"
 #include "selftest.h"
 #include "testmain.h"
 
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using TestSupport::control;
@@ -29,14 +31,18 @@ private:
     void clickCard(QRandomGenerator &random);
     void toggleWindow(const QString &item, const QString &windowName);
 
+    App *app = nullptr;
     Window1 *w = nullptr;
+    QTemporaryDir dir;
 };
 
 void TestLongRun::initTestCase()
 {
+    app = new App(this);
+    QVERIFY(QTest::qWaitFor([] { return OneWindow<Window1>::open() != nullptr; }));
     w = Window1::instance();
-    w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
+    kit().printToFile = dir.filePath(QStringLiteral("help.pdf"));
 }
 
 void TestLongRun::clickCard(QRandomGenerator &random)
@@ -70,7 +76,7 @@ void TestLongRun::toggleWindow(const QString &item, const QString &windowName)
         }
     }
     // As chosen from the main window's menu.
-    MenuHandlers::run(w, item);
+    w->menuHandlers().run(item);
 }
 
 QString TestLongRun::act(QRandomGenerator &random)
@@ -111,7 +117,8 @@ QString TestLongRun::act(QRandomGenerator &random)
         return QStringLiteral("self test");
     }
     kit().printAnswers = {random.bounded(4) == 0};
-    MenuHandlers::dispatch(QStringLiteral("FilePrintHelp"), nullptr, QApplication::instance()->findChild<QObject *>(QStringLiteral("App")));
+    // Whichever window is in front, the application prints.
+    app->menuBar1()->item(QStringLiteral("FilePrintHelp"))->trigger();
     return QStringLiteral("print help");
 }
 

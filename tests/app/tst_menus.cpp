@@ -1,6 +1,6 @@
 #include "app.h"
 #include "boardcheck.h"
-#include "menuhandlers.h"
+#include "handrecordwindow.h"
 #include "menus.h"
 #include "onewindow.h"
 #include "testmain.h"
@@ -16,6 +16,14 @@
 #include <QMenuBar>
 
 using TestSupport::kit;
+
+namespace {
+
+// A window with menu handlers of its own, as the Help window has.
+class OtherWindow : public QWidget, public MenuTarget {
+};
+
+}
 
 class TestMenus : public QObject {
     Q_OBJECT
@@ -34,9 +42,11 @@ private slots:
     void mainWindowCommands();
     void printHelpFromAnotherWindow();
     void noActiveWindowMeansTheMenuBarsWindow();
+    void handRecordItemsGoByName();
 
 private:
-    QAction *item(const char *name) { return MenuHandlers::item(QString::fromLatin1(name)); }
+    MenuBar1 *bar() const { return app->menuBar1(); }
+    QAction *item(const char *name) const { return bar()->item(QString::fromLatin1(name)); }
 
     App *app = nullptr;
     Window1 *w = nullptr;
@@ -111,7 +121,7 @@ void TestMenus::definition()
 
     QMenuBar *bar = w->menuBar();
     QCOMPARE(bar->objectName(), QStringLiteral("MenuBar1"));
-    QCOMPARE(MenuHandlers::menuBar(), bar);
+    QCOMPARE(static_cast<QMenuBar *>(app->menuBar1()), bar);
     QStringList menuNames;
     for (QAction *m : bar->actions())
         menuNames << m->objectName();
@@ -133,13 +143,13 @@ void TestMenus::definition()
 
 void TestMenus::dispatchOrder()
 {
-    QObject front, application;
+    MenuHandlers front, application;
     QStringList ran;
-    MenuHandlers::add(&front, QStringLiteral("Both"), [&] { ran << "front"; return true; });
-    MenuHandlers::add(&application, QStringLiteral("Both"), [&] { ran << "application"; return true; });
-    MenuHandlers::add(&front, QStringLiteral("Declined"), [&] { ran << "front declined"; return false; });
-    MenuHandlers::add(&application, QStringLiteral("Declined"), [&] { ran << "application"; return true; });
-    MenuHandlers::add(&application, QStringLiteral("AppOnly"), [&] { ran << "application only"; return true; });
+    front.add(QStringLiteral("Both"), [&] { ran << "front"; return true; });
+    application.add(QStringLiteral("Both"), [&] { ran << "application"; return true; });
+    front.add(QStringLiteral("Declined"), [&] { ran << "front declined"; return false; });
+    application.add(QStringLiteral("Declined"), [&] { ran << "application"; return true; });
+    application.add(QStringLiteral("AppOnly"), [&] { ran << "application only"; return true; });
 
     QVERIFY(MenuHandlers::dispatch(QStringLiteral("Both"), &front, &application));
     QVERIFY(MenuHandlers::dispatch(QStringLiteral("Declined"), &front, &application));
@@ -151,18 +161,18 @@ void TestMenus::dispatchOrder()
 void TestMenus::enablingWithMainWindowInFront()
 {
     w->findChild<QWidget *>(QStringLiteral("MyFocus"))->setFocus();
-    Menus::enableItems(w);
+    bar()->enableItemsFor(w);
     for (const char *name : {"FilePrintHelp", "FileQuit", "HelpShowHelp", "HelpAbout", "CheckforUpdateCheckNow"})
         QVERIFY2(item(name)->isEnabled(), name);
 }
 
 void TestMenus::enablingWithAnotherWindowInFront()
 {
-    QWidget other;
-    MenuHandlers::add(&other, QStringLiteral("EditCopy"), [] { return true; });
+    OtherWindow other;
+    other.menuHandlers().add(QStringLiteral("EditCopy"), [] { return true; });
     other.show();
     other.setFocus();
-    Menus::enableItems(&other);
+    bar()->enableItemsFor(&other);
     for (const char *name : {"FilePrintHelp", "FileQuit", "EditCopy"})
         QVERIFY2(item(name)->isEnabled(), name);
     for (const char *name : {"HelpShowHelp", "HelpAbout", "CheckforUpdateCheckNow", "EditUndo", "EditCut", "EditPaste"})
@@ -240,7 +250,7 @@ void TestMenus::mainWindowCommands()
     for (int time = 1; time <= 2; ++time) {
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        MenuHandlers::item(item)->trigger();
+        bar()->item(item)->trigger();
         QCOMPARE(open().size(), 1);
     }
     QVERIFY(QTest::qWaitForWindowActive(open().first()));
@@ -283,6 +293,52 @@ void TestMenus::noActiveWindowMeansTheMenuBarsWindow()
     }
     QVERIFY(about);
     about->close();
+}
+
+// A Hand Record window's menu bar works the same way: its items go to the
+// window's handlers, then to the application's, which makes the windows and
+// numbers the untitled ones; an item is enabled while a handler serves it.
+void TestMenus::handRecordItemsGoByName()
+{
+    HandRecordWindow *first = app->newHandRecord();
+    const int number = first->displayName().section(u' ', 1).toInt();
+    QCOMPARE(first->windowTitle(), QStringLiteral("Untitled %1[*]").arg(number));
+    RoutedMenuBar *records = first->routedMenuBar();
+    auto enabled = [records](const char *name) { return records->item(QString::fromLatin1(name))->isEnabled(); };
+    for (const char *name : {"RecordNew", "RecordOpen", "RecordSave", "RecordAnalyseAll", "RecordDealRandom"})
+        QVERIFY2(enabled(name), name);
+    for (const char *name : {"RecordUndo", "RecordDelete", "RecordPrint", "RecordCancelAnalysis", "RecordOpeningLeads"})
+        QVERIFY2(!enabled(name), name);
+
+    first->dealRandomBoards(2, 11);
+    for (const char *name : {"RecordUndo", "RecordDelete", "RecordPrint", "RecordOpeningLeads", "RecordMoveDown"})
+        QVERIFY2(enabled(name), name);
+    QVERIFY(!enabled("RecordMoveUp"));
+    QCOMPARE(records->item(QStringLiteral("RecordUndo"))->text(), QStringLiteral("&Undo Deal Random Boards"));
+    records->item(QStringLiteral("RecordUndo"))->trigger();
+    QVERIFY(first->record().boards.isEmpty());
+    QVERIFY(enabled("RecordRedo"));
+
+    // New and Open are the application's.
+    records->item(QStringLiteral("RecordNew"))->trigger();
+    QCOMPARE(app->handRecordWindows().size(), 2);
+    HandRecordWindow *second = app->handRecordWindows().last();
+    QCOMPARE(second->windowTitle(), QStringLiteral("Untitled %1[*]").arg(number + 1));
+    records->item(QStringLiteral("RecordOpen"))->trigger();
+    QCOMPARE(kit().calls, QStringList{QStringLiteral("openFileName: Open Hand Record")});
+
+    // Without the application, the window serves the rest.
+    HandRecordWindow alone;
+    QCOMPARE(alone.windowTitle(), QStringLiteral("Untitled 1[*]"));
+    QVERIFY(!alone.routedMenuBar()->item(QStringLiteral("RecordNew"))->isEnabled());
+    QVERIFY(alone.routedMenuBar()->item(QStringLiteral("RecordSave"))->isEnabled());
+
+    for (HandRecordWindow *window : app->handRecordWindows()) {
+        window->undoStack().setClean();
+        window->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(app->handRecordWindows().isEmpty());
 }
 
 TETRAHAND_TEST_MAIN(TestMenus)

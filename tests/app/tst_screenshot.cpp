@@ -61,6 +61,7 @@ private slots:
 
 private:
     void dealAndShow();
+    void takeThePicture();
     bool allHiddenSetVisible(bool visible) const;
 
     Window1 *w = nullptr;
@@ -100,6 +101,15 @@ void TestScreenshot::dealAndShow()
     }
     control<QPushButton>(w, "GenerateHand")->click();
     QVERIFY(w->module1().HandsDisplayed);
+}
+
+// The half-second wait is Timer1's: what it runs when it fires runs now.
+void TestScreenshot::takeThePicture()
+{
+    auto *timer = w->findChild<QTimer *>(QStringLiteral("Timer1"));
+    QVERIFY(timer->isActive());
+    timer->stop();
+    w->Timer1_Action();
 }
 
 bool TestScreenshot::allHiddenSetVisible(bool visible) const
@@ -219,12 +229,14 @@ void TestScreenshot::capture()
     QVERIFY(allHiddenSetVisible(false));
     auto *timer = w->findChild<QTimer *>(QStringLiteral("Timer1"));
     QVERIFY(timer->isActive());
+    QVERIFY(timer->isSingleShot());
+    QCOMPARE(timer->interval(), 500);
     QCOMPARE(entries(desktopProductFolder()), QStringList{});
 
-    QTRY_COMPARE_WITH_TIMEOUT(kit().messages, QStringList{Saved}, 3000);
+    takeThePicture();
+    QCOMPARE(kit().messages, QStringList{Saved});
     QVERIFY(hiddenDuringMessage);
     QVERIFY(allHiddenSetVisible(true));
-    QVERIFY(!timer->isActive());
 
     QCOMPARE(entries(desktopProductFolder()), QStringList{"Tetrahand 1.jpg"});
     QImage shot;
@@ -247,7 +259,8 @@ void TestScreenshot::capture()
     // A second capture takes the next number.
     kit().clear();
     control<QPushButton>(w, "Screenshot")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(kit().messages, QStringList{Saved}, 3000);
+    takeThePicture();
+    QCOMPARE(kit().messages, QStringList{Saved});
     QCOMPARE(entries(desktopProductFolder()), (QStringList{"Tetrahand 1.jpg", "Tetrahand 2.jpg"}));
 }
 
@@ -293,7 +306,8 @@ void TestScreenshot::blockedFolder()
         return;
 
     control<QPushButton>(w, "Screenshot")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(kit().messages.size(), 1, 3000);
+    takeThePicture();
+    QCOMPARE(kit().messages.size(), 1);
     const QString message = kit().messages.first();
     QVERIFY2(message.contains(said), qPrintable(message));
     QVERIFY(message != Saved);
@@ -313,7 +327,8 @@ void TestScreenshot::handsChangedDuringTheWait()
     QVERIFY(allHiddenSetVisible(false));
     w->checkBox(Deck::boxIndex(Deck::North, 1))->click();
     QVERIFY(!w->module1().HandsDisplayed);
-    QTRY_COMPARE_WITH_TIMEOUT(kit().messages.size(), 1, 3000);
+    takeThePicture();
+    QCOMPARE(kit().messages.size(), 1);
     QVERIFY(kit().messages.first() != Saved);
     QVERIFY(allHiddenSetVisible(true));
     QCOMPARE(entries(desktopProductFolder()), QStringList{});

@@ -1,8 +1,10 @@
 #include "app.h"
 #include "boardcheck.h"
 #include "folders.h"
+#include "handrecordwindow.h"
 #include "onewindow.h"
 #include "startup.h"
+#include "testfiles.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -21,6 +23,8 @@ private slots:
     void scaleFactor_data();
     void scaleFactor();
     void openEventShowsClearedBoard();
+    void fileOpenAlreadyComesToTheFront_data();
+    void fileOpenAlreadyComesToTheFront();
     void closingMainWindowQuits();
     void titlesGetNoSuffix();
 };
@@ -123,6 +127,48 @@ void TestStartup::openEventShowsClearedBoard()
     QVERIFY(kit().messages.isEmpty());
     // One main window: asking again gives the same one.
     QCOMPARE(Window1::instance(), w);
+}
+
+void TestStartup::fileOpenAlreadyComesToTheFront_data()
+{
+    QTest::addColumn<QString>("again");   // how the file is named the second time
+    QTest::newRow("the same name") << "club.pbn";
+    QTest::newRow("from its folder") << "relative";
+    QTest::newRow("through another folder") << "sub/../club.pbn";
+    QTest::newRow("through a link") << "link.pbn";
+}
+
+// A file named on the command line that a window has open already brings
+// that window to the front, with its changes; it is not read a second time.
+void TestStartup::fileOpenAlreadyComesToTheFront()
+{
+    QFETCH(QString, again);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("club.pbn"));
+    QVERIFY(TestSupport::writeFile(path, "[Board \"1\"]\n[Deal \"N:AKQJ.AKQ.AKQ.AKQ T98.JT9.JT9.JT98 "
+                                         "765.8765.8765.76 432.432.432.5432\"]\n"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QVERIFY(QFile::link(path, dir.filePath(QStringLiteral("link.pbn"))));
+    kit().clear();
+    App app;
+    QVERIFY(QTest::qWaitFor([] { return OneWindow<Window1>::open() != nullptr; }));
+
+    app.openFiles({path});
+    QCOMPARE(app.handRecordWindows().size(), 1);
+    HandRecordWindow *window = app.handRecordWindows().first();
+    window->dealRandomBoards(1, 3);
+
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    app.openFiles({again == QLatin1String("relative") ? QStringLiteral("club.pbn") : dir.filePath(again),
+                   dir.filePath(QStringLiteral("missing.pbn"))});
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(app.handRecordWindows(), QList<HandRecordWindow *>{window});
+    QCOMPARE(window->record().boards.size(), 2);
+    QVERIFY(window->isWindowModified());
+    // The file that is not there is told, and opens nothing.
+    QCOMPARE(kit().messages.size(), 1);
+    window->undoStack().setClean();
 }
 
 void TestStartup::closingMainWindowQuits()

@@ -50,7 +50,6 @@ private slots:
 void TestHelpWindow::cleanup()
 {
     closeWindows<Help>();
-    MenuHandlers::setMenuBar(nullptr);
 }
 
 void TestHelpWindow::window()
@@ -165,18 +164,16 @@ void TestHelpWindow::menuHandlers()
     QFETCH(bool, handled);
 
     Help *help = Help::sharedInstance();
-    QCOMPARE(MenuHandlers::has(help, item), handled);
-    QCOMPARE(MenuHandlers::run(help, item), handled);
+    QCOMPARE(help->menuHandlers().has(item), handled);
+    QCOMPARE(help->menuHandlers().run(item), handled);
 
-    QMenuBar bar;
-    QMenu *edit = bar.addMenu(QStringLiteral("&Edit"));
-    QAction *action = edit->addAction(item);
-    action->setObjectName(item);
+    RoutedMenuBar bar;
+    QMenu *edit = bar.addNamedMenu(QStringLiteral("EditMenu"), QStringLiteral("&Edit"));
+    QAction *action = bar.addItem(edit, item, item);
     action->setEnabled(false);
-    MenuHandlers::setMenuBar(&bar);
-    QCOMPARE(MenuHandlers::run(help, item), handled);
+    help->setApplicationMenuBar(&bar);
+    QCOMPARE(help->menuHandlers().run(item), handled);
     QCOMPARE(action->isEnabled(), handled);
-    MenuHandlers::setMenuBar(nullptr);
 }
 
 // Chosen from the menu, the commands do what the text area does for their
@@ -190,10 +187,10 @@ void TestHelpWindow::copyAndSelectAll()
     cursor.setPosition(11, QTextCursor::KeepAnchor);
     area->setTextCursor(cursor);
     QGuiApplication::clipboard()->clear();
-    QVERIFY(MenuHandlers::run(help, QStringLiteral("EditCopy")));
+    QVERIFY(help->menuHandlers().run(QStringLiteral("EditCopy")));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("purpose"));
 
-    QVERIFY(MenuHandlers::run(help, QStringLiteral("EditSelectAll")));
+    QVERIFY(help->menuHandlers().run(QStringLiteral("EditSelectAll")));
     QCOMPARE(area->textCursor().selectedText().size(), area->toPlainText().size());
     QCOMPARE(help->text(), ::helpText());
 }

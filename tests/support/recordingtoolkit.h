@@ -18,6 +18,9 @@ public:
 
     // Runs while a message box "is on screen", to look at the program then.
     std::function<void(const QString &)> onMessage;
+    // Runs while any other dialog "is on screen", given the call's line: a
+    // modal dialog runs the event loop, so the program goes on behind it.
+    std::function<void(const QString &)> onDialog;
     // Answers for the next message dialogs and print dialogs, first first;
     // when they run out a dialog is cancelled.
     QList<DialogButton> dialogAnswers;
@@ -34,6 +37,7 @@ public:
         dialogs.clear();
         quitCodes.clear();
         onMessage = nullptr;
+        onDialog = nullptr;
         dialogAnswers.clear();
         printAnswers.clear();
         fileAnswers.clear();
@@ -50,13 +54,13 @@ public:
     }
     DialogButton messageDialog(const MessageDialogRequest &request) override
     {
-        calls << QStringLiteral("messageDialog: ") + request.message;
+        called(QStringLiteral("messageDialog: ") + request.message);
         dialogs << request;
         return dialogAnswers.isEmpty() ? DialogButton::Cancel : dialogAnswers.takeFirst();
     }
     bool printDialog(QPrinter &printer, QWidget *) override
     {
-        calls << QStringLiteral("printDialog");
+        called(QStringLiteral("printDialog"));
         const bool accepted = printAnswers.isEmpty() ? false : printAnswers.takeFirst();
         // Like choosing "Print to File": a test never reaches a real printer.
         if (accepted && printer.outputFileName().isEmpty()) {
@@ -80,18 +84,18 @@ public:
     }
     QString openFileName(const QString &caption, const QString &, const QString &) override
     {
-        calls << QStringLiteral("openFileName: ") + caption;
+        called(QStringLiteral("openFileName: ") + caption);
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
     }
     QString saveFileName(const QString &caption, const QString &, const QString &) override
     {
-        calls << QStringLiteral("saveFileName: ") + caption;
+        called(QStringLiteral("saveFileName: ") + caption);
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
     }
     QList<int> integerAnswers;   // answers for askInteger; when they run out it is cancelled
     std::optional<int> askInteger(const QString &title, const QString &, int, int minimum, int maximum) override
     {
-        calls << QStringLiteral("askInteger: ") + title;
+        called(QStringLiteral("askInteger: ") + title);
         if (integerAnswers.isEmpty())
             return std::nullopt;
         return qBound(minimum, integerAnswers.takeFirst(), maximum);
@@ -100,5 +104,13 @@ public:
     {
         calls << QStringLiteral("quit: %1").arg(exitCode);
         quitCodes << exitCode;
+    }
+
+private:
+    void called(const QString &line)
+    {
+        calls << line;
+        if (onDialog)
+            onDialog(line);
     }
 };

@@ -2,7 +2,7 @@
 #include "boardfacts.h"
 #include "diagramimage.h"
 #include "handrecordwindow.h"
-#include "menuhandlers.h"
+#include "menuitems.h"
 #include "module1.h"
 #include "onewindow.h"
 #include "pbnfile.h"
@@ -60,7 +60,7 @@ private slots:
     void recordCopyAndSaveTheSelectedBoard();
 
 private:
-    void choose(const char *item) { QVERIFY(MenuHandlers::run(w, QString::fromLatin1(item))); }
+    void choose(const char *item) { QVERIFY(w->menuHandlers().run(QString::fromLatin1(item))); }
     void trigger(const char *action)
     {
         QAction *found = record->findChild<QAction *>(QString::fromLatin1(action));
@@ -108,12 +108,12 @@ bool TestDiagramCommands::openEvening()
 void TestDiagramCommands::mainWindowItemsNeedADeal()
 {
     for (const char *item : {"DealCopyDiagram", "DealSaveDiagramAs"}) {
-        QVERIFY(MenuHandlers::item(QString::fromLatin1(item)));
-        QVERIFY(!MenuHandlers::enables(w, QString::fromLatin1(item)));
+        QVERIFY(TestSupport::menuItem(w, item));
+        QVERIFY(!w->menuHandlers().enables(QString::fromLatin1(item)));
     }
     QVERIFY(w->putDeal(Pbn::parseDeal(Sample).deal));
     for (const char *item : {"DealCopyDiagram", "DealSaveDiagramAs"})
-        QVERIFY(MenuHandlers::enables(w, QString::fromLatin1(item)));
+        QVERIFY(w->menuHandlers().enables(QString::fromLatin1(item)));
 }
 
 // The clipboard holds the picture and the text, with the board's dealer and

@@ -8,6 +8,7 @@
 #include "testmain.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -53,6 +54,9 @@ private slots:
     void cleanup() { delete window.data(); }
     void analyseAllKeepsTableAndParInTheBoards();
     void cancelHalfWay();
+    void failedBoardsAreToldOnce();
+    void commandsBehindADialog_data();
+    void commandsBehindADialog();
 
 private:
     void trigger(const char *action) { window->findChild<QAction *>(QString::fromLatin1(action))->trigger(); }
@@ -165,6 +169,84 @@ void TestRecordAnalysis::cancelHalfWay()
     QVERIFY(answered.wait(20000));
     QVERIFY(!AnalysisTags::read(window->record().boards.at(0)));
     QVERIFY(window->undoStack().count() == 0);
+}
+
+// A solver that dies answers every board with its error: the window says
+// how many boards failed, once, and keeps nothing.
+void TestRecordAnalysis::failedBoardsAreToldOnce()
+{
+    DoubleDummy::setSolverProgram(QStringLiteral(TETRAHAND_FAKE_SOLVER), {QStringLiteral("crash")});
+    trigger("RecordAnalyseAll");
+    const bool ended = waitForTheBatch();
+    SolverTesting::useRealSolver();
+    QVERIFY(ended);
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("0 of 3 boards analysed."));
+    QCOMPARE(kit().messages.size(), 1);
+    QVERIFY2(kit().messages.first().startsWith(QStringLiteral("3 boards could not be analysed: ")),
+             qPrintable(kit().messages.first()));
+    QCOMPARE(window->undoStack().count(), 0);
+    QVERIFY(!window->isWindowModified());
+}
+
+void TestRecordAnalysis::commandsBehindADialog_data()
+{
+    QTest::addColumn<QString>("item");     // empty: a new board number typed in the list
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("written");  // the file the command writes, if any
+    QTest::newRow("Save Diagram As") << "RecordSaveDiagramAs" << "saveFileName: Save Diagram As" << "board.svg";
+    QTest::newRow("Export PDF") << "RecordExportPdf" << "saveFileName: Export PDF" << "boards.pdf";
+    QTest::newRow("Print") << "RecordPrint" << "printDialog" << "printed.pdf";
+    QTest::newRow("Save As") << "RecordSaveAs" << "saveFileName: Save Hand Record As" << "copy.pbn";
+    QTest::newRow("board number") << "" << "messageDialog: Set the dealer" << "";
+}
+
+// A modal dialog runs the event loop, so the analysis goes on behind it and
+// replaces the record: the command works on the record as it was when the
+// dialog opened, and what the analysis kept meanwhile stays.
+void TestRecordAnalysis::commandsBehindADialog()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, dialog);
+    QFETCH(QString, written);
+    FakeSolver solver;
+    window->setAnalysisBatchSize(1);
+    trigger("RecordAnalyseAllAgain");
+    const qint64 pid = solver.waitForSolve(deal(Sample1));
+    QVERIFY(FakeSolver::letGo(pid));
+    auto analysed = [this](int index) { return AnalysisTags::read(window->record().boards.at(index)).has_value(); };
+    QVERIFY(QTest::qWaitFor([&] { return analysed(0); }, 20000));
+
+    window->selectBoard(0);
+    const QString output = written.isEmpty() ? QString() : dir.filePath(written);
+    kit().fileAnswers = {output};
+    kit().printAnswers = {true};
+    kit().printToFile = output;
+    kit().dialogAnswers = {DialogButton::Action};
+    bool opened = false;
+    kit().onDialog = [&](const QString &call) {
+        if (!call.startsWith(dialog))
+            return;
+        opened = true;
+        QCOMPARE(solver.waitForSolve(deal(Sample2)), pid);
+        QVERIFY(FakeSolver::letGo(pid));
+        QVERIFY(QTest::qWaitFor([&] { return analysed(1); }, 20000));
+    };
+    if (item.isEmpty())
+        window->setBoardNumber(0, 6);
+    else
+        trigger(qPrintable(item));
+    kit().onDialog = nullptr;
+    window->cancelAnalysis();
+    QVERIFY(opened);
+    QCOMPARE(kit().messages, QStringList());
+    QVERIFY(analysed(0));
+    QVERIFY(analysed(1));
+    if (item.isEmpty()) {
+        QCOMPARE(window->record().boards.at(0).number(), 6);
+        QCOMPARE(window->record().boards.at(0).dealer(), int(Deck::East));
+    } else {
+        QVERIFY2(QFileInfo(output).size() > 0, qPrintable(output));
+    }
 }
 
 TETRAHAND_TEST_MAIN(TestRecordAnalysis)

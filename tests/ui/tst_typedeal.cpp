@@ -1,7 +1,7 @@
 #include "accessibility.h"
 #include "boardcheck.h"
 #include "handrecordwindow.h"
-#include "menuhandlers.h"
+#include "menuitems.h"
 #include "testmain.h"
 #include "typedealdialog.h"
 
@@ -97,7 +97,7 @@ void TestTypeDeal::cleanup()
 
 TypeDealDialog *TestTypeDeal::openDialog()
 {
-    MenuHandlers::item(QStringLiteral("DealTypeDeal"))->trigger();
+    TestSupport::menuItem(w, "DealTypeDeal")->trigger();
     dialog = w->findChild<TypeDealDialog *>();
     return dialog;
 }
