@@ -1,6 +1,7 @@
 #include "commandsupport.h"
 
 #include "lin.h"
+#include "recordfile.h"
 #include "pbnfile.h"
 
 #include <QCommandLineParser>

@@ -302,7 +302,7 @@ void HandRecordWindow::AddMenuHandlers()
         boardSelected);
     add("RecordSaveDiagramAs", [this] { saveDiagramAs(); }, boardSelected);
     add("RecordOpeningLeads", [this] { openLeadsWindow(); }, completeDeal);
-    add("RecordCopyLin", copy(&Lin::boardToLin), boardSelected);
+    add("RecordCopyLin", copy([](const RecordBoard &board) { return Lin::boardToLin(board); }), boardSelected);
     add("RecordCopyHandviewerLink", copy([](const RecordBoard &board) {
             return QString::fromLatin1(Lin::handviewerUrl(board).toEncoded());
         }),

@@ -23,7 +23,7 @@ HandRecord fourBoards()
 DoubleDummy::Analysis answer(int marker)
 {
     DoubleDummy::Analysis analysis;
-    analysis.table.tricks[DoubleDummy::NoTrump][Deck::North] = marker;
+    analysis.table.tricks[Deck::NoTrump][Deck::North] = marker;
     return analysis;
 }
 
@@ -40,7 +40,7 @@ QList<int> markers(const HandRecord &record)
     QList<int> found;
     for (const RecordBoard &board : record.boards) {
         const std::optional<BoardAnalysis> kept = AnalysisTags::read(board);
-        found << (kept ? kept->tricks[AnalysisTags::NoTrump][Deck::North] : 0);
+        found << (kept ? kept->tricks[Deck::NoTrump][Deck::North] : 0);
     }
     return found;
 }
