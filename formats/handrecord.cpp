@@ -36,6 +36,8 @@ RecordBoard RecordBoard::ofTags(const QList<std::pair<QString, QString>> &tags, 
     for (const auto &[name, value] : tags)
         board.m_text += PbnTags::tagText(name, value) + lineEnd;
     board.m_text += after.toUtf8() + lineEnd;
+    // A record of many boards holds many texts: none keeps room to grow.
+    board.m_text.squeeze();
     board.m_edited = true;
     return board;
 }

@@ -112,6 +112,8 @@ private:
     QList<std::pair<QString, QString>> m_inherited;
     bool m_edited = false;
 };
+// A list of many boards grows by moving them as bytes.
+Q_DECLARE_TYPEINFO(RecordBoard, Q_RELOCATABLE_TYPE);
 
 // A whole hand record: the file's header lines, then its boards.
 struct HandRecord {

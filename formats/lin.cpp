@@ -534,18 +534,19 @@ ReadDeal dealOf(const QString &value)
     return read;
 }
 
+// LIN's letters, else PBN's words.
 std::optional<Deck::Vulnerability> vulnerabilityOfLin(const QString &value)
 {
     const QString v = value.trimmed().toLower();
-    if (v == QLatin1String("o") || v == QLatin1String("0") || v == QLatin1String("-") || v == QLatin1String("none"))
+    if (v == QLatin1String("o") || v == QLatin1String("0"))
         return Deck::Vulnerability::None;
-    if (v == QLatin1String("n") || v == QLatin1String("ns"))
+    if (v == QLatin1String("n"))
         return Deck::Vulnerability::NS;
-    if (v == QLatin1String("e") || v == QLatin1String("ew"))
+    if (v == QLatin1String("e"))
         return Deck::Vulnerability::EW;
-    if (v == QLatin1String("b") || v == QLatin1String("both") || v == QLatin1String("all"))
+    if (v == QLatin1String("b"))
         return Deck::Vulnerability::All;
-    return std::nullopt;
+    return Deck::vulnerabilityOfWord(v);
 }
 
 QString tagLine(const QString &name, const QString &value)
@@ -651,7 +652,12 @@ RecordBoard boardOf(const QList<Reader::Pair> &pairs, int *number, QStringList *
             }
         } else if (key == QLatin1String("sv")) {
             const auto read = vulnerabilityOfLin(p.value);
-            if (read && given(p, &vulnerabilityLine, "vulnerability")) {
+            if (!read) {
+                problems << PbnFile::Problem{
+                    p.line, QStringLiteral("The vulnerability \"%1\" is not understood: it is o, n, e or b (None, NS, "
+                                           "EW, All).")
+                                .arg(printable(p.value, QuotedChars))};
+            } else if (given(p, &vulnerabilityLine, "vulnerability")) {
                 vulnerability = read;
                 used[i] = true;
             }

@@ -199,6 +199,8 @@ void TestLin::readingLeniently_data()
         << QStringLiteral("md|3s765h8765d8765c76, s432h432d432c5432 ,sakqjhakqdakqcakq,s1098hj109dj109cj1098|ah|board 12|sv|N|")
         << 12 << n << ns << full << "?" << "";
     QTest::newRow("CRLF") << QStringLiteral("md|3%1|ah|Board 5|sv|n|\r\n").arg(hands) << 5 << n << ns << full << "?" << "";
+    QTest::newRow("vulnerability in words") << QStringLiteral("md|3%1|ah|Board 5|sv|N-S|").arg(hands) << 5 << n << ns
+                                            << full << "?" << "";
     QTest::newRow("match record marker numbers the board")
         << QStringLiteral("qx|o14|md|3%1|sv|o|").arg(hands) << 14 << n << none << full << "?" << "{qx|o14|}";
 }
@@ -280,6 +282,10 @@ void TestLin::unusedPairsAreKept()
         QStringLiteral("qx|o3|st|Monday Pairs|md|1%1|ah|Round 2|sv|x|nt|well {played}|zz|?|").arg(hands));
     QVERIFY(read.ok());
     QCOMPARE(read.record.boards.size(), 1);
+    // A vulnerability nobody understands is told; the cycle stands in.
+    QCOMPARE(read.problems.size(), 1);
+    QCOMPARE(read.problems.first().text,
+             QStringLiteral("The vulnerability \"x\" is not understood: it is o, n, e or b (None, NS, EW, All)."));
     const QString text = read.record.boards.first().text();
     QVERIFY2(text.contains(QStringLiteral("qx|o3|st|Monday Pairs|ah|Round 2|sv|x|nt|well {played}|zz|?|")),
              qPrintable(text));

@@ -303,10 +303,14 @@ void TestRecordFile::memoryFollowsTheBoardsKept()
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             const QByteArray hundred = lin ? linBoards(100) : pbnBoards(100);
-            for (int i = 0; i < (lin ? 600 : 300); ++i)
+            for (int i = 0; i < 600; ++i)
                 QVERIFY(file.write(hundred) == hundred.size());
         }
         const qint64 fileKib = QFileInfo(path).size() / 1024;
+        // What reading needs whatever it keeps is there before measuring.
+        RecordFile::ReadOptions none;
+        none.keep = [](const RecordBoard &) { return false; };
+        QCOMPARE(RecordFile::read(path, none).boardsRead, 60000);
         if (!resetPeak() || peakKib() < 0)
             QSKIP("this system does not tell a process's peak memory");
 
@@ -314,17 +318,18 @@ void TestRecordFile::memoryFollowsTheBoardsKept()
         RecordFile::ReadOptions one;
         one.keep = [](const RecordBoard &board) { return board.number() == 99; };
         const RecordFile::ReadResult kept = RecordFile::read(path, one);
-        QCOMPARE(kept.record.boards.size(), lin ? 600 : 300);
+        QCOMPARE(kept.record.boards.size(), 600);
         const qint64 forOne = peakKib() - before;
         QVERIFY2(forOne < fileKib / 4, qPrintable(QStringLiteral("%1 KiB for a file of %2 KiB").arg(forOne).arg(fileKib)));
 
         QVERIFY(resetPeak());
         before = peakKib();
         const RecordFile::ReadResult whole = RecordFile::read(path);
-        QCOMPARE(whole.record.boards.size(), lin ? 60000 : 30000);
+        QCOMPARE(whole.record.boards.size(), 60000);
         const qint64 forAll = peakKib() - before;
-        // The LIN file is a third of its record's PBN.
-        const qint64 allowed = lin ? 12 * fileKib : 3 * fileKib;
+        // A LIN line becomes a board of the export format's fifteen tags,
+        // three times its length: the record is held in about its length.
+        const qint64 allowed = lin ? 5 * fileKib : 3 * fileKib;
         QVERIFY2(forAll < allowed, qPrintable(QStringLiteral("%1 KiB for a file of %2 KiB").arg(forAll).arg(fileKib)));
     }
 }
