@@ -18,6 +18,15 @@ QByteArray firstLineEnd(QByteArrayView text)
     return text.contains('\r') ? "\r" : QByteArray();
 }
 
+// What keeps the rest of a line apart once the text before it changes: "{}"
+// when it would start with "%", which makes a directive, or be a section
+// line, which the next rewrite of a section would take in; else nothing.
+QByteArray apart(QByteArrayView rest)
+{
+    const QByteArrayView line = rest.first(PbnTags::lineEnd(rest, 0));
+    return PbnTags::isSectionLine(line) || line.startsWith('%') ? QByteArray("{}") : QByteArray();
+}
+
 }
 
 struct RecordBoard::Place : PbnTags::Found {
@@ -210,7 +219,7 @@ void RecordBoard::insertAfterTags(const QByteArray &block)
     const qsizetype after = sectionEnd(*last);
     for (const qsizetype lineStart : std::as_const(plainLineStarts)) {
         if (lineStart > after) {
-            replaceText(lineStart, lineStart, block + newLine);
+            replaceText(lineStart, lineStart, block + newLine + apart(text.sliced(lineStart)));
             return;
         }
     }
@@ -220,18 +229,19 @@ void RecordBoard::insertAfterTags(const QByteArray &block)
     }
     // The board ends in commentary that is never closed: the block goes
     // just after the last tag, and what followed it on its line starts the
-    // next line, where a "%" must not make it a directive.
-    QByteArray inserted = newLine + block + newLine;
-    if (text.sliced(last->end).startsWith('%'))
-        inserted += ' ';
-    replaceText(last->end, last->end, inserted);
+    // next line.
+    replaceText(last->end, last->end, newLine + block + newLine + apart(text.sliced(last->end)));
 }
 
 void RecordBoard::cut(qsizetype start, qsizetype end)
 {
-    // A "%" that would come to start a line would make it a directive.
-    const bool lineStart = start == 0 || m_text.at(start - 1) == '\n' || m_text.at(start - 1) == '\r';
-    replaceText(start, end, lineStart && QByteArrayView(m_text).sliced(end).startsWith('%') ? QByteArray(" ") : QByteArray());
+    const QByteArrayView text(m_text);
+    qsizetype lineStart = start;
+    while (lineStart > 0 && text.at(lineStart - 1) != '\n' && text.at(lineStart - 1) != '\r')
+        --lineStart;
+    const QByteArray joined = text.sliced(lineStart, start - lineStart).toByteArray()
+        + text.sliced(end, PbnTags::lineEnd(text, end) - end).toByteArray();
+    replaceText(start, end, apart(joined));
 }
 
 void RecordBoard::setValue(const QString &name, const QString &value)
@@ -284,13 +294,13 @@ void RecordBoard::setTagWithSection(const QString &name, const QString &writtenV
         const QByteArrayView text(m_text);
         const bool aloneToItsLineEnd =
             PbnTags::isBlank(text.sliced(found->end, PbnTags::lineEnd(text, found->end) - found->end));
-        // Section lines cannot follow a tag that has more after it on its
-        // line: the tag moves to where a new one goes.
         if (aloneToItsLineEnd || lines.isEmpty()) {
             replaceText(found->start, sectionEnd(*found), written);
             return;
         }
-        cut(found->start, found->end);
+        // What followed the tag on its line goes on after its section.
+        replaceText(found->start, found->end, written + newLine + apart(text.sliced(found->end)));
+        return;
     }
     insertAfterTags(written);
 }
@@ -301,8 +311,8 @@ void RecordBoard::removeTag(const QString &name)
     if (!found)
         return;
     const QByteArrayView text(m_text);
-    qsizetype start = found->start;
-    qsizetype end = sectionEnd(*found);
+    const qsizetype start = found->start;
+    const qsizetype end = sectionEnd(*found);
     qsizetype lineStart = start;
     while (lineStart > 0 && text.at(lineStart - 1) != '\n' && text.at(lineStart - 1) != '\r')
         --lineStart;

@@ -104,7 +104,7 @@ private:
     // Puts a tag (and its section) after the last tag and its section, on
     // lines of its own, where it changes how nothing else reads.
     void insertAfterTags(const QByteArray &block);
-    // Takes a stretch out of a line.
+    // Takes a stretch out of a line, the line reading as it did otherwise.
     void cut(qsizetype start, qsizetype end);
     void replaceText(qsizetype start, qsizetype end, const QByteArray &with);
 

@@ -814,7 +814,10 @@ bool Reader::feed(QByteArrayView utf8)
     m_text.remove(0, m_pos);
     m_pos = 0;
     m_text.append(utf8);
-    readPairs(false);
+    // A pair ends only at a pipe or a line break: a long one is looked
+    // through once, not again with every piece.
+    if (utf8.contains('|') || utf8.contains('\n') || utf8.contains('\r'))
+        readPairs(false);
     return !m_stopped;
 }
 
@@ -823,7 +826,8 @@ void Reader::finish()
     if (m_stopped)
         return;
     readPairs(true);
-    if (!m_stopped && !m_current.isEmpty())
+    // Without a deal anywhere the text is no LIN: nothing is made of it.
+    if (!m_stopped && m_sawDeal && !m_current.isEmpty())
         takeBoard(std::exchange(m_current, {}));
 }
 

@@ -28,6 +28,10 @@ bool Reader::feed(QByteArrayView utf8)
         m_base = 0;
     }
     m_text.append(utf8);
+    // A line ends only at a break: a long line is looked through once, not
+    // again with every piece.
+    if (!utf8.contains('\n') && !utf8.contains('\r'))
+        return true;
     while (!m_stopped) {
         const qsizetype end = PbnTags::lineEnd(m_text, m_scanned);
         // A line is complete at its break; a CR at the end may be the

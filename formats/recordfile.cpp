@@ -182,7 +182,6 @@ ReadResult run(Source &source, const QString &path, const ReadOptions &options, 
     ReadResult result;
     for (;;) {
         result = ReadResult();
-        result.format = format;
         if (!source.rewind())
             return failed(ReadResult::Failure::Unreadable, source.error);
         // A keep that counts starts from nothing again.

@@ -5,7 +5,7 @@
 //
 // A file is read a piece at a time and each board is handed on as soon as
 // it is complete: a reader that keeps one board holds one board, and a whole
-// hand record takes about its file's size again, or less.
+// hand record takes little more memory than its text as PBN.
 #pragma once
 
 #include "handrecord.h"

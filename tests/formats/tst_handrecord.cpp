@@ -51,14 +51,15 @@ PbnFile::ReadResult read(const QString &text)
     return PbnFile::parse(text.toUtf8());
 }
 
-// Every tag of every board as "name=value", but those of the names given.
+// Every tag of every board as "name=value" and its section, but those of
+// the names given.
 QStringList tagsBut(const HandRecord &record, const QStringList &names)
 {
     QStringList tags;
     for (const RecordBoard &board : record.boards) {
         for (const RecordBoard::Tag &tag : board.tags()) {
             if (!names.contains(tag.name, Qt::CaseInsensitive))
-                tags << tag.name + u'=' + tag.value;
+                tags << tag.name + u'=' + tag.value << board.sectionLines(tag.name);
         }
         tags << QStringLiteral("--");
     }
@@ -328,6 +329,10 @@ void TestHandRecord::editsTouchNoOtherTag_data()
         << QStringLiteral("[Board \"1\"] [Dealer \"N\"] [Event \"Club\"]\n[Deal \"%1\"]\n").arg(SampleDeal) << "dealer";
     QTest::newRow("a new tag after an auction, no deal")
         << QStringLiteral("[Board \"1\"]\n[Auction \"N\"]\n1S Pass Pass Pass\n") << "result";
+    QTest::newRow("a table's tag with text after it")
+        << head + QStringLiteral("[OptimumResultTable \"x\"] %1\n[Result \"9\"]\n").arg(TableRows.left(7)) << "analysis";
+    QTest::newRow("the par taken from after a table")
+        << head + table + QStringLiteral("* [ParContract \"NS 4H\"]\n[OptimumScore \"NS 420\"]\n") << "no analysis";
     QTest::newRow("text after the last tag on its line") << head + QStringLiteral("[Own \"x\"] and more\n") << "analysis";
     QTest::newRow("commentary never closed after the last tag")
         << head + QStringLiteral("[Own \"x\"]%{ never closed\n[Fake \"y\"]\n") << "analysis";
@@ -349,6 +354,9 @@ void TestHandRecord::editsTouchNoOtherTag()
         analysis.optimumScore = QStringLiteral("NS 110");
         analysis.parContract = QStringLiteral("NS 1S");
         AnalysisTags::write(board, analysis);
+        edited = QStringList{"OptimumResultTable", "OptimumScore", "ParContract", "DoubleDummyTricks"};
+    } else if (edit == QLatin1String("no analysis")) {
+        AnalysisTags::remove(board);
         edited = QStringList{"OptimumResultTable", "OptimumScore", "ParContract", "DoubleDummyTricks"};
     } else if (edit == QLatin1String("dealer")) {
         board.setDealer(Deck::West);

@@ -4,6 +4,7 @@
 #include "recordfile.h"
 #include "testfiles.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -93,6 +94,7 @@ private slots:
     void quotedTextIsShortAndPrintable_data();
     void quotedTextIsShortAndPrintable();
     void memoryFollowsTheBoardsKept();
+    void oneLongLineIsReadInTime();
     void firstDeal_data();
     void firstDeal();
     void firstDealKeepsItsBoard();
@@ -331,6 +333,25 @@ void TestRecordFile::memoryFollowsTheBoardsKept()
         // three times its length: the record is held in about its length.
         const qint64 allowed = lin ? 5 * fileKib : 3 * fileKib;
         QVERIFY2(forAll < allowed, qPrintable(QStringLiteral("%1 KiB for a file of %2 KiB").arg(forAll).arg(fileKib)));
+    }
+}
+
+// A file with no line break (a disk image chosen by mistake) is looked
+// through once, not again with each piece read.
+void TestRecordFile::oneLongLineIsReadInTime()
+{
+    QTemporaryDir dir;
+    for (const QString &name : {QStringLiteral("zeros.pbn"), QStringLiteral("zeros.lin")}) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        // Sparse: the size costs no disk.
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(48 * 1024 * 1024));
+        file.close();
+        QElapsedTimer clock;
+        clock.start();
+        const RecordFile::ReadResult read = RecordFile::read(path);
+        QVERIFY(read.record.boards.isEmpty());
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
     }
 }
 
