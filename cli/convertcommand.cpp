@@ -44,9 +44,13 @@ int convertCommand(const QStringList &arguments)
     if (!read)
         return Failure;
     const HandRecord &record = read->record;
-    const QByteArray bytes = isPbn(out) ? PbnFile::serialize(record) : Lin::handRecordToLin(record).toUtf8();
+    QStringList leftOut;
+    const QByteArray bytes = isPbn(out) ? PbnFile::serialize(record) : Lin::handRecordToLin(record, &leftOut).toUtf8();
     if (writeOutput(out, bytes) != Success)
         return Failure;
+    // What LIN cannot carry is written without it, and said.
+    for (const QString &what : std::as_const(leftOut))
+        printError(QStringLiteral("%1: %2").arg(shownPath(out), what));
     return read->status();
 }
 

@@ -36,6 +36,7 @@ private slots:
     void intoADevice_data();
     void intoADevice();
     void toStandardOutput();
+    void convertTellsWhatLinLeavesOut();
     void largeWritesToAFullDisk_data();
     void largeWritesToAFullDisk();
     void fileTextIsShownEscapedAndShort_data();
@@ -322,6 +323,21 @@ void TestCommandFiles::toStandardOutput()
     result = runProgram({"deal", "-n", "2", "--seed", "5", "-o", "/dev/stdout"}, how);
     QCOMPARE(result.status, 0);
     QCOMPARE(contents(how.outputFile), dealt);
+}
+
+void TestCommandFiles::convertTellsWhatLinLeavesOut()
+{
+    // A board without a deal has no LIN line; the conversion says so and
+    // still writes the boards that have one.
+    QVERIFY(writeFile(file("nodeal.pbn"), "[Board \"1\"]\n[Deal \"" + QByteArray(OneDeal)
+                                              + "\"]\n\n[Board \"2\"]\n[Dealer \"E\"]\n"));
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("nodeal.lin"));
+    const TestSupport::ProgramResult result = runProgram({"convert", file("nodeal.pbn"), "-o", out});
+    QCOMPARE(result.status, 0);
+    QVERIFY2(result.err.contains(QLatin1String("nodeal.lin")) && result.err.contains(QLatin1String("Board 2")),
+             qPrintable(result.err));
+    QCOMPARE(contents(out).count('\n'), 1);
 }
 
 void TestCommandFiles::largeWritesToAFullDisk_data()
