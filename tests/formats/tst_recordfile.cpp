@@ -297,6 +297,11 @@ void TestRecordFile::quotedTextIsShortAndPrintable()
 // record costs at most three times its file.
 void TestRecordFile::memoryFollowsTheBoardsKept()
 {
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizer holds freed memory back to catch late reads, so the
+    // process's peak says nothing about what reading keeps.
+    QSKIP("the address sanitizer's quarantine hides what reading keeps");
+#endif
     QTemporaryDir dir;
     for (const QString &name : {QStringLiteral("big.pbn"), QStringLiteral("big.lin")}) {
         const bool lin = name.endsWith(QLatin1String("lin"));
