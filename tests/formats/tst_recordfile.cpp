@@ -1,3 +1,4 @@
+#include "heappeak.h"
 #include "lin.h"
 #include "pbnfile.h"
 #include "printable.h"
@@ -25,6 +26,12 @@ const QString Ladder = QStringLiteral("N:AKQJ.T98.765.432 T98.765.432.AKQJ 765.4
 // A published hand record, with two voids.
 const QString Voids = QStringLiteral("N:.63.AKQ987.A9732 A8654.KQ5.T.QJT6 J973.J98742.3.K4 KQT2.AT.J6542.85");
 const QString LinHands = QStringLiteral("S765H8765D8765C76,S432H432D432C5432,SAKQJHAKQDAKQCAKQ,ST98HJT9DJT9CJT98");
+// North makes all thirteen tricks in 3NT, as a played board's line from an
+// online table gives it.
+const QByteArray LinPlay = "mb|2N|mb|p|mb|3N|mb|p|mb|p|mb|p|pc|CJ|pc|C7|pc|C5|pc|CA|pc|SA|pc|ST|pc|S7|pc|S4|pc|SK|pc|S9|"
+                           "pc|S6|pc|S3|pc|SQ|pc|S8|pc|S5|pc|S2|pc|SJ|pc|HJ|pc|H8|pc|H4|pc|HA|pc|HT|pc|H7|pc|H3|pc|HK|pc|"
+                           "H9|pc|H6|pc|H2|pc|HQ|pc|DJ|pc|H5|pc|D4|pc|DA|pc|DT|pc|D8|pc|D3|pc|DK|pc|D9|pc|D7|pc|D2|pc|DQ|"
+                           "pc|CT|pc|D6|pc|C4|pc|CK|pc|C9|pc|C6|pc|C3|pc|CQ|pc|C8|pc|D5|pc|C2|";
 // The same hands as PBN gives them from North.
 const QString LinDeal = QStringLiteral("N:AKQJ.AKQ.AKQ.AKQ T98.JT9.JT9.JT98 765.8765.8765.76 432.432.432.5432");
 
@@ -44,6 +51,15 @@ QByteArray linBoards(int count)
     return text;
 }
 
+QByteArray playedLinBoards(int count)
+{
+    QByteArray text;
+    for (int board = 1; board <= count; ++board)
+        text += "pn|Sue,Walt,Nora,Ed|st||md|3" + LinHands.toLatin1() + "|rh||ah|Board " + QByteArray::number(board)
+                + "|sv|o|" + LinPlay + "\n";
+    return text;
+}
+
 // The bytes as a file of that name in the folder; its path.
 QString fileOf(const QTemporaryDir &dir, const QByteArray &bytes, const QString &name = QStringLiteral("deals.pbn"))
 {
@@ -60,24 +76,6 @@ QList<int> numbers(const HandRecord &record)
 }
 
 // The process's peak resident memory in KiB since it was last reset.
-qint64 peakKib()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-bool resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-}
-
 }
 
 class TestRecordFile : public QObject {
@@ -93,6 +91,7 @@ private slots:
     void encodings();
     void quotedTextIsShortAndPrintable_data();
     void quotedTextIsShortAndPrintable();
+    void memoryFollowsTheBoardsKept_data();
     void memoryFollowsTheBoardsKept();
     void oneLongLineIsReadInTime();
     void firstDeal_data();
@@ -293,52 +292,61 @@ void TestRecordFile::quotedTextIsShortAndPrintable()
     }
 }
 
+void TestRecordFile::memoryFollowsTheBoardsKept_data()
+{
+    QTest::addColumn<QByteArray>("hundredBoards");
+    QTest::addColumn<int>("hundreds");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("timesFile");
+    // Files of about 4 MB: large beside what reading needs whatever the
+    // file, small enough for the sanitizer build.
+    QTest::newRow("PBN") << pbnBoards(100) << 450 << "big.pbn" << 3;
+    QTest::newRow("LIN, boards played") << playedLinBoards(100) << 90 << "big.lin" << 3;
+    // A line of nothing but names and the deal becomes a board of the export
+    // format's fifteen tags, nearly three times its length.
+    QTest::newRow("LIN, deals only") << linBoards(100) << 400 << "bare.lin" << 5;
+}
+
 // A command that needs one board holds no more than that board; a whole
 // record costs at most three times its file.
 void TestRecordFile::memoryFollowsTheBoardsKept()
 {
-#ifdef __SANITIZE_ADDRESS__
-    // The sanitizer holds freed memory back to catch late reads, so the
-    // process's peak says nothing about what reading keeps.
-    QSKIP("the address sanitizer's quarantine hides what reading keeps");
-#endif
+    QFETCH(QByteArray, hundredBoards);
+    QFETCH(int, hundreds);
+    QFETCH(QString, name);
+    QFETCH(int, timesFile);
     QTemporaryDir dir;
-    for (const QString &name : {QStringLiteral("big.pbn"), QStringLiteral("big.lin")}) {
-        const bool lin = name.endsWith(QLatin1String("lin"));
-        const QString path = dir.filePath(name);
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            const QByteArray hundred = lin ? linBoards(100) : pbnBoards(100);
-            for (int i = 0; i < 600; ++i)
-                QVERIFY(file.write(hundred) == hundred.size());
-        }
-        const qint64 fileKib = QFileInfo(path).size() / 1024;
-        // What reading needs whatever it keeps is there before measuring.
-        RecordFile::ReadOptions none;
-        none.keep = [](const RecordBoard &) { return false; };
-        QCOMPARE(RecordFile::read(path, none).boardsRead, 60000);
-        if (!resetPeak() || peakKib() < 0)
-            QSKIP("this system does not tell a process's peak memory");
-
-        qint64 before = peakKib();
-        RecordFile::ReadOptions one;
-        one.keep = [](const RecordBoard &board) { return board.number() == 99; };
-        const RecordFile::ReadResult kept = RecordFile::read(path, one);
-        QCOMPARE(kept.record.boards.size(), 600);
-        const qint64 forOne = peakKib() - before;
-        QVERIFY2(forOne < fileKib / 4, qPrintable(QStringLiteral("%1 KiB for a file of %2 KiB").arg(forOne).arg(fileKib)));
-
-        QVERIFY(resetPeak());
-        before = peakKib();
-        const RecordFile::ReadResult whole = RecordFile::read(path);
-        QCOMPARE(whole.record.boards.size(), 60000);
-        const qint64 forAll = peakKib() - before;
-        // A LIN line becomes a board of the export format's fifteen tags,
-        // three times its length: the record is held in about its length.
-        const qint64 allowed = lin ? 5 * fileKib : 3 * fileKib;
-        QVERIFY2(forAll < allowed, qPrintable(QStringLiteral("%1 KiB for a file of %2 KiB").arg(forAll).arg(fileKib)));
+    const QString path = dir.filePath(name);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < hundreds; ++i)
+            QVERIFY(file.write(hundredBoards) == hundredBoards.size());
     }
+    const qint64 fileKib = QFileInfo(path).size() / 1024;
+    // What reading needs whatever it keeps is there before measuring.
+    QCOMPARE(RecordFile::read(fileOf(dir, hundredBoards, QStringLiteral("small.") + QFileInfo(name).suffix()))
+                 .record.boards.size(),
+             100);
+    if (!HeapPeak::reset() || HeapPeak::kibSinceReset() < 0)
+        QSKIP("this system does not tell a process's peak memory");
+    auto said = [&](qint64 kib) {
+        return QStringLiteral("%1 KiB for a file of %2 KiB (%3)").arg(kib).arg(fileKib).arg(QLatin1String(HeapPeak::method()));
+    };
+
+    RecordFile::ReadOptions one;
+    one.keep = [](const RecordBoard &board) { return board.number() == 99; };
+    const RecordFile::ReadResult kept = RecordFile::read(path, one);
+    QCOMPARE(kept.record.boards.size(), hundreds);
+    const qint64 forOne = HeapPeak::kibSinceReset();
+    QVERIFY2(forOne < fileKib / 4, qPrintable(said(forOne)));
+
+    QVERIFY(HeapPeak::reset());
+    const RecordFile::ReadResult whole = RecordFile::read(path);
+    QCOMPARE(whole.record.boards.size(), 100 * hundreds);
+    const qint64 forAll = HeapPeak::kibSinceReset();
+    qInfo("%s", qPrintable(said(forAll)));
+    QVERIFY2(forAll < timesFile * fileKib, qPrintable(said(forAll)));
 }
 
 // A file with no line break (a disk image chosen by mistake) is looked
