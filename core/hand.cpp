@@ -125,7 +125,9 @@ int Hand::suitQuality(int suit) const
     } else {
         if (h.ten)
             halves += honours >= 2 || h.jack ? 2 : 1;
-        if (h.nine && (h.ten || honours >= 2 || h.eight))
+        // A nine counts with the ten or the eight beside it, or with exactly
+        // two honours: with three it adds nothing they do not.
+        if (h.nine && (h.ten || h.eight || honours == 2))
             halves += 1;
     }
     // Points times length over ten, in hundredths.
@@ -143,15 +145,20 @@ int Hand::fourCs() const
         total += h.ace ? 300 : 0;
         if (h.king)
             total += h.length == 1 ? 50 : 200;
+        // A queen is worth less without the ace or king, and less again
+        // short; alone it is worth nothing.
         if (h.queen) {
             if (h.length >= 3)
                 total += h.ace || h.king ? 100 : 75;
-            else if (h.length == 2 && (h.ace || h.king))
-                total += 50;
+            else if (h.length == 2)
+                total += h.ace || h.king ? 75 : 50;
         }
+        // The jack and ten count with exactly the honours that make them
+        // useful.
         if (h.jack)
             total += higherThanJack == 2 ? 50 : higherThanJack == 1 ? 25 : 0;
-        if (h.ten && (higherThanJack + h.jack >= 2 || (h.nine && higherThanJack + h.jack >= 1)))
+        const int higherThanTen = higherThanJack + h.jack;
+        if (h.ten && (higherThanTen == 2 || (h.nine && higherThanTen == 1)))
             total += 25;
         total += suitQuality(suit);
         shortness += h.length == 0 ? 3 : h.length == 1 ? 2 : h.length == 2 ? 1 : 0;
