@@ -429,7 +429,7 @@ void Compiler::expectClose(const Token &open)
 {
     if (accept(QStringLiteral(")")))
         return;
-    if (peek().kind == Kind::End)
+    if (peek().kind == Kind::End || (peek().kind == Kind::Word && isStatementWord(peek().text)))
         fail(open, QStringLiteral("unbalanced parenthesis: this '(' is never closed."));
     fail(peek(), QStringLiteral("')' expected here, to close the '(' at %1:%2, not %3.")
                      .arg(open.line)
@@ -1136,11 +1136,12 @@ std::optional<QString> scriptText(const QByteArray &bytes, Problem *problem)
         *problem = {1, 1, QStringLiteral("the file is not text; a script is a text file.")};
         return std::nullopt;
     }
+    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
     QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
+    QString text = utf8.decode(body);
     if (utf8.hasError()) {
         // Older scripts were written in Latin-1.
-        text = QString::fromLatin1(bytes);
+        text = QString::fromLatin1(body);
     }
     for (QChar c : std::as_const(text)) {
         if (c.category() == QChar::Other_Control && c != u'\n' && c != u'\r' && c != u'\t' && c != u'\f'
@@ -1149,8 +1150,6 @@ std::optional<QString> scriptText(const QByteArray &bytes, Problem *problem)
             return std::nullopt;
         }
     }
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
     // Old Macintosh line ends count as line ends too.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');

@@ -223,6 +223,14 @@ void ScriptDealer::planShapeFirst()
     }
 }
 
+void ScriptDealer::allowShapeFirst(bool allowed)
+{
+    m_shapeSeat = 0;
+    m_shapeFraction = 1;
+    if (allowed)
+        planShapeFirst();
+}
+
 void ScriptDealer::dealPlain(Random &random, Holdings &holdings)
 {
     holdings = m_predealt;

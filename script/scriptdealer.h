@@ -58,6 +58,10 @@ public:
     quint64 runBlock(quint64 block, quint64 limit, const std::function<bool(quint64 tryIndex)> &found,
                      const std::atomic_bool *cancel = nullptr);
 
+    // Whether a rare shape may be dealt first (it may by default); plain
+    // rejection otherwise, for comparison.
+    void allowShapeFirst(bool allowed);
+
     Evaluator &evaluator() { return m_evaluator; }
     QString failure() const { return m_evaluator.failure(); }
     // Whether one hand's shape is dealt first, and which seat's.
