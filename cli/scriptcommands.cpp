@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <algorithm>
 #include <random>
 
 namespace CommandLine {
@@ -120,8 +121,13 @@ int scriptDeal(const ScriptDealRequest &request)
             return Failure;
         }
     }
-    if (request.actions) {
+    const bool printsPbn = std::any_of(script->actions.cbegin(), script->actions.cend(), [](const DealScript::Action &a) {
+        return a.kind == DealScript::ActionKind::PrintPbn;
+    });
+    if (request.actions)
         out.write(printer.finish());
+    // The run's figures, unless the output is to be read as PBN.
+    if (request.actions && !printsPbn) {
         char trailer[200];
         std::snprintf(trailer, sizeof trailer,
                       "Generated %llu hands\nProduced %lld hands\nInitial random seed %llu\nTime needed %8.3f sec\n",
