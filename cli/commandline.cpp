@@ -24,7 +24,8 @@ struct Command {
 const QList<Command> &commands()
 {
     static const QList<Command> list = {
-        {"deal", "Deals random boards and writes them as PBN.", dealCommand},
+        {"deal", "Deals random boards, or boards that satisfy a script, and writes them as PBN.", dealCommand},
+        {"filter", "Keeps the boards of a hand record that satisfy a script.", filterCommand},
         {"analyze", "Adds double-dummy tables and par to the boards of a hand record.",
          [](const QStringList &arguments) { return analyzeCommand(arguments, QStringLiteral("analyze")); }},
         // The window's menu says "Analyse All".

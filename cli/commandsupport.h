@@ -91,6 +91,19 @@ QCommandLineOption blackAndWhiteOption();
 
 // The commands, each given the words after its name; each returns its status.
 int dealCommand(const QStringList &arguments);
+int filterCommand(const QStringList &arguments);
+
+// deal --script: boards that satisfy a script, as a hand record, or the
+// script's actions' output.
+struct ScriptDealRequest {
+    QString scriptPath;
+    std::optional<qint64> count;   // else the script's produce
+    std::optional<quint64> seed;   // else one from the system
+    qint64 firstBoard = 1;
+    QString output;                // empty for standard output
+    bool actions = false;
+};
+int scriptDeal(const ScriptDealRequest &request);
 // name: as the command was typed, analyze or analyse.
 int analyzeCommand(const QStringList &arguments, const QString &name);
 int convertCommand(const QStringList &arguments);

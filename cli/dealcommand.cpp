@@ -8,15 +8,19 @@
 namespace CommandLine {
 
 // tetrahand deal [-n COUNT] [--seed N] [--first-board N] [-o OUT.pbn]
+//                [--script FILE [--actions]]
 int dealCommand(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Deals random boards and writes them as PBN 2.1, numbered from "
                                                     "the first board, with dealer and vulnerability by the usual "
-                                                    "cycle."));
+                                                    "cycle. With --script, deals boards that satisfy the script "
+                                                    "(in the dealer language), with the script's dealer and "
+                                                    "vulnerability when it sets them."));
     const QCommandLineOption count({QStringLiteral("n"), QStringLiteral("count")},
-                                   QStringLiteral("How many boards (default 1)."), QStringLiteral("COUNT"),
-                                   QStringLiteral("1"));
+                                   QStringLiteral("How many boards (default 1; with --script, the script's produce, "
+                                                  "else 16)."),
+                                   QStringLiteral("COUNT"));
     // --key was its first name; scripts that use it keep working.
     const QCommandLineOption seed({QStringLiteral("seed"), QStringLiteral("key")},
                                   QStringLiteral("Deals the same boards again for the same number."),
@@ -26,13 +30,22 @@ int dealCommand(const QStringList &arguments)
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("Writes to this file instead of standard output."),
                                     QStringLiteral("OUT.pbn"));
-    parser.addOptions({count, seed, first, output});
+    const QCommandLineOption script(QStringLiteral("script"),
+                                    QStringLiteral("Deals only boards that satisfy this script, giving up after the "
+                                                   "script's generate (default 10000000) deals."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption actions(QStringLiteral("actions"),
+                                     QStringLiteral("With --script: writes what the script's action section prints, "
+                                                    "in the dealer program's layouts, instead of PBN."));
+    parser.addOptions({count, seed, first, output, script, actions});
     if (const auto status = parse(parser, QStringLiteral("deal"), arguments))
         return *status;
     auto wrong = [&parser](const QString &what) { return usageError(parser, QStringLiteral("deal"), what); };
     if (!parser.positionalArguments().isEmpty())
         return wrong(QStringLiteral("deal takes no file names; write to one with -o."));
-    const auto boards = wholeNumber(parser.value(count), 1, 10'000'000);
+    if (parser.isSet(actions) && !parser.isSet(script))
+        return wrong(QStringLiteral("--actions needs a script: --script FILE."));
+    const auto boards = wholeNumber(parser.isSet(count) ? parser.value(count) : QStringLiteral("1"), 1, 10'000'000);
     if (!boards)
         return wrong(QStringLiteral("the count must be a whole number from 1 to 10000000."));
     const auto firstBoard = wholeNumber(parser.value(first), 1, 1'000'000'000);
@@ -44,6 +57,17 @@ int dealCommand(const QStringList &arguments)
         seedValue = parser.value(seed).toULongLong(&ok);
         if (!ok)
             return wrong(QStringLiteral("the seed must be a whole number from 0."));
+    }
+    if (parser.isSet(script)) {
+        ScriptDealRequest request;
+        request.scriptPath = parser.value(script);
+        if (parser.isSet(count))
+            request.count = *boards;
+        request.seed = seedValue;
+        request.firstBoard = *firstBoard;
+        request.output = parser.value(output);
+        request.actions = parser.isSet(actions);
+        return scriptDeal(request);
     }
 
     // Written board by board: a hundred thousand boards never sit in memory.

@@ -25,6 +25,7 @@ struct Hand {
     std::array<int, Deck::SuitCount> shape() const;
     // Ace 2, king 1.
     int controls() const;
+    int controls(int suit) const;
     // How many of the suit's `count` highest cards are held: of the ace and
     // king for 2, down to the ten for 5.
     int topHonours(int suit, int count) const;
@@ -33,4 +34,12 @@ struct Hand {
     // only the ace in a singleton and the ace and king in a doubleton.
     int losers(int suit) const;
     int losers() const;
+
+    // The "Four C's" evaluation of Kaplan and Rubens (The Bridge World,
+    // October 1982), in hundredths of a point so that it stays whole: about
+    // 1200 for a minimum opening bid. The suit's quality is its high-card
+    // points, with the long-suit and spot-card corrections, times its
+    // length over ten.
+    int suitQuality(int suit) const;
+    int fourCs() const;
 };

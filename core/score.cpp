@@ -62,6 +62,16 @@ int northSouthScore(const Contract &contract, Vulnerability vulnerability, int t
     return isNorthSouth(contract.declarer) ? score : -score;
 }
 
+int imps(int scoreDifference)
+{
+    // The upper end of each step of the table, 0 IMPs to 23.
+    static constexpr int StepEnds[] = {10,   40,   80,   120,  160,  210,  260,  310,  360,  420,  490,  590,
+                                       740,  890,  1090, 1290, 1490, 1740, 1990, 2240, 2490, 2990, 3490, 3990};
+    const qint64 size = qAbs(qint64(scoreDifference));
+    const int steps = int(std::upper_bound(std::begin(StepEnds), std::end(StepEnds), size - 1) - std::begin(StepEnds));
+    return scoreDifference < 0 ? -steps : steps;
+}
+
 QString sideScoreText(int northSouthScore)
 {
     return northSouthScore < 0 ? QStringLiteral("EW %1").arg(-northSouthScore)

@@ -17,6 +17,11 @@ int contractScore(const Contract &contract, bool vulnerable, int tricks);
 // The same from North-South's side, vulnerable as the board says.
 int northSouthScore(const Contract &contract, Vulnerability vulnerability, int tricks);
 
+// A score difference in international match points, with its sign: 0 for
+// up to 10, 1 from 20 (anything above 10) to 40, ... 24 from 4000 on. A
+// difference between the table's steps counts as the next step up.
+int imps(int scoreDifference);
+
 // "NS 420", "EW 300", "NS 0" for North-South's score, as a hand record
 // states par.
 QString sideScoreText(int northSouthScore);

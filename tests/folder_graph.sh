@@ -7,6 +7,7 @@
 #   output   a board as pictures, pages and text
 #   solver   the double-dummy solver process and its client
 #   deal     the main window's rules
+#   script   the language of dealing scripts
 #   toolkit  everything that waits for a person
 #   formats  PBN, LIN and the other files of deals
 #   core     the bridge vocabulary
@@ -19,14 +20,15 @@ declare -A allowed=(
     [formats]="formats core"
     [toolkit]="toolkit"
     [deal]="deal formats core"
+    [script]="script core"
     [solver]="solver formats core"
     [output]="output formats core"
     [help]="help toolkit"
     [update]="update toolkit"
-    [cli]="cli output solver formats core"
-    [ui]="ui output solver deal formats core toolkit"
-    [app]="app cli ui help update output solver deal formats core toolkit"
-    [bench]="bench app cli ui help update output solver deal formats core toolkit"
+    [cli]="cli output solver script formats core"
+    [ui]="ui output solver deal script formats core toolkit"
+    [app]="app cli ui help update output solver deal script formats core toolkit"
+    [bench]="bench app cli ui help update output solver deal script formats core toolkit"
 )
 
 declare -A home

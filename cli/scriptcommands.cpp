@@ -1,0 +1,207 @@
+#include "commandsupport.h"
+
+#include "pbnfile.h"
+#include "safefile.h"
+#include "scriptactions.h"
+#include "scriptdealer.h"
+#include "solverclient.h"
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <algorithm>
+#include <random>
+
+namespace CommandLine {
+
+namespace {
+
+// The script's tricks() through the solver process, one table a deal.
+DealScript::TricksFunction solverTricks()
+{
+    return [](const Deal &deal, QString *error) -> std::optional<DealScript::TrickTable> {
+        DoubleDummy::SolverClient solver;
+        DoubleDummy::Analysis answer;
+        QEventLoop loop;
+        QObject::connect(&solver, &DoubleDummy::SolverClient::answered, &loop,
+                         [&answer, &loop](quint64, const DoubleDummy::Analysis &analysis) {
+                             answer = analysis;
+                             loop.quit();
+                         });
+        solver.solve(deal);
+        loop.exec();
+        if (!answer.ok()) {
+            *error = answer.error;
+            return std::nullopt;
+        }
+        return answer.table.tricks;
+    };
+}
+
+// The compiled script, or nothing with its problem told.
+std::shared_ptr<const DealScript::Script> compiledScript(const QString &path)
+{
+    QString readError;
+    const DealScript::Compiled compiled = DealScript::compileFile(path, &readError);
+    if (!readError.isEmpty()) {
+        printError(QStringLiteral("%1: %2").arg(shownPath(path), readError));
+        return nullptr;
+    }
+    if (!compiled.ok()) {
+        printError(compiled.problem.located(shownPath(path)));
+        return nullptr;
+    }
+    return compiled.script;
+}
+
+QCommandLineOption scriptOption()
+{
+    return QCommandLineOption(QStringLiteral("script"),
+                              QStringLiteral("The conditions, as a script in the dealer language."),
+                              QStringLiteral("FILE"));
+}
+
+constexpr qint64 DefaultGenerate = 10'000'000;
+constexpr qint64 DefaultBoards = 16;
+// What the action section prints when neither the command line nor the
+// script says how many deals: some deals to look at, or a large sample for
+// statistics.
+constexpr qint64 DefaultPrinted = 40;
+
+}
+
+int scriptDeal(const ScriptDealRequest &request)
+{
+    const std::shared_ptr<const DealScript::Script> script = compiledScript(request.scriptPath);
+    if (!script)
+        return Failure;
+    const qint64 limit = script->generate.value_or(DefaultGenerate);
+    qint64 wanted = request.count.value_or(script->produce.value_or(DefaultBoards));
+    if (request.actions && !request.count && !script->produce)
+        wanted = script->printsDeals() ? DefaultPrinted : limit;
+    quint64 seed = 0;
+    if (request.seed) {
+        seed = *request.seed;
+    } else {
+        std::random_device device;
+        seed = (quint64(device()) << 32) | device();
+    }
+
+    SafeFile::Writer out(request.output.isEmpty() ? QString::fromLatin1(SafeFile::StandardOutput) : request.output);
+    if (const QString error = out.begin(); !error.isEmpty())
+        return outputFailed(request.output, error);
+    QElapsedTimer clock;
+    clock.start();
+    DealScript::ScriptDealer dealer(script, seed, script->usesTricks ? solverTricks() : DealScript::TricksFunction());
+    DealScript::ActionPrinter printer(script, QFileInfo(request.scriptPath).fileName(), seed);
+    if (!request.actions)
+        out.write(HandRecord::fresh().header.toUtf8());
+    qint64 produced = 0;
+    quint64 tries = 0;
+    auto found = [&](quint64) {
+        ++produced;
+        if (request.actions) {
+            out.write(printer.deal(dealer.evaluator(), produced));
+        } else {
+            RecordBoard board = RecordBoard::fresh(int(request.firstBoard + produced - 1), dealer.evaluator().deal());
+            if (script->dealer)
+                board.setDealer(script->dealer);
+            if (script->vulnerability)
+                board.setVulnerability(*script->vulnerability);
+            out.write(board.utf8());
+        }
+        return produced < wanted && out.failure().isEmpty();
+    };
+    for (quint64 block = 0; produced < wanted && tries < quint64(limit) && out.failure().isEmpty(); ++block) {
+        tries += dealer.runBlock(block, quint64(limit), found);
+        if (!dealer.failure().isEmpty()) {
+            out.cancel();
+            printError(QStringLiteral("%1: %2").arg(shownPath(request.scriptPath), dealer.failure()));
+            return Failure;
+        }
+    }
+    const bool printsPbn = std::any_of(script->actions.cbegin(), script->actions.cend(), [](const DealScript::Action &a) {
+        return a.kind == DealScript::ActionKind::PrintPbn;
+    });
+    if (request.actions)
+        out.write(printer.finish());
+    // The run's figures, unless the output is to be read as PBN.
+    if (request.actions && !printsPbn) {
+        char trailer[200];
+        std::snprintf(trailer, sizeof trailer,
+                      "Generated %llu hands\nProduced %lld hands\nInitial random seed %llu\nTime needed %8.3f sec\n",
+                      static_cast<unsigned long long>(tries), static_cast<long long>(produced),
+                      static_cast<unsigned long long>(seed), double(clock.elapsed()) / 1000.0);
+        out.write(trailer);
+    }
+    if (const QString error = out.commit(); !error.isEmpty())
+        return outputFailed(request.output, error);
+    if (produced < wanted && !request.actions) {
+        printError(QStringLiteral("%1: gave up after %2 deals, the script's limit (generate), with %3 of the %4 boards "
+                                  "found; they are written.")
+                       .arg(shownPath(request.scriptPath))
+                       .arg(tries)
+                       .arg(produced)
+                       .arg(wanted));
+        return Failure;
+    }
+    return Success;
+}
+
+// tetrahand filter --script FILE IN [-o OUT.pbn]
+int filterCommand(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Keeps the boards of a hand record whose deal satisfies a script's condition, and writes them as PBN, "
+        "each exactly as it was. The script's predeal lines say which cards a seat must hold; generate, produce "
+        "and the actions are not used. Boards without all four hands are never kept."));
+    parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The hand record, PBN or LIN."));
+    const QCommandLineOption script = scriptOption();
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("Writes to this file instead of standard output."),
+                                    QStringLiteral("OUT.pbn"));
+    parser.addOptions({script, output});
+    if (const auto status = parse(parser, QStringLiteral("filter"), arguments))
+        return *status;
+    auto wrong = [&parser](const QString &what) { return usageError(parser, QStringLiteral("filter"), what); };
+    if (parser.positionalArguments().size() != 1)
+        return wrong(QStringLiteral("filter reads one hand record."));
+    if (!parser.isSet(script))
+        return wrong(QStringLiteral("filter needs the script: --script FILE."));
+    const QString in = parser.positionalArguments().constFirst();
+    const QString path = parser.value(output);
+    if (const auto refused = refuseOutputOverInput(parser, QStringLiteral("filter"), in, path))
+        return *refused;
+
+    const std::shared_ptr<const DealScript::Script> compiled = compiledScript(parser.value(script));
+    if (!compiled)
+        return Failure;
+    DealScript::Evaluator evaluator(compiled, compiled->usesTricks ? solverTricks() : DealScript::TricksFunction());
+    const Deal &predeal = compiled->predeal;
+    const std::optional<CommandRecord> read = readRecord(in, [&](const RecordBoard &board) {
+        if (!evaluator.failure().isEmpty())
+            return false;
+        const std::optional<Deal> deal = board.deal();
+        if (!deal || !deal->isComplete())
+            return false;
+        for (int card = 1; card <= Deck::CardCount; ++card) {
+            if (predeal.seatOfCard[card] != 0 && predeal.seatOfCard[card] != deal->seatOfCard[card])
+                return false;
+        }
+        evaluator.setDeal(DealScript::holdingsOf(*deal));
+        return evaluator.accepts();
+    });
+    if (!read)
+        return Failure;
+    if (!evaluator.failure().isEmpty()) {
+        printError(QStringLiteral("%1: %2").arg(shownPath(parser.value(script)), evaluator.failure()));
+        return Failure;
+    }
+    if (writeOutput(path, PbnFile::serialize(read->record)) != Success)
+        return Failure;
+    return read->status();
+}
+
+}

@@ -1,0 +1,57 @@
+// A script's action section: what it prints for each deal it accepts, and
+// at the end (the pages of print, averages, frequency tables), in the
+// layouts players' pipelines already read.
+#pragma once
+
+#include "dealscript.h"
+#include "scriptevaluator.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace DealScript {
+
+// A hand as the actions write it: "K 3 2 " one suit a line, "- " for a
+// void; compact, "K32.AKQJ96.53.K7".
+QString spacedHolding(Deck::RankSet ranks);
+QString compactHand(const std::array<Deck::RankSet, Deck::SuitCount> &hand);
+
+class ActionPrinter {
+public:
+    // file and seed name the run in printpbn's Event tag.
+    ActionPrinter(std::shared_ptr<const Script> script, const QString &file, quint64 seed);
+
+    // What the actions print for an accepted deal, the evaluator holding
+    // it; number counts the accepted deals from 1.
+    QByteArray deal(Evaluator &evaluator, qint64 number);
+    // What the actions print once dealing is over.
+    QByteArray finish() const;
+
+    // The averages and frequencies, for a window to show as a table: one
+    // entry an action, in the script's order.
+    struct Statistic {
+        const Action *action = nullptr;
+        qint64 count = 0;            // deals counted
+        double sum = 0;              // average
+        std::vector<qint64> cells;   // frequency: (rows + 2) x (columns + 2), low and high included
+    };
+    const QList<Statistic> &statistics() const { return m_statistics; }
+
+private:
+    struct Page {
+        const Action *action = nullptr;
+        QList<std::pair<qint64, Holdings>> deals;
+    };
+
+    std::shared_ptr<const Script> m_script;
+    QList<Action> m_actions;
+    QString m_event;
+    QString m_date;
+    QList<Statistic> m_statistics;
+    QList<Page> m_pages;
+};
+
+}
