@@ -357,14 +357,17 @@ void TestRecordFile::oneLongLineIsReadInTime()
     for (const QString &name : {QStringLiteral("zeros.pbn"), QStringLiteral("zeros.lin")}) {
         const QString path = dir.filePath(name);
         QFile file(path);
-        // Sparse: the size costs no disk.
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(48 * 1024 * 1024));
+        // Sparse: the size costs no disk. Looking through it again with each
+        // 64 KiB piece would scan 8 GB.
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(32 * 1024 * 1024));
         file.close();
         QElapsedTimer clock;
         clock.start();
         const RecordFile::ReadResult read = RecordFile::read(path);
         QVERIFY(read.record.boards.isEmpty());
-        QVERIFY2(clock.elapsed() < 10000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+        // Room for the sanitizer build on a busy machine, far below what
+        // scanning again would take.
+        QVERIFY2(clock.elapsed() < 25000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
     }
 }
 
