@@ -40,8 +40,9 @@ function(tetrahand_share_pch)
     _tetrahand_targets_below("${PROJECT_SOURCE_DIR}" targets)
     foreach(target IN LISTS targets)
         get_target_property(type ${target} TYPE)
-        # The fuzzers are built with the fuzzer's own instrumentation.
-        if(target STREQUAL "tetrahand_pch" OR target MATCHES "^fuzz_"
+        # A target optimised on its own would not match the header.
+        get_target_property(own ${target} TETRAHAND_OWN_OPTIMISATION)
+        if(target STREQUAL "tetrahand_pch" OR own
            OR NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE|OBJECT_LIBRARY)$")
             continue()
         endif()
