@@ -53,7 +53,12 @@ RecordBoard RecordBoard::ofTags(const QList<std::pair<QString, QString>> &tags, 
 
 RecordBoard RecordBoard::fresh(int number, const Deal &deal, const QString &newLine)
 {
-    const int dealer = Deck::dealerOfBoard(number);
+    return fresh(number, deal, BoardConditions::ofBoard(number), newLine);
+}
+
+RecordBoard RecordBoard::fresh(int number, const Deal &deal, const BoardConditions &conditions, const QString &newLine)
+{
+    const int dealer = conditions.dealer;
     const QString unknown = QStringLiteral("?");
     return ofTags({{QStringLiteral("Event"), unknown},
                    {QStringLiteral("Site"), unknown},
@@ -64,7 +69,7 @@ RecordBoard RecordBoard::fresh(int number, const Deal &deal, const QString &newL
                    {QStringLiteral("East"), unknown},
                    {QStringLiteral("South"), unknown},
                    {QStringLiteral("Dealer"), Deck::seatLetter(dealer)},
-                   {QStringLiteral("Vulnerable"), Deck::vulnerabilityWord(Deck::vulnerabilityOfBoard(number))},
+                   {QStringLiteral("Vulnerable"), Deck::vulnerabilityWord(conditions.vulnerability)},
                    {QStringLiteral("Deal"), Pbn::formatDealValue(deal, dealer)},
                    {QStringLiteral("Scoring"), unknown},
                    {QStringLiteral("Declarer"), unknown},
