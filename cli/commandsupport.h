@@ -102,6 +102,7 @@ struct ScriptDealRequest {
     qint64 firstBoard = 1;
     QString output;                // empty for standard output
     bool actions = false;
+    int threads = 0;               // one a core
 };
 int scriptDeal(const ScriptDealRequest &request);
 // name: as the command was typed, analyze or analyse.

@@ -37,7 +37,11 @@ int dealCommand(const QStringList &arguments)
     const QCommandLineOption actions(QStringLiteral("actions"),
                                      QStringLiteral("With --script: writes what the script's action section prints, "
                                                     "in the dealer program's layouts, instead of PBN."));
-    parser.addOptions({count, seed, first, output, script, actions});
+    const QCommandLineOption threads(QStringLiteral("threads"),
+                                     QStringLiteral("With --script: deals on this many threads (default: one a "
+                                                    "core). The boards are the same whatever the number."),
+                                     QStringLiteral("N"), QStringLiteral("0"));
+    parser.addOptions({count, seed, first, output, script, actions, threads});
     if (const auto status = parse(parser, QStringLiteral("deal"), arguments))
         return *status;
     auto wrong = [&parser](const QString &what) { return usageError(parser, QStringLiteral("deal"), what); };
@@ -58,8 +62,12 @@ int dealCommand(const QStringList &arguments)
         if (!ok)
             return wrong(QStringLiteral("the seed must be a whole number from 0."));
     }
+    const auto threadCount = wholeNumber(parser.value(threads), 0, 1024);
+    if (!threadCount)
+        return wrong(QStringLiteral("the number of threads must be a whole number from 0 (one a core) to 1024."));
     if (parser.isSet(script)) {
         ScriptDealRequest request;
+        request.threads = int(*threadCount);
         request.scriptPath = parser.value(script);
         if (parser.isSet(count))
             request.count = *boards;

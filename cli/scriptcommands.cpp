@@ -3,7 +3,7 @@
 #include "pbnfile.h"
 #include "safefile.h"
 #include "scriptactions.h"
-#include "scriptdealer.h"
+#include "dealingrun.h"
 #include "solverclient.h"
 
 #include <QCommandLineParser>
@@ -91,29 +91,33 @@ int scriptDeal(const ScriptDealRequest &request)
         return outputFailed(request.output, error);
     QElapsedTimer clock;
     clock.start();
-    DealScript::ScriptDealer dealer(script, seed, script->usesTricks ? solverTricks() : DealScript::TricksFunction());
+    const DealScript::TricksFunction tricks = script->usesTricks ? solverTricks() : DealScript::TricksFunction();
+    DealScript::DealingRun run(script, seed, request.threads, tricks);
+    // The deals are handed over in order on this thread; this evaluator
+    // works out what the actions print.
+    DealScript::Evaluator evaluator(script, tricks);
     DealScript::ActionPrinter printer(script, QFileInfo(request.scriptPath).fileName(), seed);
     if (!request.actions)
         out.write(HandRecord::fresh().header.toUtf8());
     qint64 produced = 0;
-    quint64 tries = 0;
-    auto found = [&](quint64) {
+    auto found = [&](const DealScript::Holdings &holdings, quint64) {
         ++produced;
         if (request.actions) {
-            out.write(printer.deal(dealer.evaluator(), produced));
+            evaluator.setDeal(holdings);
+            out.write(printer.deal(evaluator, produced));
         } else {
             const int number = int(request.firstBoard + produced - 1);
-            out.write(RecordBoard::fresh(number, dealer.evaluator().deal(), script->boardConditions(number)).utf8());
+            out.write(RecordBoard::fresh(number, DealScript::dealOf(holdings), script->boardConditions(number)).utf8());
         }
-        return produced < wanted && out.failure().isEmpty();
+        return out.failure().isEmpty() && evaluator.failure().isEmpty();
     };
-    for (quint64 block = 0; produced < wanted && tries < quint64(limit) && out.failure().isEmpty(); ++block) {
-        tries += dealer.runBlock(block, quint64(limit), found);
-        if (!dealer.failure().isEmpty()) {
-            out.cancel();
-            printError(QStringLiteral("%1: %2").arg(shownPath(request.scriptPath), dealer.failure()));
-            return Failure;
-        }
+    const DealScript::DealingRun::Outcome outcome = run.run(quint64(wanted), quint64(limit), found);
+    const quint64 tries = outcome.progress.tries;
+    const QString failure = !outcome.failure.isEmpty() ? outcome.failure : evaluator.failure();
+    if (!failure.isEmpty()) {
+        out.cancel();
+        printError(QStringLiteral("%1: %2").arg(shownPath(request.scriptPath), failure));
+        return Failure;
     }
     const bool printsPbn = std::any_of(script->actions.cbegin(), script->actions.cend(), [](const DealScript::Action &a) {
         return a.kind == DealScript::ActionKind::PrintPbn;

@@ -58,24 +58,31 @@ RecordBoard RecordBoard::fresh(int number, const Deal &deal, const QString &newL
 
 RecordBoard RecordBoard::fresh(int number, const Deal &deal, const BoardConditions &conditions, const QString &newLine)
 {
+    // Written byte by byte, as ofTags would write them: dealing makes a
+    // hundred thousand boards, and none of these values needs escaping.
     const int dealer = conditions.dealer;
-    const QString unknown = QStringLiteral("?");
-    return ofTags({{QStringLiteral("Event"), unknown},
-                   {QStringLiteral("Site"), unknown},
-                   {QStringLiteral("Date"), QStringLiteral("????.??.??")},
-                   {QStringLiteral("Board"), QString::number(number)},
-                   {QStringLiteral("West"), unknown},
-                   {QStringLiteral("North"), unknown},
-                   {QStringLiteral("East"), unknown},
-                   {QStringLiteral("South"), unknown},
-                   {QStringLiteral("Dealer"), Deck::seatLetter(dealer)},
-                   {QStringLiteral("Vulnerable"), Deck::vulnerabilityWord(conditions.vulnerability)},
-                   {QStringLiteral("Deal"), Pbn::formatDealValue(deal, dealer)},
-                   {QStringLiteral("Scoring"), unknown},
-                   {QStringLiteral("Declarer"), unknown},
-                   {QStringLiteral("Contract"), unknown},
-                   {QStringLiteral("Result"), unknown}},
-                  QString(), newLine);
+    const QByteArray lineEnd = newLine.toUtf8();
+    RecordBoard board;
+    QByteArray &text = board.m_text;
+    text.reserve(330);
+    auto tag = [&](const char *name, QByteArrayView value) {
+        text.append('[').append(name).append(" \"").append(value).append("\"]").append(lineEnd);
+    };
+    tag("Event", "?");
+    tag("Site", "?");
+    tag("Date", "????.??.??");
+    tag("Board", QByteArray::number(number));
+    for (const char *seat : {"West", "North", "East", "South"})
+        tag(seat, "?");
+    tag("Dealer", Deck::seatLetter(dealer).toLatin1());
+    tag("Vulnerable", Deck::vulnerabilityWord(conditions.vulnerability).toLatin1());
+    tag("Deal", Pbn::formatDealValue(deal, dealer).toLatin1());
+    for (const char *name : {"Scoring", "Declarer", "Contract", "Result"})
+        tag(name, "?");
+    text.append(lineEnd);
+    text.squeeze();
+    board.m_edited = true;
+    return board;
 }
 
 namespace {

@@ -223,26 +223,31 @@ QString formatDealValue(const Deal &deal, int first)
     int start = 0;
     while (start < 3 && Clockwise[start] != first)
         ++start;
-    QStringList hands;
+    // Written into a buffer: dealing writes a hundred thousand of these. The
+    // longest is "N:" and four hands of 13 cards, 3 dots and a space each.
+    char text[2 + 4 * (Deck::RankCount + 4)];
+    int at = 0;
+    text[at++] = Deck::seatName(first).at(0).toLatin1();
+    text[at++] = ':';
     for (int i = 0; i < 4; ++i) {
+        if (i > 0)
+            text[at++] = ' ';
         const int seat = Clockwise[(start + i) % 4];
         if (deal.cardCount(seat) == 0) {
-            hands << QStringLiteral("-");
+            text[at++] = '-';
             continue;
         }
-        QStringList suits;
         for (int suit = 0; suit < Deck::SuitCount; ++suit) {
+            if (suit > 0)
+                text[at++] = '.';
             const Deck::RankSet held = deal.holding(seat, suit);
-            QString ranks;
             for (int rank = 1; rank <= Deck::RankCount; ++rank) {
                 if (Deck::hasRank(held, rank))
-                    ranks += QLatin1Char(RankLetters[rank - 1]);
+                    text[at++] = RankLetters[rank - 1];
             }
-            suits << ranks;
         }
-        hands << suits.join(u'.');
     }
-    return Deck::seatName(first).left(1) + u':' + hands.join(u' ');
+    return QString::fromLatin1(text, at);
 }
 
 QString exportPbn(const Deal &deal)

@@ -1,12 +1,14 @@
 #include "conditionsrun.h"
 
 #include "scriptactions.h"
-#include "scriptdealer.h"
+#include "solverclient.h"
+#include "dealingrun.h"
 
 #include <QFuture>
 #include <QtConcurrent>
 #include <algorithm>
 #include <atomic>
+#include <future>
 
 namespace {
 
@@ -84,37 +86,36 @@ struct ConditionsRun::Shared {
 
 namespace {
 
-// The dealing itself, on a worker thread.
+// The dealing itself, on a worker thread; the run deals on every core.
 ConditionsOutcome dealToScript(const std::shared_ptr<const DealScript::Script> &script, qint64 wanted, quint64 seed,
-                               std::atomic<quint64> &tries, std::atomic<qint64> &accepted, const std::atomic_bool &cancel)
+                               std::atomic<quint64> &tries, std::atomic<qint64> &accepted, const std::atomic_bool &cancel,
+                               const DealScript::TricksFunction &tricks)
 {
     ConditionsOutcome outcome;
     outcome.seed = seed;
     outcome.limit = quint64(script->generate.value_or(DealScript::DefaultGenerate));
-    DealScript::ScriptDealer dealer(script, seed);
+    DealScript::DealingRun run(script, seed, 0, script->usesTricks ? tricks : DealScript::TricksFunction());
+    // The statistics are taken here, on the deals in the order handed over.
+    DealScript::Evaluator evaluator(script, script->usesTricks ? tricks : DealScript::TricksFunction());
     DealScript::ActionPrinter printer(script, QString(), seed);
     const bool statistics = hasStatistics(*script);
-    auto found = [&](quint64) {
-        outcome.deals << dealer.evaluator().deal();
-        if (statistics)
-            printer.deal(dealer.evaluator(), outcome.deals.size());
-        accepted.store(outcome.deals.size(), std::memory_order_relaxed);
-        return outcome.deals.size() < wanted;
+    auto found = [&](const DealScript::Holdings &holdings, quint64) {
+        outcome.deals << DealScript::dealOf(holdings);
+        if (statistics) {
+            evaluator.setDeal(holdings);
+            printer.deal(evaluator, outcome.deals.size());
+        }
+        return evaluator.failure().isEmpty();
     };
-    for (quint64 block = 0; outcome.deals.size() < wanted && outcome.tries < outcome.limit; ++block) {
-        if (cancel.load()) {
-            outcome.cancelled = true;
-            break;
-        }
-        outcome.tries += dealer.runBlock(block, outcome.limit, found, &cancel);
-        tries.store(outcome.tries, std::memory_order_relaxed);
-        if (!dealer.failure().isEmpty()) {
-            outcome.failure = dealer.failure();
-            break;
-        }
-    }
-    if (cancel.load() && outcome.deals.size() < wanted && outcome.failure.isEmpty())
-        outcome.cancelled = true;
+    auto progressed = [&](const DealScript::DealingRun::Progress &progress) {
+        tries.store(progress.tries, std::memory_order_relaxed);
+        accepted.store(qint64(progress.accepted), std::memory_order_relaxed);
+    };
+    const DealScript::DealingRun::Outcome ran = run.run(quint64(wanted), outcome.limit, found, &cancel, progressed);
+    progressed(ran.progress);
+    outcome.tries = ran.progress.tries;
+    outcome.cancelled = ran.cancelled;
+    outcome.failure = !ran.failure.isEmpty() ? ran.failure : evaluator.failure();
     outcome.statistics = statisticRows(printer);
     return outcome;
 }
@@ -143,8 +144,8 @@ void ConditionsRun::start(std::shared_ptr<const DealScript::Script> script, qint
     m_running = true;
     m_shared = std::make_shared<Shared>();
     const std::shared_ptr<Shared> shared = m_shared;
-    shared->work = QtConcurrent::run([shared, script = std::move(script), count, seed] {
-        return dealToScript(script, count, seed, shared->tries, shared->accepted, shared->cancel);
+    shared->work = QtConcurrent::run([shared, script = std::move(script), count, seed, tricks = solverTricks(shared)] {
+        return dealToScript(script, count, seed, shared->tries, shared->accepted, shared->cancel, tricks);
     });
     shared->work.then(this, [this, shared](const ConditionsOutcome &outcome) {
         // A later run has nothing to do with this one's end.
@@ -157,6 +158,35 @@ void ConditionsRun::start(std::shared_ptr<const DealScript::Script> script, qint
     });
     m_progress.start();
     emit progressed(0, 0);
+}
+
+DealScript::TricksFunction ConditionsRun::solverTricks(const std::shared_ptr<Shared> &shared)
+{
+    // The solver's connection belongs to this thread: the worker asks
+    // through it here and waits for the answer, looking at the cancel flag
+    // now and then, so that neither a cancel nor this object's end ever
+    // waits on the solver.
+    return [this, shared](const Deal &deal, QString *error) -> std::optional<DealScript::TrickTable> {
+        auto answer = std::make_shared<std::promise<DoubleDummy::Analysis>>();
+        std::future<DoubleDummy::Analysis> answered = answer->get_future();
+        QMetaObject::invokeMethod(this, [this, deal, answer] {
+            DoubleDummy::SolverConnection::shared().tables({deal}, this, [answer](int, const DoubleDummy::Analysis &analysis) {
+                answer->set_value(analysis);
+            });
+        });
+        while (answered.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+            if (shared->cancel.load()) {
+                *error = QStringLiteral("cancelled.");
+                return std::nullopt;
+            }
+        }
+        const DoubleDummy::Analysis analysis = answered.get();
+        if (!analysis.ok()) {
+            *error = analysis.error;
+            return std::nullopt;
+        }
+        return analysis.table.tricks;
+    };
 }
 
 void ConditionsRun::cancel()

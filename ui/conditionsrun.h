@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dealscript.h"
+#include "scriptevaluator.h"
 
 #include <QList>
 #include <QObject>
@@ -69,6 +70,9 @@ signals:
 
 private:
     struct Shared;
+    // The script's tricks() through the program's solver process.
+    DealScript::TricksFunction solverTricks(const std::shared_ptr<Shared> &shared);
+
     std::shared_ptr<Shared> m_shared;
     QTimer m_progress;
     bool m_running = false;

@@ -1,10 +1,12 @@
 // The dealing language: what expressions are worth on hand-worked deals,
 // what is wrong with broken scripts, and whether the dealer deals fairly.
+#include "dealingrun.h"
 #include "dealscript.h"
 #include "scriptactions.h"
 #include "scriptdealer.h"
 #include "scripttesting.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 #include <cmath>
 
@@ -111,6 +113,9 @@ private slots:
 
     void sameSeedSameDeals();
     void blocksStandAlone();
+    void threadsGiveTheSameBoards_data();
+    void threadsGiveTheSameBoards();
+    void cancelStopsAllThreads();
     void predealHolds();
     void fairDeals();
     void rareShapeDealtFirst();
@@ -408,6 +413,71 @@ void TestDealScript::sameSeedSameDeals()
     for (const auto &[t, deal] : first) {
         QVERIFY(deal.isComplete());
         QVERIFY(deal.hand(Deck::North).highCardPoints() >= 15);
+    }
+}
+
+void TestDealScript::threadsGiveTheSameBoards_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<quint64>("wanted");
+    QTest::addColumn<quint64>("limit");
+    // Many boards a block, boards spread over many blocks, a run that ends
+    // at the limit in a block's middle, and a rare shape dealt first.
+    QTest::newRow("every deal") << QStringLiteral("condition 1") << quint64(3000) << quint64(1'000'000);
+    QTest::newRow("a strong notrump") << QStringLiteral("hcp(south) >= 15 && hcp(south) <= 17 && shape(south, any 4333 + any 4432)")
+                                      << quint64(300) << quint64(1'000'000);
+    QTest::newRow("gives up") << QStringLiteral("hcp(north) >= 25") << quint64(1'000'000) << quint64(100'000 + 17);
+    QTest::newRow("shape first") << QStringLiteral("shape(west, any 8500)") << quint64(50) << quint64(10'000'000);
+}
+
+void TestDealScript::threadsGiveTheSameBoards()
+{
+    QFETCH(QString, script);
+    QFETCH(quint64, wanted);
+    QFETCH(quint64, limit);
+    const DealScript::Compiled compiled = DealScript::compile(script);
+    QVERIFY(compiled.ok());
+    auto deals = [&](int threads, quint64 *tries) {
+        DealScript::DealingRun run(compiled.script, 2026, threads);
+        QList<std::pair<quint64, Deal>> found;
+        const DealScript::DealingRun::Outcome outcome = run.run(wanted, limit, [&](const DealScript::Holdings &h, quint64 t) {
+            found.append({t, DealScript::dealOf(h)});
+            return true;
+        });
+        *tries = outcome.progress.tries;
+        return found;
+    };
+    quint64 oneTries = 0;
+    const auto one = deals(1, &oneTries);
+    QVERIFY(!one.isEmpty());
+    QVERIFY(quint64(one.size()) <= wanted);
+    for (int threads : {2, 3}) {
+        quint64 tries = 0;
+        QCOMPARE(deals(threads, &tries), one);
+        QCOMPARE(tries, oneTries);
+    }
+}
+
+void TestDealScript::cancelStopsAllThreads()
+{
+    // Nothing is ever accepted: only the cancel ends the run.
+    const DealScript::Compiled compiled = DealScript::compile(QStringLiteral("hcp(north) > 40"));
+    QVERIFY(compiled.ok());
+    for (int threads : {1, 2}) {
+        DealScript::DealingRun run(compiled.script, 1, threads);
+        std::atomic_bool cancel{false};
+        quint64 reports = 0;
+        QElapsedTimer clock;
+        clock.start();
+        const DealScript::DealingRun::Outcome outcome = run.run(
+            1, std::numeric_limits<quint64>::max() / 2, [](const DealScript::Holdings &, quint64) { return true; },
+            &cancel, [&](const DealScript::DealingRun::Progress &) {
+                if (++reports == 20)
+                    cancel = true;
+            });
+        QVERIFY(outcome.cancelled);
+        QCOMPARE(outcome.progress.accepted, quint64(0));
+        QVERIFY2(clock.elapsed() < 20'000, qPrintable(QString::number(clock.elapsed())));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "onewindow.h"
 #include "openwindows.h"
 #include "scriptevaluator.h"
+#include "solverclient.h"
 #include "scripteditor.h"
 #include "testmain.h"
 
@@ -86,6 +87,7 @@ private slots:
     void cancelStopsALongRun();
     void givesUpWithWhatItFound();
     void statisticsTable();
+    void tricksThroughTheSolver();
     void openAndSave();
     void openRefusesWhatIsNotAScript();
     void dealTheRestKeepsTheTickedCards();
@@ -112,6 +114,7 @@ private:
 
 void TestConditionsWindow::initTestCase()
 {
+    DoubleDummy::setSolverProgram(QStringLiteral(TETRAHAND_TEST_SOLVER));
     m_app = new App(this);
     QVERIFY(QTest::qWaitFor([] { return OneWindow<Window1>::open() != nullptr; }));
     w = Window1::instance();
@@ -426,6 +429,22 @@ void TestConditionsWindow::statisticsTable()
     QCOMPARE(bothRows.size(), both.size());
     for (auto it = both.cbegin(); it != both.cend(); ++it)
         QCOMPARE(bothRows.value(it.key()), counted(it.value()));
+}
+
+// tricks() asks the program's solver, from the dealing thread.
+void TestConditionsWindow::tricksThroughTheSolver()
+{
+    QVERIFY(openWindow());
+    m_window->setScriptText(QStringLiteral("hcp(north) + hcp(south) >= 24 && tricks(south, notrump) >= 9\n"
+                                           "action average \"tricks\" tricks(south, notrump)"));
+    m_window->setBoardCount(2);
+    m_window->setSeedText(QStringLiteral("5"));
+    dealAndWait(m_window);
+    QVERIFY2(m_window->statusText().startsWith(QStringLiteral("2 boards dealt")), qPrintable(m_window->statusText()));
+    QCOMPARE(records().first()->record().boards.size(), 2);
+    auto *table = child<QTableWidget>("ConditionsStatistics");
+    QCOMPARE(table->rowCount(), 1);
+    QVERIFY(table->item(0, 1)->text().toDouble() >= 9);
 }
 
 void TestConditionsWindow::openAndSave()
