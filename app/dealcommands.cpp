@@ -140,9 +140,12 @@ void showConditionsWindow()
 void dealRestToConditions(Window1 &window)
 {
     const QString runName = QStringLiteral("DealRestToConditionsRun");
-    // One search at a time; the one under way answers this choice too.
-    if (window.findChild<ConditionsRun *>(runName))
+    // Chosen again while it searches, it stops: a script whose condition
+    // hardly ever holds may search for a long time.
+    if (auto *searching = window.findChild<ConditionsRun *>(runName)) {
+        searching->cancel();
         return;
+    }
     const ConditionsWindow *open = OneWindow<ConditionsWindow>::open();
     const QString text = open ? open->scriptText() : ConditionsWindow::lastScript();
     const DealScript::Compiled compiled = DealScript::compile(text);
@@ -166,6 +169,8 @@ void dealRestToConditions(Window1 &window)
                      [&window, run, ticked, script = merged.script](const ConditionsOutcome &outcome) {
                          run->deleteLater();
                          window.unsetCursor();
+                         if (outcome.cancelled)
+                             return;
                          if (!outcome.failure.isEmpty()) {
                              toolkit().messageBox(outcome.failure);
                              return;

@@ -25,7 +25,8 @@ void dealRestAtRandom(Window1 &window);
 // that the script of Deal to Conditions holds, the cards ticked predealt as
 // the script's own predeal would be. Without a script, or with one that has
 // a problem, the Deal to Conditions window comes to the front instead. A
-// deal found after the ticks have changed is dropped.
+// deal found after the ticks have changed is dropped; chosen again while it
+// searches, it stops.
 void dealRestToConditions(Window1 &window);
 // Deal > Deal to Conditions...
 void showConditionsWindow();

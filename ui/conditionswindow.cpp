@@ -141,6 +141,7 @@ ConditionsWindow::ConditionsWindow(QWidget *parent)
     m_statistics->setAccessibleName(QStringLiteral("Averages and frequencies"));
     m_statistics->setHorizontalHeaderLabels({QStringLiteral("Statistic"), QStringLiteral("Value"), QStringLiteral("Deals")});
     m_statistics->verticalHeader()->hide();
+    m_statistics->verticalHeader()->setDefaultSectionSize(m_statistics->fontMetrics().height() + 6);
     m_statistics->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_statistics->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_statistics->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -206,7 +207,7 @@ ConditionsWindow::ConditionsWindow(QWidget *parent)
     compileNow();
     updateTitle();
     enableButtons();
-    resize(640, 560);
+    resize(660, 700);
     m_editor->setFocus(Qt::OtherFocusReason);
 }
 
@@ -314,8 +315,12 @@ void ConditionsWindow::setStatus(const QString &text)
 
 void ConditionsWindow::enableButtons()
 {
-    m_deal->setEnabled(!m_run.running());
-    m_cancel->setEnabled(m_run.running());
+    // The button coming on first, so that the focus of the one going off
+    // moves to it.
+    QPushButton *on = m_run.running() ? m_cancel : m_deal;
+    QPushButton *off = m_run.running() ? m_deal : m_cancel;
+    on->setEnabled(true);
+    off->setEnabled(false);
 }
 
 void ConditionsWindow::updateTitle()
@@ -357,7 +362,6 @@ void ConditionsWindow::deal()
     setStatus(QStringLiteral("Dealing..."));
     m_run.start(m_dealing, m_wanted, seed);
     enableButtons();
-    m_cancel->setFocus(Qt::OtherFocusReason);
 }
 
 void ConditionsWindow::cancel()
@@ -372,8 +376,12 @@ void ConditionsWindow::showProgress(quint64 tries, qint64 accepted)
 
 void ConditionsWindow::finish(const ConditionsOutcome &outcome)
 {
+    // The focus stays where the person left it, unless on Cancel, now
+    // of no use.
+    const bool onCancel = m_cancel->hasFocus();
     enableButtons();
-    m_deal->setFocus(Qt::OtherFocusReason);
+    if (onCancel)
+        m_deal->setFocus(Qt::OtherFocusReason);
     showStatistics(outcome.statistics);
     const qint64 found = outcome.deals.size();
     if (outcome.cancelled) {

@@ -4,7 +4,6 @@
 #include "conditionswindow.h"
 #include "dealload.h"
 #include "handrecordwindow.h"
-#include "menuitems.h"
 #include "onewindow.h"
 #include "openwindows.h"
 #include "scriptevaluator.h"
@@ -94,8 +93,11 @@ private slots:
     void dealTheRestProblems_data();
     void dealTheRestProblems();
     void dealTheRestWithoutAScriptOpensTheWindow();
+    void dealTheRestStopsWhenChosenAgain();
 
 private:
+    // A main window's menu item, as chosen there.
+    void choose(const char *item) { QVERIFY(w->menuHandlers().run(QString::fromLatin1(item))); }
     ConditionsWindow *openWindow();
     // Deals and waits for the run to end.
     void dealAndWait(ConditionsWindow *window);
@@ -138,7 +140,7 @@ void TestConditionsWindow::cleanup()
 
 ConditionsWindow *TestConditionsWindow::openWindow()
 {
-    TestSupport::menuItem(w, "DealDealtoConditions")->trigger();
+    choose("DealDealtoConditions");
     m_window = OneWindow<ConditionsWindow>::open();
     return m_window;
 }
@@ -515,7 +517,7 @@ void TestConditionsWindow::dealTheRestKeepsTheTickedCards()
         w->checkBox(box)->click();
     const Deal before = DealLoad::tickedCards(w->module1());
     // The window's last script serves after the window has closed.
-    TestSupport::menuItem(w, "DealDealtheResttoConditions")->trigger();
+    choose("DealDealtheResttoConditions");
     QTRY_VERIFY(w->module1().HandsDisplayed);
     QCOMPARE(kit().messages, QStringList());
     TestSupport::verifyInvariants(w);
@@ -564,7 +566,7 @@ void TestConditionsWindow::dealTheRestProblems()
         w->checkBox(box)->click();
     kit().clear();
     const auto before = TestSupport::snapshot(w);
-    TestSupport::menuItem(w, "DealDealtheResttoConditions")->trigger();
+    choose("DealDealtheResttoConditions");
     QTRY_COMPARE(kit().messages, QStringList{message});
     QVERIFY(TestSupport::snapshot(w) == before);
 }
@@ -576,15 +578,34 @@ void TestConditionsWindow::dealTheRestWithoutAScriptOpensTheWindow()
     m_window->close();
     QVERIFY(!OneWindow<ConditionsWindow>::open());
     const auto before = TestSupport::snapshot(w);
-    TestSupport::menuItem(w, "DealDealtheResttoConditions")->trigger();
+    choose("DealDealtheResttoConditions");
     QVERIFY(OneWindow<ConditionsWindow>::open());
     // And with a problem in the script the window shows it.
     OneWindow<ConditionsWindow>::open()->setScriptText(QStringLiteral("hcp(north) >"));
     OneWindow<ConditionsWindow>::open()->close();
-    TestSupport::menuItem(w, "DealDealtheResttoConditions")->trigger();
+    choose("DealDealtheResttoConditions");
     ConditionsWindow *shown = OneWindow<ConditionsWindow>::open();
     QVERIFY(shown);
     QCOMPARE(shown->editor()->markedLine(), 1);
+    QCOMPARE(kit().messages, QStringList());
+    QVERIFY(TestSupport::snapshot(w) == before);
+}
+
+// A script that hardly ever holds could search for minutes: choosing the
+// item again stops it, quietly, the board as it was.
+void TestConditionsWindow::dealTheRestStopsWhenChosenAgain()
+{
+    QVERIFY(openWindow());
+    m_window->setScriptText(QStringLiteral("generate 2000000000\nhcp(north) > 37"));
+    const auto before = TestSupport::snapshot(w);
+    choose("DealDealtheResttoConditions");
+    auto *run = w->findChild<ConditionsRun *>();
+    QVERIFY(run && run->running());
+    QCOMPARE(w->cursor().shape(), Qt::BusyCursor);
+    QTRY_VERIFY(run->tries() > 0);
+    choose("DealDealtheResttoConditions");
+    QTRY_VERIFY(!w->findChild<ConditionsRun *>());
+    QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(kit().messages, QStringList());
     QVERIFY(TestSupport::snapshot(w) == before);
 }
