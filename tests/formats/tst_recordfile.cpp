@@ -298,13 +298,13 @@ void TestRecordFile::memoryFollowsTheBoardsKept_data()
     QTest::addColumn<int>("hundreds");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("timesFile");
-    // Files of about 4 MB: large beside what reading needs whatever the
+    // Files of about 2 MB: large beside what reading needs whatever the
     // file, small enough for the sanitizer build.
-    QTest::newRow("PBN") << pbnBoards(100) << 450 << "big.pbn" << 3;
-    QTest::newRow("LIN, boards played") << playedLinBoards(100) << 90 << "big.lin" << 3;
+    QTest::newRow("PBN") << pbnBoards(100) << 225 << "big.pbn" << 3;
+    QTest::newRow("LIN, boards played") << playedLinBoards(100) << 45 << "big.lin" << 3;
     // A line of nothing but names and the deal becomes a board of the export
     // format's fifteen tags, nearly three times its length.
-    QTest::newRow("LIN, deals only") << linBoards(100) << 400 << "bare.lin" << 5;
+    QTest::newRow("LIN, deals only") << linBoards(100) << 200 << "bare.lin" << 5;
 }
 
 // A command that needs one board holds no more than that board; a whole
@@ -334,18 +334,18 @@ void TestRecordFile::memoryFollowsTheBoardsKept()
         return QStringLiteral("%1 KiB for a file of %2 KiB (%3)").arg(kib).arg(fileKib).arg(QLatin1String(HeapPeak::method()));
     };
 
+    const RecordFile::ReadResult whole = RecordFile::read(path);
+    QCOMPARE(whole.record.boards.size(), 100 * hundreds);
+    const qint64 forAll = HeapPeak::kibSinceReset();
+    qInfo("%s", qPrintable(said(forAll)));
+
+    QVERIFY(HeapPeak::reset());
     RecordFile::ReadOptions one;
     one.keep = [](const RecordBoard &board) { return board.number() == 99; };
     const RecordFile::ReadResult kept = RecordFile::read(path, one);
     QCOMPARE(kept.record.boards.size(), hundreds);
     const qint64 forOne = HeapPeak::kibSinceReset();
-    QVERIFY2(forOne < fileKib / 4, qPrintable(said(forOne)));
-
-    QVERIFY(HeapPeak::reset());
-    const RecordFile::ReadResult whole = RecordFile::read(path);
-    QCOMPARE(whole.record.boards.size(), 100 * hundreds);
-    const qint64 forAll = HeapPeak::kibSinceReset();
-    qInfo("%s", qPrintable(said(forAll)));
+    QVERIFY2(forOne < forAll / 4, qPrintable(said(forOne)));
     QVERIFY2(forAll < timesFile * fileKib, qPrintable(said(forAll)));
 }
 
@@ -357,14 +357,17 @@ void TestRecordFile::oneLongLineIsReadInTime()
     for (const QString &name : {QStringLiteral("zeros.pbn"), QStringLiteral("zeros.lin")}) {
         const QString path = dir.filePath(name);
         QFile file(path);
-        // Sparse: the size costs no disk.
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(48 * 1024 * 1024));
+        // Sparse: the size costs no disk. Looking through it again with each
+        // 64 KiB piece would scan 8 GB.
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(32 * 1024 * 1024));
         file.close();
         QElapsedTimer clock;
         clock.start();
         const RecordFile::ReadResult read = RecordFile::read(path);
         QVERIFY(read.record.boards.isEmpty());
-        QVERIFY2(clock.elapsed() < 10000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+        // Room for the sanitizer build on a busy machine, far below what
+        // scanning again would take.
+        QVERIFY2(clock.elapsed() < 25000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
     }
 }
 

@@ -571,10 +571,14 @@ void TestDealScript::fairDeals()
     for (int a = 0; a <= 4; ++a)
         for (int k = 0; k <= 4; ++k)
             for (int q = 0; q <= 4; ++q)
-                for (int j = 0; j <= 4; ++j)
+                for (int j = 0; j <= 4; ++j) {
+                    // Thirteen cards hold at most 37 points.
+                    if (a + k + q + j > 13)
+                        continue;
                     pointShares[size_t(4 * a + 3 * k + 2 * q + j)] += double(binomial(4, a) * binomial(4, k) * binomial(4, q)
                                                                              * binomial(4, j) * binomial(36, 13 - a - k - q - j))
                         / hands;
+                }
     std::vector<double> lengthShares;
     for (int l = 0; l <= 13; ++l)
         lengthShares.push_back(double(binomial(13, l) * binomial(39, 13 - l)) / hands);

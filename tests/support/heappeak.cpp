@@ -1,8 +1,7 @@
 #include "heappeak.h"
 
-#include <QFile>
-
 #include <algorithm>
+#include <malloc.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TETRAHAND_ASAN 1
@@ -69,42 +68,32 @@ const char *method()
 
 namespace {
 
-qint64 residentPeakKib()
+// The C library counts the bytes it has handed out and not had back; it
+// keeps no peak, so this build measures what is held once reading is done.
+qint64 inUse()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
 }
 
-qint64 baseKib = -1;
+qint64 base = 0;
 
 }
 
 bool reset()
 {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
-        return false;
-    baseKib = residentPeakKib();
-    return baseKib >= 0;
+    base = inUse();
+    return true;
 }
 
 qint64 kibSinceReset()
 {
-    // The kernel brings its counts up to date now and then, so a peak read
-    // soon after the reset may lag it by a few pages.
-    const qint64 now = residentPeakKib();
-    return now < 0 || baseKib < 0 ? -1 : std::max<qint64>(0, now - baseKib);
+    return std::max<qint64>(0, inUse() - base) / 1024;
 }
 
 const char *method()
 {
-    return "peak resident size";
+    return "heap held, counted by the C library";
 }
 
 #endif

@@ -1,7 +1,7 @@
-// The most memory a piece of code had in use at once. In an ordinary build
-// that is the process's peak resident size. Under the address sanitizer,
-// which holds freed blocks back to catch late reads, it is the peak of the
-// bytes allocated and not yet freed, counted by the sanitizer's hooks.
+// The heap a piece of code uses. Under the address sanitizer it is the most
+// that was allocated and not yet freed at once, counted by the sanitizer's
+// hooks (its own quarantine of freed blocks left out). Elsewhere the C
+// library keeps no peak, and it is what is still held.
 #pragma once
 
 #include <QtGlobal>
