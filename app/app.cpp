@@ -2,6 +2,7 @@
 
 #include "aboutbox.h"
 #include "analysiswindow.h"
+#include "conditionswindow.h"
 #include "folders.h"
 #include "handrecordwindow.h"
 #include "help.h"
@@ -53,6 +54,9 @@ App::~App()
     OneWindow<Window1>::whenMade({});
     OneWindow<Help>::whenMade({});
     OneWindow<updateWindow>::whenMade({});
+    OneWindow<ConditionsWindow>::whenMade({});
+    // A run under way stops with its window.
+    OneWindow<ConditionsWindow>::destroy();
     // A solve under way ends with its window, so quitting never waits for it.
     OneWindow<AnalysisWindow>::destroy();
     OneWindow<Window1>::destroy();
@@ -93,6 +97,12 @@ void App::wireWindows()
         connect(main, &Window1::handRecordFileRequested, this, [this](const QString &path) { openHandRecord(path); });
         connect(main, &Window1::newHandRecordRequested, this, [this] { newHandRecord(); });
         connect(main, &Window1::openHandRecordRequested, this, [this] { askForHandRecord(); });
+    });
+    // Boards dealt to conditions arrive in a new hand record.
+    OneWindow<ConditionsWindow>::whenMade([this](ConditionsWindow *conditions) {
+        connect(conditions, &ConditionsWindow::boardsDealt, this, [this](const HandRecord &record) {
+            newHandRecord()->appendBoards(record.boards, QStringLiteral("Deal to Conditions"));
+        });
     });
     // Its Copy and Select All keep their items enabled in the menu bar in use.
     OneWindow<Help>::whenMade([this](Help *help) { help->setApplicationMenuBar(m_menuBar1); });

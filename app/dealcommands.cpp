@@ -1,9 +1,12 @@
 #include "dealcommands.h"
 
 #include "board.h"
+#include "conditionsrun.h"
+#include "conditionswindow.h"
 #include "dealload.h"
 #include "folders.h"
 #include "module1.h"
+#include "onewindow.h"
 #include "pbn.h"
 #include "randomdeal.h"
 #include "recordfile.h"
@@ -16,6 +19,7 @@
 #include <QFileInfo>
 #include <QFuture>
 #include <QGuiApplication>
+#include <QRandomGenerator>
 #include <QtConcurrent>
 
 namespace DealCommands {
@@ -122,6 +126,68 @@ void dealRestAtRandom(Window1 &window)
     // Only the entered seats are filled; South takes what is left, as Show
     // Hands gives it. The board stays the one it was.
     window.putDeal(*RandomDealer().complete(ticked), window.conditions());
+}
+
+}
+
+namespace DealCommands {
+
+void showConditionsWindow()
+{
+    OneWindow<ConditionsWindow>::show();
+}
+
+void dealRestToConditions(Window1 &window)
+{
+    const QString runName = QStringLiteral("DealRestToConditionsRun");
+    // Chosen again while it searches, it stops: a script whose condition
+    // hardly ever holds may search for a long time.
+    if (auto *searching = window.findChild<ConditionsRun *>(runName)) {
+        searching->cancel();
+        return;
+    }
+    const ConditionsWindow *open = OneWindow<ConditionsWindow>::open();
+    const QString text = open ? open->scriptText() : ConditionsWindow::lastScript();
+    const DealScript::Compiled compiled = DealScript::compile(text);
+    if (text.trimmed().isEmpty() || !compiled.ok()) {
+        // The window shows the script's problem, or where to write one.
+        showConditionsWindow();
+        return;
+    }
+    const Deal ticked = DealLoad::tickedCards(window.module1());
+    const DealScript::Compiled merged = DealScript::withPredeal(compiled.script, ticked);
+    if (!merged.ok()) {
+        QString message = merged.problem.text;
+        message[0] = message.at(0).toUpper();
+        toolkit().messageBox(message);
+        return;
+    }
+    auto *run = new ConditionsRun(&window);
+    run->setObjectName(runName);
+    window.setCursor(Qt::BusyCursor);
+    QObject::connect(run, &ConditionsRun::finished, &window,
+                     [&window, run, ticked, script = merged.script](const ConditionsOutcome &outcome) {
+                         run->deleteLater();
+                         window.unsetCursor();
+                         if (outcome.cancelled)
+                             return;
+                         if (!outcome.failure.isEmpty()) {
+                             toolkit().messageBox(outcome.failure);
+                             return;
+                         }
+                         if (outcome.deals.isEmpty()) {
+                             toolkit().messageBox(
+                                 QStringLiteral("No deal found: none of the %L1 deals tried satisfies the script.")
+                                     .arg(outcome.tries));
+                             return;
+                         }
+                         // The person has ticked other cards meanwhile: the
+                         // deal answers a question nobody asks any more.
+                         if (DealLoad::tickedCards(window.module1()) != ticked)
+                             return;
+                         window.putDeal(outcome.deals.constFirst(), script->boardConditions(window.conditions()));
+                     });
+    run->start(merged.script, 1, QRandomGenerator::system()->generate64());
 }
 
 }

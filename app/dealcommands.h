@@ -21,6 +21,15 @@ void openDeal(Window1 &window, std::function<void(const QString &path)> openAsHa
 // Fills North, West and East up to 13 cards each from the cards not ticked,
 // and shows the hands.
 void dealRestAtRandom(Window1 &window);
+// Fills the hands as Deal the Rest at Random does, in the background, so
+// that the script of Deal to Conditions holds, the cards ticked predealt as
+// the script's own predeal would be. Without a script, or with one that has
+// a problem, the Deal to Conditions window comes to the front instead. A
+// deal found after the ticks have changed is dropped; chosen again while it
+// searches, it stops.
+void dealRestToConditions(Window1 &window);
+// Deal > Deal to Conditions...
+void showConditionsWindow();
 // The deal on show in the window, out as PBN; each returns true, as menu
 // handlers do.
 bool copyDeal(const Window1 &window);

@@ -106,6 +106,8 @@ const std::vector<ItemDef> &definition()
         {Kind::Item, "DealPasteDeal", "&Paste Deal", "Ctrl+Shift+V"},
         {Kind::Item, "DealOpenDeal", "&Open Deal...", ""},
         {Kind::Item, "DealDealtheRestatRandom", "Deal the &Rest at Random", ""},
+        {Kind::Item, "DealDealtheResttoConditions", "Deal the Rest to Cond&itions", ""},
+        {Kind::Item, "DealDealtoConditions", "Dea&l to Conditions...", ""},
         {Kind::Separator, "DealSeparator1", "-", ""},
         {Kind::Item, "DealCopyDeal", "&Copy Deal", "Ctrl+Shift+C"},
         {Kind::Item, "DealSaveDealAs", "&Save Deal As...", ""},

@@ -131,6 +131,14 @@ void Window1::AddMenuHandlers()
         DealCommands::dealRestAtRandom(*this);
         return true;
     });
+    menuHandlers().add(QStringLiteral("DealDealtheResttoConditions"), [this] {
+        DealCommands::dealRestToConditions(*this);
+        return true;
+    });
+    menuHandlers().add(QStringLiteral("DealDealtoConditions"), [] {
+        DealCommands::showConditionsWindow();
+        return true;
+    });
     menuHandlers().add(QStringLiteral("DealNewHandRecord"), [this] {
         emit newHandRecordRequested();
         return true;

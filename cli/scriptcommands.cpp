@@ -62,8 +62,6 @@ QCommandLineOption scriptOption()
                               QStringLiteral("FILE"));
 }
 
-constexpr qint64 DefaultGenerate = 10'000'000;
-constexpr qint64 DefaultBoards = 16;
 // What the action section prints when neither the command line nor the
 // script says how many deals: some deals to look at, or a large sample for
 // statistics.
@@ -76,8 +74,8 @@ int scriptDeal(const ScriptDealRequest &request)
     const std::shared_ptr<const DealScript::Script> script = compiledScript(request.scriptPath);
     if (!script)
         return Failure;
-    const qint64 limit = script->generate.value_or(DefaultGenerate);
-    qint64 wanted = request.count.value_or(script->produce.value_or(DefaultBoards));
+    const qint64 limit = script->generate.value_or(DealScript::DefaultGenerate);
+    qint64 wanted = request.count.value_or(script->produce.value_or(DealScript::DefaultBoards));
     if (request.actions && !request.count && !script->produce)
         wanted = script->printsDeals() ? DefaultPrinted : limit;
     quint64 seed = 0;
@@ -108,12 +106,8 @@ int scriptDeal(const ScriptDealRequest &request)
             evaluator.setDeal(holdings);
             out.write(printer.deal(evaluator, produced));
         } else {
-            RecordBoard board = RecordBoard::fresh(int(request.firstBoard + produced - 1), DealScript::dealOf(holdings));
-            if (script->dealer)
-                board.setDealer(script->dealer);
-            if (script->vulnerability)
-                board.setVulnerability(*script->vulnerability);
-            out.write(board.utf8());
+            const int number = int(request.firstBoard + produced - 1);
+            out.write(RecordBoard::fresh(number, DealScript::dealOf(holdings), script->boardConditions(number)).utf8());
         }
         return out.failure().isEmpty() && evaluator.failure().isEmpty();
     };

@@ -53,9 +53,14 @@ RecordBoard RecordBoard::ofTags(const QList<std::pair<QString, QString>> &tags, 
 
 RecordBoard RecordBoard::fresh(int number, const Deal &deal, const QString &newLine)
 {
+    return fresh(number, deal, BoardConditions::ofBoard(number), newLine);
+}
+
+RecordBoard RecordBoard::fresh(int number, const Deal &deal, const BoardConditions &conditions, const QString &newLine)
+{
     // Written byte by byte, as ofTags would write them: dealing makes a
     // hundred thousand boards, and none of these values needs escaping.
-    const int dealer = Deck::dealerOfBoard(number);
+    const int dealer = conditions.dealer;
     const QByteArray lineEnd = newLine.toUtf8();
     RecordBoard board;
     QByteArray &text = board.m_text;
@@ -70,7 +75,7 @@ RecordBoard RecordBoard::fresh(int number, const Deal &deal, const QString &newL
     for (const char *seat : {"West", "North", "East", "South"})
         tag(seat, "?");
     tag("Dealer", Deck::seatLetter(dealer).toLatin1());
-    tag("Vulnerable", Deck::vulnerabilityWord(Deck::vulnerabilityOfBoard(number)).toLatin1());
+    tag("Vulnerable", Deck::vulnerabilityWord(conditions.vulnerability).toLatin1());
     tag("Deal", Pbn::formatDealValue(deal, dealer).toLatin1());
     for (const char *name : {"Scoring", "Declarer", "Contract", "Result"})
         tag(name, "?");

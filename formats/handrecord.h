@@ -36,6 +36,9 @@ public:
     // A new board: the tags a PBN export writes, in the standard's order,
     // lines ended as given.
     static RecordBoard fresh(int number, const Deal &deal, const QString &newLine = QStringLiteral("\r\n"));
+    // The same with the dealer and vulnerability given, not the cycle's.
+    static RecordBoard fresh(int number, const Deal &deal, const BoardConditions &conditions,
+                             const QString &newLine = QStringLiteral("\r\n"));
     // A board of the tags given, in their order, each on a line of its own,
     // then the text given (its lines ended already), then an empty line.
     static RecordBoard ofTags(const QList<std::pair<QString, QString>> &tags, const QString &after,

@@ -22,7 +22,33 @@ bool Script::printsDeals() const
     });
 }
 
+BoardConditions Script::boardConditions(int number) const
+{
+    return boardConditions(BoardConditions::ofBoard(number));
+}
+
+BoardConditions Script::boardConditions(const BoardConditions &others) const
+{
+    BoardConditions conditions = others;
+    if (dealer)
+        conditions.dealer = dealer;
+    if (vulnerability)
+        conditions.vulnerability = *vulnerability;
+    return conditions;
+}
+
 namespace {
+
+QString predealtTwice(int card)
+{
+    return QStringLiteral("the %1 of %2 is predealt twice.")
+        .arg(Deck::rankName(Deck::rankOfCard(card)), Deck::suitName(Deck::suitOfCard(card)));
+}
+
+QString predealtTooMany(int seat)
+{
+    return QStringLiteral("%1 is predealt more than 13 cards.").arg(Deck::seatName(seat));
+}
 
 // ---------------------------------------------------------------- the words
 
@@ -608,11 +634,10 @@ void Compiler::predeal()
             for (int card : std::as_const(cards)) {
                 int &holder = m_script->predeal.seatOfCard[card];
                 if (holder != 0)
-                    fail(holding, QStringLiteral("the %1 of %2 is predealt twice.")
-                                      .arg(Deck::rankName(Deck::rankOfCard(card)), Deck::suitName(Deck::suitOfCard(card))));
+                    fail(holding, predealtTwice(card));
                 holder = who;
                 if (++m_predealtCards[size_t(who - 1)] > Deck::HandSize)
-                    fail(holding, QStringLiteral("%1 is predealt more than 13 cards.").arg(Deck::seatName(who)));
+                    fail(holding, predealtTooMany(who));
             }
             if (!accept(QStringLiteral(",")))
                 break;
@@ -1164,6 +1189,25 @@ Compiled compile(const QString &text)
     } catch (const Failed &failed) {
         return {nullptr, failed.problem};
     }
+}
+
+Compiled withPredeal(const std::shared_ptr<const Script> &script, const Deal &cards)
+{
+    auto merged = std::make_shared<Script>(*script);
+    for (int card = 1; card <= Deck::CardCount; ++card) {
+        const int seat = cards.seatOfCard[card];
+        if (seat == 0)
+            continue;
+        int &holder = merged->predeal.seatOfCard[card];
+        if (holder != 0 && holder != seat)
+            return {nullptr, {0, 0, predealtTwice(card)}};
+        holder = seat;
+    }
+    for (int seat = Deck::North; seat <= Deck::South; ++seat) {
+        if (merged->predeal.cardCount(seat) > Deck::HandSize)
+            return {nullptr, {0, 0, predealtTooMany(seat)}};
+    }
+    return {merged, {}};
 }
 
 Compiled compileFile(const QString &path, QString *readError)

@@ -38,6 +38,12 @@ struct Problem {
 // not one.
 inline constexpr qint64 MaxScriptBytes = 1 << 20;
 
+// How many deals are tried when a script does not say (generate), and how
+// many boards are dealt when neither the script (produce) nor the person
+// says.
+inline constexpr qint64 DefaultGenerate = 10'000'000;
+inline constexpr qint64 DefaultBoards = 16;
+
 // Operations of the expression tree.
 enum class Op : std::uint8_t {
     Constant,     // value
@@ -120,6 +126,12 @@ struct Script {
 
     // Whether any action prints deals as they come (not only statistics).
     bool printsDeals() const;
+    // Board `number`'s dealer and vulnerability: the script's where it sets
+    // them, else the standard cycle's.
+    BoardConditions boardConditions(int number) const;
+    // The script's dealer and vulnerability where it sets them, the others'
+    // where it does not.
+    BoardConditions boardConditions(const BoardConditions &others) const;
 };
 
 struct Compiled {
@@ -130,6 +142,10 @@ struct Compiled {
 
 // Compiles the text of a script.
 Compiled compile(const QString &text);
+// The script with these cards predealt as well, as if its predeal gave them
+// (cards of seat 0 are free); a problem without a place, in the words of the
+// language, when a card is predealt twice or a seat more than 13 cards.
+Compiled withPredeal(const std::shared_ptr<const Script> &script, const Deal &cards);
 // Reads and compiles a script file: a file that is not text, or larger than
 // MaxScriptBytes, is a problem at its line 1, column 1.
 Compiled compileFile(const QString &path, QString *readError = nullptr);

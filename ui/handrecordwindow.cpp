@@ -443,6 +443,16 @@ void HandRecordWindow::dealRandomBoards(int count, std::optional<quint64> key)
     apply(QStringLiteral("Deal Random Boards"), after, int(m_record.boards.size()));
 }
 
+void HandRecordWindow::appendBoards(const QList<RecordBoard> &boards, const QString &what)
+{
+    if (boards.isEmpty())
+        return;
+    HandRecord after = m_record;
+    for (const RecordBoard &board : boards)
+        after.append(board);
+    apply(what, after, int(m_record.boards.size()));
+}
+
 void HandRecordWindow::deleteBoard()
 {
     const int index = currentBoard();

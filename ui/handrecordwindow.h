@@ -59,6 +59,9 @@ public:
     // Board commands, each one step of undo.
     void addBoard(const Deal &deal);
     void dealRandomBoards(int count, std::optional<quint64> key = std::nullopt);
+    // Boards made elsewhere (dealt to conditions), added at the end as they
+    // are, numbers included, as one step called `what`.
+    void appendBoards(const QList<RecordBoard> &boards, const QString &what);
     void deleteBoard();
     void moveBoard(int delta);
     void setBoardNumber(int index, int number);

@@ -92,6 +92,8 @@ void TestMenus::definition_data()
     row("&Deal", "DealPasteDeal", "&Paste Deal", "Ctrl+Shift+V", none);
     row("&Deal", "DealOpenDeal", "&Open Deal...", "", none);
     row("&Deal", "DealDealtheRestatRandom", "Deal the &Rest at Random", "", none);
+    row("&Deal", "DealDealtheResttoConditions", "Deal the Rest to Cond&itions", "", none);
+    row("&Deal", "DealDealtoConditions", "Dea&l to Conditions...", "", none);
     row("&Deal", "DealSeparator1", "-", "", none);
     row("&Deal", "DealCopyDeal", "&Copy Deal", "Ctrl+Shift+C", none);
     row("&Deal", "DealSaveDealAs", "&Save Deal As...", "", none);

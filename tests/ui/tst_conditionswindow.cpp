@@ -1,0 +1,614 @@
+#include "accessibility.h"
+#include "app.h"
+#include "boardcheck.h"
+#include "conditionswindow.h"
+#include "dealload.h"
+#include "handrecordwindow.h"
+#include "onewindow.h"
+#include "openwindows.h"
+#include "scriptevaluator.h"
+#include "solverclient.h"
+#include "scripteditor.h"
+#include "testmain.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+using TestSupport::kit;
+
+namespace {
+
+// South opens 1NT; the boards say so.
+const QString NotrumpScript = QStringLiteral("dealer south\n"
+                                             "vulnerable EW\n"
+                                             "nt = shape(south, any 4333 + any 4432 + any 5332)\n"
+                                             "condition nt && hcp(south) >= 15 && hcp(south) <= 17\n");
+
+QList<std::pair<QAccessible::Event, QObject *>> g_events;
+void recordEvent(QAccessibleEvent *event)
+{
+    g_events.append({event->type(), event->object()});
+}
+
+bool heard(QAccessible::Event type, QObject *object)
+{
+    return g_events.contains(std::pair<QAccessible::Event, QObject *>{type, object});
+}
+
+// Whether the script's condition (and predeal) holds for the deal.
+bool satisfies(const QString &script, const Deal &deal)
+{
+    const DealScript::Compiled compiled = DealScript::compile(script);
+    if (!compiled.ok())
+        return false;
+    for (int card = 1; card <= Deck::CardCount; ++card) {
+        const int seat = compiled.script->predeal.seatOfCard[card];
+        if (seat != 0 && seat != deal.seatOfCard[card])
+            return false;
+    }
+    DealScript::Evaluator evaluator(compiled.script);
+    evaluator.setDeal(DealScript::holdingsOf(deal));
+    return evaluator.accepts();
+}
+
+QList<Deal> dealsOf(const HandRecord &record)
+{
+    QList<Deal> deals;
+    for (const RecordBoard &board : record.boards)
+        deals << board.deal().value_or(Deal{});
+    return deals;
+}
+
+}
+
+// Deal > Deal to Conditions... and Deal the Rest to Conditions, as a person
+// uses them: a script typed and checked, boards dealt into a hand record,
+// a long run cancelled, the statistics, files.
+class TestConditionsWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void problemsMarkedAsTyped_data();
+    void problemsMarkedAsTyped();
+    void examplesAreSound_data();
+    void examplesAreSound();
+    void dealsToTheScriptBySeed();
+    void countFollowsProduceUntilChosen();
+    void keyboardAlone();
+    void cancelStopsALongRun();
+    void givesUpWithWhatItFound();
+    void statisticsTable();
+    void tricksThroughTheSolver();
+    void openAndSave();
+    void openRefusesWhatIsNotAScript();
+    void dealTheRestKeepsTheTickedCards();
+    void dealTheRestProblems_data();
+    void dealTheRestProblems();
+    void dealTheRestWithoutAScriptOpensTheWindow();
+    void dealTheRestStopsWhenChosenAgain();
+
+private:
+    // A main window's menu item, as chosen there.
+    void choose(const char *item) { QVERIFY(w->menuHandlers().run(QString::fromLatin1(item))); }
+    ConditionsWindow *openWindow();
+    // Deals and waits for the run to end.
+    void dealAndWait(ConditionsWindow *window);
+    QList<HandRecordWindow *> records() const { return m_app->handRecordWindows(); }
+    template<typename T>
+    T *child(const char *name) const
+    {
+        return m_window->findChild<T *>(QString::fromLatin1(name));
+    }
+
+    App *m_app = nullptr;
+    Window1 *w = nullptr;
+    QPointer<ConditionsWindow> m_window;
+    QTemporaryDir m_dir;
+};
+
+void TestConditionsWindow::initTestCase()
+{
+    DoubleDummy::setSolverProgram(QStringLiteral(TETRAHAND_TEST_SOLVER));
+    m_app = new App(this);
+    QVERIFY(QTest::qWaitFor([] { return OneWindow<Window1>::open() != nullptr; }));
+    w = Window1::instance();
+    QVERIFY(TestSupport::listenToAccessibility(recordEvent));
+}
+
+void TestConditionsWindow::init()
+{
+    kit().clear();
+    g_events.clear();
+    w->module1().Initialize();
+}
+
+void TestConditionsWindow::cleanup()
+{
+    for (HandRecordWindow *record : records())
+        record->undoStack().setClean();
+    TestSupport::closeWindows<HandRecordWindow>();
+    TestSupport::closeWindows<ConditionsWindow>();
+}
+
+ConditionsWindow *TestConditionsWindow::openWindow()
+{
+    choose("DealDealtoConditions");
+    m_window = OneWindow<ConditionsWindow>::open();
+    return m_window;
+}
+
+void TestConditionsWindow::dealAndWait(ConditionsWindow *window)
+{
+    window->deal();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->running(), 20000);
+}
+
+void TestConditionsWindow::problemsMarkedAsTyped_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown function") << "produce 4\ncondition hcp(north) > 10 &&\n   hcpp(south) > 3\n" << 3
+                                      << "Line 3, column 4: unknown function 'hcpp'.";
+    QTest::newRow("unbalanced parenthesis") << "condition (hcp(north) > 10\n" << 1
+                                            << "Line 1, column 11: unbalanced parenthesis: this '(' is never closed.";
+    QTest::newRow("bad shape") << "\n\nx = shape(north, 54321)\nx\n" << 3
+                               << "Line 3, column 18: bad shape pattern '54321': four lengths, spades to clubs, each "
+                                  "a digit or x, as 5431 or 55xx.";
+    QTest::newRow("undefined variable") << "hcp(north) > 10 && y\n" << 1 << "Line 1, column 20: undefined variable 'y'.";
+}
+
+// The problem shows at its line once typing pauses, is told to a screen
+// reader, and goes with the next keystroke that mends it.
+void TestConditionsWindow::problemsMarkedAsTyped()
+{
+    QFETCH(QString, script);
+    QFETCH(int, line);
+    QFETCH(QString, message);
+    QVERIFY(openWindow());
+    ScriptEditor *editor = m_window->editor();
+    auto *problem = child<QLabel>("ConditionsProblem");
+    editor->setPlainText(QString());
+    QTRY_COMPARE(problem->text(), QString());
+    g_events.clear();
+
+    editor->setFocus();
+    const QStringList lines = script.chopped(1).split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, lines.at(i));
+    }
+    // Not at each keystroke: once typing pauses.
+    QTRY_COMPARE(editor->markedLine(), line);
+    QCOMPARE(problem->text(), message);
+    QCOMPARE(editor->accessibleDescription(), message);
+    QVERIFY(heard(QAccessible::NameChanged, problem));
+    QCOMPARE(kit().messages, QStringList());
+
+    editor->setPlainText(QStringLiteral("hcp(north) > 10\n"));
+    QTRY_COMPARE(editor->markedLine(), 0);
+    QCOMPARE(problem->text(), QString());
+    QCOMPARE(editor->accessibleDescription(), QString());
+}
+
+void TestConditionsWindow::examplesAreSound_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString &name : ConditionsWindow::exampleNames())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// Every example the window offers compiles, and deals a board quickly.
+void TestConditionsWindow::examplesAreSound()
+{
+    QFETCH(QString, name);
+    QVERIFY(openWindow());
+    auto *examples = child<QComboBox>("ConditionsExamples");
+    const int index = examples->findText(name);
+    QVERIFY(index > 0);
+    examples->setCurrentIndex(index);
+    emit examples->activated(index);
+    QCOMPARE(m_window->scriptText(), ConditionsWindow::exampleText(name));
+    QVERIFY(!m_window->scriptText().isEmpty());
+    QCOMPARE(m_window->problem().text, QString());
+    m_window->setBoardCount(1);
+    m_window->setSeedText(QStringLiteral("1"));
+    dealAndWait(m_window);
+    QCOMPARE(records().size(), 1);
+    QVERIFY(satisfies(m_window->scriptText(), records().first()->record().boards.first().deal().value()));
+    // Undo takes the example back.
+    m_window->editor()->undo();
+    QVERIFY(m_window->scriptText() != ConditionsWindow::exampleText(name));
+}
+
+// Sixteen boards from a seed, numbered from 1 with the script's dealer and
+// vulnerability, each satisfying the script; the same seed deals them again.
+void TestConditionsWindow::dealsToTheScriptBySeed()
+{
+    QVERIFY(openWindow());
+    m_window->setScriptText(NotrumpScript);
+    m_window->setSeedText(QStringLiteral("42"));
+    QCOMPARE(m_window->boardCount(), 16);
+    dealAndWait(m_window);
+    QCOMPARE(records().size(), 1);
+    const HandRecord first = records().first()->record();
+    QCOMPARE(first.boards.size(), 16);
+    for (int i = 0; i < 16; ++i) {
+        const RecordBoard &board = first.boards.at(i);
+        QCOMPARE(board.number(), i + 1);
+        QCOMPARE(board.dealer(), Deck::South);
+        QCOMPARE(board.vulnerability(), Deck::Vulnerability::EW);
+        QVERIFY(board.deal()->isComplete());
+        QVERIFY2(satisfies(NotrumpScript, *board.deal()), qPrintable(board.text()));
+    }
+    QVERIFY(m_window->statusText().startsWith(QStringLiteral("16 boards dealt from ")));
+    QVERIFY(m_window->statusText().endsWith(QStringLiteral("(seed 42).")));
+    // The new record is unsaved work.
+    QVERIFY(!records().first()->undoStack().isClean());
+
+    dealAndWait(m_window);
+    QCOMPARE(records().size(), 2);
+    QCOMPARE(dealsOf(records().at(1)->record()), dealsOf(first));
+
+    m_window->setSeedText(QStringLiteral("43"));
+    dealAndWait(m_window);
+    QCOMPARE(records().size(), 3);
+    QVERIFY(dealsOf(records().at(2)->record()) != dealsOf(first));
+
+    // Without dealer and vulnerability the boards follow the cycle.
+    m_window->setScriptText(QStringLiteral("hcp(north) > 10"));
+    m_window->setBoardCount(3);
+    dealAndWait(m_window);
+    const HandRecord cycled = records().at(3)->record();
+    QCOMPARE(cycled.boards.at(1).dealer(), Deck::East);
+    QCOMPARE(cycled.boards.at(1).vulnerability(), Deck::Vulnerability::NS);
+}
+
+void TestConditionsWindow::countFollowsProduceUntilChosen()
+{
+    QVERIFY(openWindow());
+    m_window->setScriptText(QStringLiteral("produce 5\nhcp(north) > 10"));
+    QTRY_COMPARE(m_window->boardCount(), 5);
+    m_window->setScriptText(QStringLiteral("hcp(north) > 10"));
+    QTRY_COMPARE(m_window->boardCount(), 16);
+    // Once the person has chosen, the script no longer decides.
+    auto *count = child<QSpinBox>("ConditionsBoards");
+    count->setFocus();
+    QTest::keyClick(count, Qt::Key_Up);
+    QCOMPARE(m_window->boardCount(), 17);
+    m_window->setScriptText(QStringLiteral("produce 5\nhcp(north) > 10"));
+    m_window->compileNow();
+    QCOMPARE(m_window->boardCount(), 17);
+}
+
+// Every control has a name a screen reader can say; Tab leaves the editor;
+// Ctrl+Enter in the editor deals.
+void TestConditionsWindow::keyboardAlone()
+{
+    QVERIFY(openWindow());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    for (QWidget *control : m_window->findChildren<QWidget *>()) {
+        // Qt's own parts of a control (a spin box's field) speak for it.
+        if (!(control->focusPolicy() & Qt::TabFocus) || !control->isVisibleTo(m_window)
+            || control->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
+        QVERIFY2(iface && !iface->text(QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
+    }
+
+    ScriptEditor *editor = m_window->editor();
+    QCOMPARE(QApplication::focusWidget(), editor);
+    m_window->setScriptText(QString());
+    QTest::keyClicks(editor, QStringLiteral("hcp(west) >= 20"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("hcp(west) >= 20"));
+    QCOMPARE(QApplication::focusWidget(), child<QSpinBox>("ConditionsBoards"));
+    QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+
+    m_window->setBoardCount(2);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+    QTRY_VERIFY(!m_window->running() && !records().isEmpty());
+    QCOMPARE(editor->toPlainText(), QStringLiteral("hcp(west) >= 20"));
+    QCOMPARE(records().first()->record().boards.size(), 2);
+}
+
+// A condition that never holds, with a huge generate: the count goes up
+// while the window answers, Escape stops it, and nothing is delivered.
+void TestConditionsWindow::cancelStopsALongRun()
+{
+    QVERIFY(openWindow());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    const QString script = QStringLiteral("generate 2000000000\nhcp(north) > 37");
+    m_window->setScriptText(script);
+    m_window->deal();
+    QVERIFY(m_window->running());
+    auto *progress = child<QLabel>("ConditionsProgress");
+    auto *cancel = child<QPushButton>("ConditionsCancel");
+    QVERIFY(cancel->isEnabled());
+    QVERIFY(!child<QPushButton>("ConditionsDeal")->isEnabled());
+    QTRY_VERIFY(progress->text().startsWith(QStringLiteral("Deals tried: ")) && !progress->text().startsWith(QStringLiteral("Deals tried: 0 ")));
+    const QString early = progress->text();
+    QTRY_VERIFY(progress->text() != early);
+    // The window answers meanwhile: typing goes on.
+    m_window->editor()->setFocus();
+    QTest::keyClicks(m_window->editor(), QStringLiteral("# "));
+    QCOMPARE(m_window->scriptText(), QStringLiteral("# ") + script);
+
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QTRY_VERIFY(!m_window->running());
+    QVERIFY(m_window->statusText().startsWith(QStringLiteral("Cancelled after ")));
+    const QString stopped = progress->text();
+    QTest::qWait(300);
+    QCOMPARE(progress->text(), stopped);
+    QVERIFY(records().isEmpty());
+    QVERIFY(child<QPushButton>("ConditionsDeal")->isEnabled());
+    QVERIFY(!cancel->isEnabled());
+}
+
+void TestConditionsWindow::givesUpWithWhatItFound()
+{
+    QVERIFY(openWindow());
+    // About one deal in twenty holds: 500 tries find some, not 100.
+    m_window->setScriptText(QStringLiteral("generate 500\nspades(north) + spades(south) >= 8 && "
+                                           "hcp(north) + hcp(south) >= 26"));
+    m_window->setBoardCount(100);
+    m_window->setSeedText(QStringLiteral("3"));
+    dealAndWait(m_window);
+    QCOMPARE(records().size(), 1);
+    const qsizetype found = records().first()->record().boards.size();
+    QVERIFY(found > 0 && found < 100);
+    QCOMPARE(m_window->statusText(), QStringLiteral("Gave up after 500 deals, the script's limit (generate), with %1 "
+                                                    "of the 100 boards found; they are in a new hand record.")
+                                         .arg(found));
+    QCOMPARE(kit().messages, QStringList());
+
+    m_window->setScriptText(QStringLiteral("generate 100\nhcp(north) > 37"));
+    dealAndWait(m_window);
+    QCOMPARE(records().size(), 1);
+    QCOMPARE(m_window->statusText(),
+             QStringLiteral("Gave up after 100 deals, the script's limit (generate), with 0 of the 100 boards found."));
+}
+
+// The averages and frequencies agree with the boards they were taken over.
+void TestConditionsWindow::statisticsTable()
+{
+    QVERIFY(openWindow());
+    auto *table = child<QTableWidget>("ConditionsStatistics");
+    QVERIFY(!table->isVisibleTo(m_window));
+    m_window->setScriptText(QStringLiteral("hcp(north) >= 20\n"
+                                           "action average \"South\" hcp(south),\n"
+                                           "  frequency \"Spades\" (spades(south), 2, 5),\n"
+                                           "  frequency \"Both\" (hearts(north), 3, 4, hearts(south), 0, 13)\n"));
+    m_window->setBoardCount(40);
+    m_window->setSeedText(QStringLiteral("9"));
+    dealAndWait(m_window);
+    const QList<Deal> deals = dealsOf(records().first()->record());
+    QCOMPARE(deals.size(), 40);
+    QVERIFY(table->isVisibleTo(m_window));
+
+    double points = 0;
+    QMap<QString, int> spades;
+    QMap<QString, int> both;
+    auto place = [](int value, int low, int high) {
+        return value < low ? QStringLiteral("below %1").arg(low)
+             : value > high ? QStringLiteral("above %1").arg(high) : QString::number(value);
+    };
+    for (const Deal &deal : deals) {
+        points += deal.hand(Deck::South).highCardPoints();
+        ++spades[place(deal.hand(Deck::South).length(0), 2, 5)];
+        ++both[place(deal.hand(Deck::North).length(1), 3, 4) + QStringLiteral(", ")
+               + place(deal.hand(Deck::South).length(1), 0, 13)];
+    }
+    QList<StatisticRow> rows;
+    for (int row = 0; row < table->rowCount(); ++row)
+        rows << StatisticRow{table->item(row, 0)->text(), table->item(row, 1)->text(), table->item(row, 2)->text()};
+    QCOMPARE(rows.first(), (StatisticRow{QStringLiteral("South"), QString::number(points / 40, 'g', 6), QStringLiteral("40")}));
+    auto counted = [](int n) { return QStringLiteral("%1 (%2%)").arg(n).arg(100.0 * n / 40, 0, 'f', 1); };
+    QMap<QString, QString> spadeRows;
+    QMap<QString, QString> bothRows;
+    for (const StatisticRow &row : rows.mid(1))
+        (row.statistic == QLatin1String("Spades") ? spadeRows : bothRows).insert(row.value, row.count);
+    // Each value of the range has its row, zero or not; outside it only
+    // what occurred.
+    for (int length = 2; length <= 5; ++length)
+        QVERIFY(spadeRows.contains(QString::number(length)));
+    for (auto it = spades.cbegin(); it != spades.cend(); ++it)
+        QCOMPARE(spadeRows.value(it.key()), counted(it.value()));
+    for (auto it = spadeRows.cbegin(); it != spadeRows.cend(); ++it)
+        QVERIFY(spades.contains(it.key()) || it.value() == QLatin1String("0 (0.0%)"));
+    QCOMPARE(bothRows.size(), both.size());
+    for (auto it = both.cbegin(); it != both.cend(); ++it)
+        QCOMPARE(bothRows.value(it.key()), counted(it.value()));
+}
+
+// tricks() asks the program's solver, from the dealing thread.
+void TestConditionsWindow::tricksThroughTheSolver()
+{
+    QVERIFY(openWindow());
+    m_window->setScriptText(QStringLiteral("hcp(north) + hcp(south) >= 24 && tricks(south, notrump) >= 9\n"
+                                           "action average \"tricks\" tricks(south, notrump)"));
+    m_window->setBoardCount(2);
+    m_window->setSeedText(QStringLiteral("5"));
+    dealAndWait(m_window);
+    QVERIFY2(m_window->statusText().startsWith(QStringLiteral("2 boards dealt")), qPrintable(m_window->statusText()));
+    QCOMPARE(records().first()->record().boards.size(), 2);
+    auto *table = child<QTableWidget>("ConditionsStatistics");
+    QCOMPARE(table->rowCount(), 1);
+    QVERIFY(table->item(0, 1)->text().toDouble() >= 9);
+}
+
+void TestConditionsWindow::openAndSave()
+{
+    QVERIFY(openWindow());
+    const QString text = QStringLiteral("# weak two\nhearts(north) == 6 && hcp(north) <= 10\n");
+    m_window->setScriptText(text);
+    const QString path = m_dir.filePath(QStringLiteral("weak.dl"));
+    kit().fileAnswers = {path};
+    QVERIFY(m_window->saveScriptAs());
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(saved.readAll()), text);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Deal to Conditions - weak.dl"));
+
+    m_window->setScriptText(QString());
+    kit().fileAnswers = {path};
+    QVERIFY(m_window->openScript());
+    QCOMPARE(m_window->scriptText(), text);
+    QCOMPARE(m_window->filePath(), path);
+    QCOMPARE(kit().calls, (QStringList{QStringLiteral("saveFileName: Save Script As"),
+                                       QStringLiteral("openFileName: Open Script")}));
+
+    // Cancelled dialogs change nothing.
+    kit().clear();
+    QVERIFY(!m_window->openScript());
+    QVERIFY(!m_window->saveScriptAs());
+    QCOMPARE(m_window->scriptText(), text);
+    QCOMPARE(kit().messages, QStringList());
+
+    // A folder cannot be written over: said, and the script stays.
+    kit().fileAnswers = {m_dir.path()};
+    QVERIFY(!m_window->saveScriptAs());
+    QCOMPARE(kit().messages.size(), 1);
+    QVERIFY(kit().messages.first().startsWith(QStringLiteral("\"%1\" could not be saved: ").arg(QFileInfo(m_dir.path()).fileName())));
+    QCOMPARE(m_window->filePath(), path);
+}
+
+void TestConditionsWindow::openRefusesWhatIsNotAScript()
+{
+    QVERIFY(openWindow());
+    m_window->setScriptText(QStringLiteral("hcp(north) > 10"));
+    const QString binary = m_dir.filePath(QStringLiteral("picture.dl"));
+    QFile file(binary);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11));
+    file.close();
+    kit().fileAnswers = {binary, m_dir.filePath(QStringLiteral("missing.dl"))};
+    QVERIFY(!m_window->openScript());
+    QVERIFY(!m_window->openScript());
+    QCOMPARE(kit().messages.size(), 2);
+    QCOMPARE(kit().messages.first(), QStringLiteral("\"picture.dl\" could not be opened: the file is not text; a script is a text file."));
+    QVERIFY(kit().messages.last().startsWith(QStringLiteral("\"missing.dl\" could not be opened: ")));
+    QCOMPARE(m_window->scriptText(), QStringLiteral("hcp(north) > 10"));
+    QVERIFY(m_window->filePath().isEmpty());
+}
+
+// The ticked cards stay where they are, and the deal holds the script.
+void TestConditionsWindow::dealTheRestKeepsTheTickedCards()
+{
+    QVERIFY(openWindow());
+    const QString script = QStringLiteral("hcp(north) >= 18 && hearts(west) >= 5");
+    m_window->setScriptText(script);
+    m_window->close();
+    const int ticked[] = {Deck::boxIndex(Deck::North, 1), Deck::boxIndex(Deck::North, 2),
+                          Deck::boxIndex(Deck::West, 52), Deck::boxIndex(Deck::East, 14)};
+    for (int box : ticked)
+        w->checkBox(box)->click();
+    const Deal before = DealLoad::tickedCards(w->module1());
+    // The window's last script serves after the window has closed.
+    choose("DealDealtheResttoConditions");
+    QTRY_VERIFY(w->module1().HandsDisplayed);
+    QCOMPARE(kit().messages, QStringList());
+    TestSupport::verifyInvariants(w);
+    for (int box : ticked)
+        QVERIFY(w->checkBox(box)->isChecked());
+    const Deal shown = *w->shownDeal();
+    for (int card = 1; card <= Deck::CardCount; ++card) {
+        if (before.seatOfCard[card])
+            QCOMPARE(shown.seatOfCard[card], before.seatOfCard[card]);
+    }
+    QVERIFY(satisfies(script, shown));
+    QVERIFY(!OneWindow<ConditionsWindow>::open());
+}
+
+void TestConditionsWindow::dealTheRestProblems_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QList<int>>("boxes");
+    QTest::addColumn<QString>("message");
+    QList<int> fourteenWest;
+    for (int card = 1; card <= 14; ++card)
+        fourteenWest << Deck::boxIndex(Deck::West, card);
+    QTest::newRow("fourteen cards") << "hcp(north) > 10" << fourteenWest << "West is predealt more than 13 cards.";
+    QTest::newRow("thirteen and the script's") << "predeal west CA\nhcp(north) > 10" << fourteenWest.mid(0, 13)
+                                              << "West is predealt more than 13 cards.";
+    QTest::newRow("a card twice") << "predeal north SA\nhcp(north) > 10" << QList<int>{Deck::boxIndex(Deck::West, 1)}
+                                  << "The ace of spades is predealt twice.";
+    QTest::newRow("no deal") << "generate 1000\nhcp(north) > 37" << QList<int>{Deck::boxIndex(Deck::West, 1)}
+                             << "No deal found: none of the 1,000 deals tried satisfies the script.";
+    QTest::newRow("not with these cards") << "generate 5000\nhcp(west) < 4"
+                                          << QList<int>{Deck::boxIndex(Deck::West, 1), Deck::boxIndex(Deck::West, 2),
+                                                        Deck::boxIndex(Deck::West, 14)}
+                                          << "No deal found: none of the 5,000 deals tried satisfies the script.";
+}
+
+// What stops Deal the Rest to Conditions is said in one message, and the
+// board stays as it was.
+void TestConditionsWindow::dealTheRestProblems()
+{
+    QFETCH(QString, script);
+    QFETCH(QList<int>, boxes);
+    QFETCH(QString, message);
+    QVERIFY(openWindow());
+    m_window->setScriptText(script);
+    for (int box : boxes)
+        w->checkBox(box)->click();
+    kit().clear();
+    const auto before = TestSupport::snapshot(w);
+    choose("DealDealtheResttoConditions");
+    QTRY_COMPARE(kit().messages, QStringList{message});
+    QVERIFY(TestSupport::snapshot(w) == before);
+}
+
+void TestConditionsWindow::dealTheRestWithoutAScriptOpensTheWindow()
+{
+    QVERIFY(openWindow());
+    m_window->setScriptText(QStringLiteral("  \n"));
+    m_window->close();
+    QVERIFY(!OneWindow<ConditionsWindow>::open());
+    const auto before = TestSupport::snapshot(w);
+    choose("DealDealtheResttoConditions");
+    QVERIFY(OneWindow<ConditionsWindow>::open());
+    // And with a problem in the script the window shows it.
+    OneWindow<ConditionsWindow>::open()->setScriptText(QStringLiteral("hcp(north) >"));
+    OneWindow<ConditionsWindow>::open()->close();
+    choose("DealDealtheResttoConditions");
+    ConditionsWindow *shown = OneWindow<ConditionsWindow>::open();
+    QVERIFY(shown);
+    QCOMPARE(shown->editor()->markedLine(), 1);
+    QCOMPARE(kit().messages, QStringList());
+    QVERIFY(TestSupport::snapshot(w) == before);
+}
+
+// A script that hardly ever holds could search for minutes: choosing the
+// item again stops it, quietly, the board as it was.
+void TestConditionsWindow::dealTheRestStopsWhenChosenAgain()
+{
+    QVERIFY(openWindow());
+    m_window->setScriptText(QStringLiteral("generate 2000000000\nhcp(north) > 37"));
+    const auto before = TestSupport::snapshot(w);
+    choose("DealDealtheResttoConditions");
+    auto *run = w->findChild<ConditionsRun *>();
+    QVERIFY(run && run->running());
+    QCOMPARE(w->cursor().shape(), Qt::BusyCursor);
+    QTRY_VERIFY(run->tries() > 0);
+    choose("DealDealtheResttoConditions");
+    QTRY_VERIFY(!w->findChild<ConditionsRun *>());
+    QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(kit().messages, QStringList());
+    QVERIFY(TestSupport::snapshot(w) == before);
+}
+
+TETRAHAND_TEST_MAIN(TestConditionsWindow)
+#include "tst_conditionswindow.moc"

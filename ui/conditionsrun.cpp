@@ -1,0 +1,211 @@
+#include "conditionsrun.h"
+
+#include "scriptactions.h"
+#include "solverclient.h"
+#include "dealingrun.h"
+
+#include <QFuture>
+#include <QtConcurrent>
+#include <algorithm>
+#include <atomic>
+#include <future>
+
+namespace {
+
+// A value of a frequency's range, or the count of those outside it.
+QString frequencyValue(qint64 place, qint64 low, qint64 high)
+{
+    if (place == 0)
+        return QStringLiteral("below %1").arg(low);
+    if (place == high - low + 2)
+        return QStringLiteral("above %1").arg(high);
+    return QString::number(low + place - 1);
+}
+
+QString countText(qint64 count, qint64 total)
+{
+    if (total <= 0)
+        return QString::number(count);
+    return QStringLiteral("%1 (%2%)").arg(count).arg(100.0 * double(count) / double(total), 0, 'f', 1);
+}
+
+bool hasStatistics(const DealScript::Script &script)
+{
+    return std::any_of(script.actions.cbegin(), script.actions.cend(), [](const DealScript::Action &action) {
+        return action.kind == DealScript::ActionKind::Average || action.kind == DealScript::ActionKind::Frequency;
+    });
+}
+
+}
+
+QList<StatisticRow> statisticRows(const DealScript::ActionPrinter &printer)
+{
+    QList<StatisticRow> rows;
+    for (const DealScript::ActionPrinter::Statistic &s : printer.statistics()) {
+        const DealScript::Action &action = *s.action;
+        if (action.kind == DealScript::ActionKind::Average) {
+            const QString name = action.label.isEmpty() ? QStringLiteral("Average") : action.label;
+            rows << StatisticRow{name, s.count == 0 ? QStringLiteral("no deals") : QString::number(s.sum / double(s.count), 'g', 6),
+                                 QString::number(s.count)};
+            continue;
+        }
+        const QString name = action.label.isEmpty() ? QStringLiteral("Frequency") : action.label;
+        const qint64 rowCount = action.high - action.low + 3;
+        if (action.expression2 < 0) {
+            for (qint64 row = 0; row < rowCount; ++row) {
+                const qint64 count = s.cells[size_t(row)];
+                const bool outside = row == 0 || row + 1 == rowCount;
+                if (outside && count == 0)
+                    continue;
+                rows << StatisticRow{name, frequencyValue(row, action.low, action.high), countText(count, s.count)};
+            }
+            continue;
+        }
+        const qint64 columnCount = action.high2 - action.low2 + 3;
+        for (qint64 row = 0; row < rowCount; ++row) {
+            for (qint64 column = 0; column < columnCount; ++column) {
+                const qint64 count = s.cells[size_t(row * columnCount + column)];
+                if (count == 0)
+                    continue;
+                rows << StatisticRow{name,
+                                     QStringLiteral("%1, %2").arg(frequencyValue(row, action.low, action.high),
+                                                                  frequencyValue(column, action.low2, action.high2)),
+                                     countText(count, s.count)};
+            }
+        }
+    }
+    return rows;
+}
+
+struct ConditionsRun::Shared {
+    std::atomic<quint64> tries{0};
+    std::atomic<qint64> accepted{0};
+    std::atomic_bool cancel{false};
+    QFuture<ConditionsOutcome> work;
+};
+
+namespace {
+
+// The dealing itself, on a worker thread; the run deals on every core.
+ConditionsOutcome dealToScript(const std::shared_ptr<const DealScript::Script> &script, qint64 wanted, quint64 seed,
+                               std::atomic<quint64> &tries, std::atomic<qint64> &accepted, const std::atomic_bool &cancel,
+                               const DealScript::TricksFunction &tricks)
+{
+    ConditionsOutcome outcome;
+    outcome.seed = seed;
+    outcome.limit = quint64(script->generate.value_or(DealScript::DefaultGenerate));
+    DealScript::DealingRun run(script, seed, 0, script->usesTricks ? tricks : DealScript::TricksFunction());
+    // The statistics are taken here, on the deals in the order handed over.
+    DealScript::Evaluator evaluator(script, script->usesTricks ? tricks : DealScript::TricksFunction());
+    DealScript::ActionPrinter printer(script, QString(), seed);
+    const bool statistics = hasStatistics(*script);
+    auto found = [&](const DealScript::Holdings &holdings, quint64) {
+        outcome.deals << DealScript::dealOf(holdings);
+        if (statistics) {
+            evaluator.setDeal(holdings);
+            printer.deal(evaluator, outcome.deals.size());
+        }
+        return evaluator.failure().isEmpty();
+    };
+    auto progressed = [&](const DealScript::DealingRun::Progress &progress) {
+        tries.store(progress.tries, std::memory_order_relaxed);
+        accepted.store(qint64(progress.accepted), std::memory_order_relaxed);
+    };
+    const DealScript::DealingRun::Outcome ran = run.run(quint64(wanted), outcome.limit, found, &cancel, progressed);
+    progressed(ran.progress);
+    outcome.tries = ran.progress.tries;
+    outcome.cancelled = ran.cancelled;
+    outcome.failure = !ran.failure.isEmpty() ? ran.failure : evaluator.failure();
+    outcome.statistics = statisticRows(printer);
+    return outcome;
+}
+
+}
+
+ConditionsRun::ConditionsRun(QObject *parent)
+    : QObject(parent)
+{
+    m_progress.setInterval(100);
+    connect(&m_progress, &QTimer::timeout, this, [this] { emit progressed(tries(), accepted()); });
+}
+
+ConditionsRun::~ConditionsRun()
+{
+    if (m_shared) {
+        m_shared->cancel = true;
+        m_shared->work.waitForFinished();
+    }
+}
+
+void ConditionsRun::start(std::shared_ptr<const DealScript::Script> script, qint64 count, quint64 seed)
+{
+    if (m_running)
+        return;
+    m_running = true;
+    m_shared = std::make_shared<Shared>();
+    const std::shared_ptr<Shared> shared = m_shared;
+    shared->work = QtConcurrent::run([shared, script = std::move(script), count, seed, tricks = solverTricks(shared)] {
+        return dealToScript(script, count, seed, shared->tries, shared->accepted, shared->cancel, tricks);
+    });
+    shared->work.then(this, [this, shared](const ConditionsOutcome &outcome) {
+        // A later run has nothing to do with this one's end.
+        if (shared != m_shared)
+            return;
+        m_running = false;
+        m_progress.stop();
+        emit progressed(outcome.tries, outcome.deals.size());
+        emit finished(outcome);
+    });
+    m_progress.start();
+    emit progressed(0, 0);
+}
+
+DealScript::TricksFunction ConditionsRun::solverTricks(const std::shared_ptr<Shared> &shared)
+{
+    // The solver's connection belongs to this thread: the worker asks
+    // through it here and waits for the answer, looking at the cancel flag
+    // now and then, so that neither a cancel nor this object's end ever
+    // waits on the solver.
+    return [this, shared](const Deal &deal, QString *error) -> std::optional<DealScript::TrickTable> {
+        auto answer = std::make_shared<std::promise<DoubleDummy::Analysis>>();
+        std::future<DoubleDummy::Analysis> answered = answer->get_future();
+        QMetaObject::invokeMethod(this, [this, deal, answer] {
+            DoubleDummy::SolverConnection::shared().tables({deal}, this, [answer](int, const DoubleDummy::Analysis &analysis) {
+                answer->set_value(analysis);
+            });
+        });
+        while (answered.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+            if (shared->cancel.load()) {
+                *error = QStringLiteral("cancelled.");
+                return std::nullopt;
+            }
+        }
+        const DoubleDummy::Analysis analysis = answered.get();
+        if (!analysis.ok()) {
+            *error = analysis.error;
+            return std::nullopt;
+        }
+        return analysis.table.tricks;
+    };
+}
+
+void ConditionsRun::cancel()
+{
+    if (m_shared)
+        m_shared->cancel = true;
+}
+
+bool ConditionsRun::running() const
+{
+    return m_running;
+}
+
+quint64 ConditionsRun::tries() const
+{
+    return m_shared ? m_shared->tries.load(std::memory_order_relaxed) : 0;
+}
+
+qint64 ConditionsRun::accepted() const
+{
+    return m_shared ? m_shared->accepted.load(std::memory_order_relaxed) : 0;
+}

@@ -1,0 +1,495 @@
+#include "conditionswindow.h"
+
+#include "folders.h"
+#include "safefile.h"
+#include "scripteditor.h"
+#include "toolkit.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QTextBlock>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ScriptFilter = QStringLiteral("Dealing scripts (*.dl *.dlr);;All files (*)");
+
+// The examples in the order offered, with their resources.
+struct Example {
+    const char *name;
+    const char *resource;
+};
+const Example Examples[] = {
+    {"1NT opener", ":/examples/notrump.dl"},
+    {"Weak two", ":/examples/weaktwo.dl"},
+    {"Jacoby 2NT", ":/examples/jacoby.dl"},
+    {"You hold (predeal)", ":/examples/youhold.dl"},
+    {"Rare shape: eight cards and a void", ":/examples/rareshape.dl"},
+    {"Averages and frequencies", ":/examples/statistics.dl"},
+};
+
+constexpr int MaxBoards = 100000;
+// Typing pauses this long before the script is checked.
+constexpr int CompileDelay = 300;
+
+QString g_lastScript;
+
+}
+
+ConditionsWindow::ConditionsWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("ConditionsWindow"));
+    // Closing this window never ends the program, and it never keeps it open.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_examples = new QComboBox(this);
+    m_examples->setObjectName(QStringLiteral("ConditionsExamples"));
+    m_examples->setAccessibleName(QStringLiteral("Example scripts"));
+    m_examples->addItem(QStringLiteral("Start from an example..."));
+    m_examples->addItems(exampleNames());
+    auto *examplesLabel = new QLabel(QStringLiteral("E&xamples:"), this);
+    examplesLabel->setBuddy(m_examples);
+    connect(m_examples, &QComboBox::activated, this, [this](int index) {
+        if (index > 0)
+            loadExample(m_examples->itemText(index));
+        m_examples->setCurrentIndex(0);
+    });
+    m_open = new QPushButton(QStringLiteral("&Open..."), this);
+    m_open->setObjectName(QStringLiteral("ConditionsOpen"));
+    m_open->setAccessibleName(QStringLiteral("Open a script"));
+    connect(m_open, &QPushButton::clicked, this, [this] { openScript(); });
+    m_save = new QPushButton(QStringLiteral("Save &As..."), this);
+    m_save->setObjectName(QStringLiteral("ConditionsSaveAs"));
+    m_save->setAccessibleName(QStringLiteral("Save the script as"));
+    connect(m_save, &QPushButton::clicked, this, [this] { saveScriptAs(); });
+
+    m_editor = new ScriptEditor(this);
+    m_editor->setAccessibleName(QStringLiteral("Script"));
+    m_editor->setPlaceholderText(QStringLiteral("Conditions in the dealing language, for example\n"
+                                                "hcp(south) >= 15 && hcp(south) <= 17 && shape(south, any 4333 + any 4432 + any 5332)"));
+    auto *scriptLabel = new QLabel(QStringLiteral("&Script:"), this);
+    scriptLabel->setBuddy(m_editor);
+
+    m_problemLabel = new QLabel(this);
+    m_problemLabel->setObjectName(QStringLiteral("ConditionsProblem"));
+    m_problemLabel->setWordWrap(true);
+    m_problemLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPalette problemPalette = palette();
+    problemPalette.setColor(QPalette::WindowText, QColor(0xb0, 0, 0));
+    m_problemLabel->setPalette(problemPalette);
+
+    m_count = new QSpinBox(this);
+    m_count->setObjectName(QStringLiteral("ConditionsBoards"));
+    m_count->setAccessibleName(QStringLiteral("Number of boards"));
+    m_count->setRange(1, MaxBoards);
+    m_count->setValue(int(DealScript::DefaultBoards));
+    connect(m_count, &QSpinBox::valueChanged, this, [this] {
+        if (!m_settingCount)
+            m_countChosen = true;
+    });
+    auto *countLabel = new QLabel(QStringLiteral("&Boards:"), this);
+    countLabel->setBuddy(m_count);
+
+    m_seed = new QLineEdit(this);
+    m_seed->setObjectName(QStringLiteral("ConditionsSeed"));
+    m_seed->setAccessibleName(QStringLiteral("Seed"));
+    m_seed->setAccessibleDescription(
+        QStringLiteral("A whole number: the same seed deals the same boards. Empty for new boards each time."));
+    m_seed->setPlaceholderText(QStringLiteral("random"));
+    m_seed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,20}")), m_seed));
+    auto *seedLabel = new QLabel(QStringLiteral("S&eed:"), this);
+    seedLabel->setBuddy(m_seed);
+
+    m_deal = new QPushButton(QStringLiteral("&Deal"), this);
+    m_deal->setObjectName(QStringLiteral("ConditionsDeal"));
+    m_deal->setAccessibleDescription(QStringLiteral("Deals the boards into a new hand record (Ctrl+Enter)."));
+    m_deal->setDefault(true);
+    connect(m_deal, &QPushButton::clicked, this, [this] { deal(); });
+    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("ConditionsCancel"));
+    m_cancel->setAccessibleDescription(QStringLiteral("Stops dealing (Escape)."));
+    connect(m_cancel, &QPushButton::clicked, this, [this] { cancel(); });
+
+    m_progress = new QLabel(this);
+    m_progress->setObjectName(QStringLiteral("ConditionsProgress"));
+    // A fixed name: the count changes many times a second, and a screen
+    // reader should read it when asked, not announce every change.
+    m_progress->setAccessibleName(QStringLiteral("Deals tried and accepted"));
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("ConditionsStatus"));
+    m_status->setWordWrap(true);
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    m_statistics = new QTableWidget(0, 3, this);
+    m_statistics->setObjectName(QStringLiteral("ConditionsStatistics"));
+    m_statistics->setAccessibleName(QStringLiteral("Averages and frequencies"));
+    m_statistics->setHorizontalHeaderLabels({QStringLiteral("Statistic"), QStringLiteral("Value"), QStringLiteral("Deals")});
+    m_statistics->verticalHeader()->hide();
+    m_statistics->verticalHeader()->setDefaultSectionSize(m_statistics->fontMetrics().height() + 6);
+    m_statistics->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_statistics->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_statistics->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_statistics->horizontalHeader()->setStretchLastSection(true);
+    m_statistics->hide();
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(examplesLabel);
+    top->addWidget(m_examples, 1);
+    top->addWidget(m_open);
+    top->addWidget(m_save);
+
+    auto *run = new QHBoxLayout;
+    run->addWidget(countLabel);
+    run->addWidget(m_count);
+    run->addSpacing(12);
+    run->addWidget(seedLabel);
+    run->addWidget(m_seed, 1);
+    run->addSpacing(12);
+    run->addWidget(m_deal);
+    run->addWidget(m_cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(scriptLabel);
+    layout->addWidget(m_editor, 3);
+    layout->addWidget(m_problemLabel);
+    layout->addLayout(run);
+    layout->addWidget(m_progress);
+    layout->addWidget(m_status);
+    layout->addWidget(m_statistics, 2);
+
+    QWidget::setTabOrder(m_examples, m_open);
+    QWidget::setTabOrder(m_open, m_save);
+    QWidget::setTabOrder(m_save, m_editor);
+    QWidget::setTabOrder(m_editor, m_count);
+    QWidget::setTabOrder(m_count, m_seed);
+    QWidget::setTabOrder(m_seed, m_deal);
+    QWidget::setTabOrder(m_deal, m_cancel);
+    QWidget::setTabOrder(m_cancel, m_statistics);
+
+    // Ctrl+Enter deals from anywhere in the window, the editor included;
+    // Escape stops a run.
+    for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this] { deal(); });
+    }
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { cancel(); });
+
+    m_compileTimer.setSingleShot(true);
+    m_compileTimer.setInterval(CompileDelay);
+    connect(&m_compileTimer, &QTimer::timeout, this, [this] { compileNow(); });
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
+        g_lastScript = scriptText();
+        m_compileTimer.start();
+    });
+
+    connect(&m_run, &ConditionsRun::progressed, this, &ConditionsWindow::showProgress);
+    connect(&m_run, &ConditionsRun::finished, this, &ConditionsWindow::finish);
+
+    m_editor->setPlainText(g_lastScript);
+    compileNow();
+    updateTitle();
+    enableButtons();
+    resize(660, 700);
+    m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+ConditionsWindow::~ConditionsWindow() = default;
+
+QString ConditionsWindow::lastScript()
+{
+    return g_lastScript;
+}
+
+QStringList ConditionsWindow::exampleNames()
+{
+    QStringList names;
+    for (const Example &example : Examples)
+        names << QString::fromLatin1(example.name);
+    return names;
+}
+
+QString ConditionsWindow::exampleText(const QString &name)
+{
+    for (const Example &example : Examples) {
+        if (name != QLatin1String(example.name))
+            continue;
+        QFile file(QString::fromLatin1(example.resource));
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        return QString::fromUtf8(file.readAll());
+    }
+    return QString();
+}
+
+void ConditionsWindow::loadExample(const QString &name)
+{
+    m_editor->replaceText(exampleText(name));
+    m_path.clear();
+    updateTitle();
+    compileNow();
+    m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+void ConditionsWindow::setScriptText(const QString &text)
+{
+    m_editor->setPlainText(text);
+}
+
+QString ConditionsWindow::scriptText() const
+{
+    return m_editor->toPlainText();
+}
+
+std::shared_ptr<const DealScript::Script> ConditionsWindow::compileNow()
+{
+    m_compileTimer.stop();
+    const DealScript::Compiled compiled = DealScript::compile(scriptText());
+    m_script = compiled.script;
+    m_problem = compiled.problem;
+    showProblem();
+    if (m_script && !m_countChosen) {
+        m_settingCount = true;
+        m_count->setValue(int(qBound<qint64>(1, m_script->produce.value_or(DealScript::DefaultBoards), qint64(MaxBoards))));
+        m_settingCount = false;
+    }
+    enableButtons();
+    return m_script;
+}
+
+void ConditionsWindow::showProblem()
+{
+    m_editor->markLine(m_problem.isEmpty() ? 0 : m_problem.line);
+    const QString text = m_problem.isEmpty()
+        ? QString()
+        : QStringLiteral("Line %1, column %2: %3").arg(m_problem.line).arg(m_problem.column).arg(m_problem.text);
+    // Set only when it changes: each change is announced.
+    if (m_problemLabel->text() != text)
+        m_problemLabel->setText(text);
+    if (m_editor->accessibleDescription() != text)
+        m_editor->setAccessibleDescription(text);
+}
+
+void ConditionsWindow::setBoardCount(int count)
+{
+    m_count->setValue(count);
+}
+
+int ConditionsWindow::boardCount() const
+{
+    return m_count->value();
+}
+
+void ConditionsWindow::setSeedText(const QString &text)
+{
+    m_seed->setText(text);
+}
+
+QString ConditionsWindow::statusText() const
+{
+    return m_status->text();
+}
+
+void ConditionsWindow::setStatus(const QString &text)
+{
+    if (m_status->text() != text)
+        m_status->setText(text);
+}
+
+void ConditionsWindow::enableButtons()
+{
+    // The button coming on first, so that the focus of the one going off
+    // moves to it.
+    QPushButton *on = m_run.running() ? m_cancel : m_deal;
+    QPushButton *off = m_run.running() ? m_deal : m_cancel;
+    on->setEnabled(true);
+    off->setEnabled(false);
+}
+
+void ConditionsWindow::updateTitle()
+{
+    setWindowTitle(m_path.isEmpty() ? QStringLiteral("Deal to Conditions")
+                                    : QStringLiteral("Deal to Conditions - %1").arg(QFileInfo(m_path).fileName()));
+}
+
+void ConditionsWindow::deal()
+{
+    if (m_run.running())
+        return;
+    if (!compileNow()) {
+        setStatus(QStringLiteral("The script has a problem at line %1; nothing was dealt.").arg(m_problem.line));
+        QTextCursor at(m_editor->document()->findBlockByNumber(m_problem.line - 1));
+        at.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, qMax(0, m_problem.column - 1));
+        m_editor->setTextCursor(at);
+        m_editor->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    quint64 seed = 0;
+    const QString seedText = m_seed->text().trimmed();
+    if (seedText.isEmpty()) {
+        seed = QRandomGenerator::system()->generate64();
+    } else {
+        bool ok = false;
+        seed = seedText.toULongLong(&ok);
+        if (!ok) {
+            setStatus(QStringLiteral("The seed is a whole number up to %1; nothing was dealt.")
+                          .arg(std::numeric_limits<quint64>::max()));
+            m_seed->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    g_lastScript = scriptText();
+    m_dealing = m_script;
+    m_wanted = m_count->value();
+    showStatistics({});
+    setStatus(QStringLiteral("Dealing..."));
+    m_run.start(m_dealing, m_wanted, seed);
+    enableButtons();
+}
+
+void ConditionsWindow::cancel()
+{
+    m_run.cancel();
+}
+
+void ConditionsWindow::showProgress(quint64 tries, qint64 accepted)
+{
+    m_progress->setText(QStringLiteral("Deals tried: %L1    accepted: %L2 of %L3").arg(tries).arg(accepted).arg(m_wanted));
+}
+
+void ConditionsWindow::finish(const ConditionsOutcome &outcome)
+{
+    // The focus stays where the person left it, unless on Cancel, now
+    // of no use.
+    const bool onCancel = m_cancel->hasFocus();
+    enableButtons();
+    if (onCancel)
+        m_deal->setFocus(Qt::OtherFocusReason);
+    showStatistics(outcome.statistics);
+    const qint64 found = outcome.deals.size();
+    if (outcome.cancelled) {
+        setStatus(QStringLiteral("Cancelled after %L1 deals tried; no boards were dealt.").arg(outcome.tries));
+        return;
+    }
+    if (!outcome.failure.isEmpty()) {
+        setStatus(QStringLiteral("Dealing stopped after %L1 deals: %2").arg(outcome.tries).arg(outcome.failure));
+        return;
+    }
+    if (outcome.gaveUp(m_wanted)) {
+        setStatus(QStringLiteral("Gave up after %L1 deals, the script's limit (generate), with %L2 of the %L3 boards "
+                                 "found%4")
+                      .arg(outcome.tries)
+                      .arg(found)
+                      .arg(m_wanted)
+                      .arg(found > 0 ? QStringLiteral("; they are in a new hand record.") : QStringLiteral(".")));
+    } else {
+        setStatus(QStringLiteral("%L1 boards dealt from %L2 deals tried (seed %3).")
+                      .arg(found)
+                      .arg(outcome.tries)
+                      .arg(outcome.seed));
+    }
+    if (found == 0)
+        return;
+    HandRecord record = HandRecord::fresh();
+    for (qint64 i = 0; i < found; ++i) {
+        const int number = int(i + 1);
+        record.append(RecordBoard::fresh(number, outcome.deals.at(i), m_dealing->boardConditions(number),
+                                         record.lineEnd()));
+    }
+    emit boardsDealt(record);
+}
+
+void ConditionsWindow::showStatistics(const QList<StatisticRow> &rows)
+{
+    m_statistics->setRowCount(int(rows.size()));
+    for (int row = 0; row < rows.size(); ++row) {
+        const StatisticRow &r = rows.at(row);
+        m_statistics->setItem(row, 0, new QTableWidgetItem(r.statistic));
+        m_statistics->setItem(row, 1, new QTableWidgetItem(r.value));
+        m_statistics->setItem(row, 2, new QTableWidgetItem(r.count));
+    }
+    m_statistics->setVisible(!rows.isEmpty());
+}
+
+bool ConditionsWindow::openScript()
+{
+    const QString folder = m_path.isEmpty() ? Folders::documentsFolder() : QFileInfo(m_path).absolutePath();
+    const QString path = toolkit().openFileName(QStringLiteral("Open Script"), folder, ScriptFilter);
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    const SafeFile::Opened opened = SafeFile::openRegular(path, file);
+    QString error;
+    QByteArray bytes;
+    switch (opened.problem) {
+    case SafeFile::Opened::Problem::None:
+        // Never more than a little past the limit, whatever the file holds.
+        bytes = file.read(DealScript::MaxScriptBytes + 1);
+        if (file.error() != QFileDevice::NoError)
+            error = file.errorString();
+        break;
+    case SafeFile::Opened::Problem::NotRegular:
+        error = QStringLiteral("it is not a file.");
+        break;
+    case SafeFile::Opened::Problem::CannotOpen:
+    case SafeFile::Opened::Problem::CannotRead:
+        error = opened.error;
+        break;
+    }
+    DealScript::Problem problem;
+    std::optional<QString> text;
+    if (error.isEmpty()) {
+        text = DealScript::scriptText(bytes, &problem);
+        if (!text)
+            error = problem.text;
+    }
+    if (!text) {
+        toolkit().messageBox(QStringLiteral("\"%1\" could not be opened: %2").arg(QFileInfo(path).fileName(), error));
+        return false;
+    }
+    m_editor->replaceText(*text);
+    m_path = path;
+    updateTitle();
+    compileNow();
+    return true;
+}
+
+bool ConditionsWindow::saveScriptAs()
+{
+    const QString suggested = m_path.isEmpty() ? QDir(Folders::documentsFolder()).filePath(QStringLiteral("conditions.dl"))
+                                               : m_path;
+    const QString path = toolkit().saveFileName(QStringLiteral("Save Script As"), suggested, ScriptFilter);
+    if (path.isEmpty())
+        return false;
+    const QString error = SafeFile::write(path, scriptText().toUtf8());
+    if (!error.isEmpty()) {
+        toolkit().messageBox(QStringLiteral("\"%1\" could not be saved: %2").arg(QFileInfo(path).fileName(), error));
+        return false;
+    }
+    m_path = path;
+    updateTitle();
+    return true;
+}
+
+void ConditionsWindow::closeEvent(QCloseEvent *event)
+{
+    m_run.cancel();
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "conditionsrun.h"
+#include "dealscript.h"
+#include "handrecord.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class ScriptEditor;
+
+// Deal to Conditions: a script in the dealing language, checked as it is
+// typed (the line of a problem marked, its message below the editor), the
+// number of boards and a seed, and Deal, which deals in the background with
+// a running count of the deals tried and accepted and hands the boards to a
+// new hand record (boardsDealt). The script's averages and frequencies show
+// as a table once dealing ends. The language and the dealing are
+// DealScript's and ConditionsRun's; the window only wires.
+class ConditionsWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ConditionsWindow(QWidget *parent = nullptr);
+    ~ConditionsWindow() override;
+
+    // The script of the window, or the last one it had when it closed;
+    // empty when there has been none.
+    static QString lastScript();
+
+    ScriptEditor *editor() const { return m_editor; }
+    void setScriptText(const QString &text);
+    QString scriptText() const;
+    // Compiles the script now rather than once typing pauses; the script
+    // when it is sound.
+    std::shared_ptr<const DealScript::Script> compileNow();
+    const DealScript::Problem &problem() const { return m_problem; }
+
+    // The example scripts offered, by name; each is a resource.
+    static QStringList exampleNames();
+    static QString exampleText(const QString &name);
+    void loadExample(const QString &name);
+
+    // File buttons; false when nothing was read or written.
+    bool openScript();
+    bool saveScriptAs();
+    // The script's file; empty until it has one.
+    QString filePath() const { return m_path; }
+
+    void setBoardCount(int count);
+    int boardCount() const;
+    void setSeedText(const QString &text);
+
+    // Deal and Cancel.
+    void deal();
+    void cancel();
+    bool running() const { return m_run.running(); }
+    QString statusText() const;
+
+signals:
+    // Dealing found these boards, numbered from 1, with the script's dealer
+    // and vulnerability or the standard cycle's.
+    void boardsDealt(const HandRecord &record);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void showProblem();
+    void showProgress(quint64 tries, qint64 accepted);
+    void finish(const ConditionsOutcome &outcome);
+    void showStatistics(const QList<StatisticRow> &rows);
+    void setStatus(const QString &text);
+    void enableButtons();
+    void updateTitle();
+
+    ScriptEditor *m_editor = nullptr;
+    QComboBox *m_examples = nullptr;
+    QPushButton *m_open = nullptr;
+    QPushButton *m_save = nullptr;
+    QLabel *m_problemLabel = nullptr;
+    QSpinBox *m_count = nullptr;
+    QLineEdit *m_seed = nullptr;
+    QPushButton *m_deal = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QLabel *m_progress = nullptr;
+    QLabel *m_status = nullptr;
+    QTableWidget *m_statistics = nullptr;
+
+    QTimer m_compileTimer;
+    ConditionsRun m_run;
+    std::shared_ptr<const DealScript::Script> m_script;   // the last sound compile
+    std::shared_ptr<const DealScript::Script> m_dealing;  // the script of the run under way
+    DealScript::Problem m_problem;
+    QString m_path;
+    qint64 m_wanted = 0;
+    // Set once the person chooses the number of boards: the script's
+    // produce no longer decides it.
+    bool m_countChosen = false;
+    bool m_settingCount = false;
+};
