@@ -147,9 +147,11 @@ void ConditionsRun::start(std::shared_ptr<const DealScript::Script> script, qint
     shared->work = QtConcurrent::run([shared, script = std::move(script), count, seed, tricks = solverTricks(shared)] {
         return dealToScript(script, count, seed, shared->tries, shared->accepted, shared->cancel, tricks);
     });
-    shared->work.then(this, [this, shared](const ConditionsOutcome &outcome) {
+    // The future keeps its continuation, and the run keeps the future: the
+    // continuation holds the run weakly, or neither would ever be freed.
+    shared->work.then(this, [this, run = std::weak_ptr<Shared>(shared)](const ConditionsOutcome &outcome) {
         // A later run has nothing to do with this one's end.
-        if (shared != m_shared)
+        if (run.lock() != m_shared)
             return;
         m_running = false;
         m_progress.stop();
