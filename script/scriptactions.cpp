@@ -25,15 +25,33 @@ QString number(const char *format, qint64 value)
 }
 
 // Hands side by side, a suit a line; every column but the last padded.
+// Written into one buffer: printing every deal of a large run is mostly this.
 QString columns(const QList<std::array<Deck::RankSet, Deck::SuitCount>> &hands)
 {
+    // A holding takes at most 26 characters, so a line at most this many.
+    char line[Deck::SuitCount * 32 + 1];
     QString text;
+    text.reserve(Deck::SuitCount * (hands.size() * 32 + 1));
     for (int suit = 0; suit < Deck::SuitCount; ++suit) {
+        int at = 0;
         for (qsizetype i = 0; i < hands.size(); ++i) {
-            const QString holding = spacedHolding(hands.at(i)[size_t(suit)]);
-            text += i + 1 < hands.size() ? padded(holding) : holding;
+            const int start = at;
+            const Deck::RankSet ranks = hands.at(i)[size_t(suit)];
+            if (ranks == 0) {
+                line[at++] = '-';
+                line[at++] = ' ';
+            }
+            for (int rank = 1; rank <= Deck::RankCount; ++rank) {
+                if (Deck::hasRank(ranks, rank)) {
+                    line[at++] = RankLetters[rank - 1];
+                    line[at++] = ' ';
+                }
+            }
+            while (i + 1 < hands.size() && at < start + ColumnWidth)
+                line[at++] = ' ';
         }
-        text += u'\n';
+        line[at++] = '\n';
+        text += QLatin1String(line, at);
     }
     return text;
 }
