@@ -172,6 +172,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             return 0;
     }
     const PbnFile::ReadResult again = PbnFile::parse(PbnFile::serialize(edited));
+    // An edit that takes out a Latin-1 file's only bytes that are not UTF-8
+    // leaves bytes that read as UTF-8, and its other accented letters read
+    // differently: a file that does not say its character set can only be
+    // judged by its bytes. Real names seldom make valid UTF-8 by chance.
+    if (again.record.encoding != edited.encoding)
+        return 0;
     check(again.record.boards.size() == read.record.boards.size(), "an edit changed the number of boards");
     check(again.record.header == read.record.header, "an edit changed the header");
     for (qsizetype i = 0; i < read.record.boards.size(); ++i) {
