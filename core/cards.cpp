@@ -45,6 +45,36 @@ QChar suitLetter(int suit)
     return QLatin1Char("SHDC"[suit]);
 }
 
+int suitOfLetter(QChar letter)
+{
+    switch (letter.toUpper().unicode()) {
+    case 'S': return 0;
+    case 'H': return 1;
+    case 'D': return 2;
+    case 'C': return 3;
+    default: return -1;
+    }
+}
+
+namespace {
+const char RankLetters[RankCount + 1] = "AKQJT98765432";
+}
+
+char rankLetter(int rank)
+{
+    return RankLetters[rank - 1];
+}
+
+int rankOfLetter(QChar letter)
+{
+    const char c = letter.toUpper().toLatin1();
+    for (int rank = 1; rank <= RankCount; ++rank) {
+        if (RankLetters[rank - 1] == c && c != 0)
+            return rank;
+    }
+    return 0;
+}
+
 QString suitSymbol(int suit)
 {
     static const char16_t Symbols[SuitCount] = {u'\u2660', u'\u2665', u'\u2666', u'\u2663'};

@@ -56,6 +56,13 @@ constexpr bool hasRank(RankSet set, int rank) { return (set >> rank) & 1u; }
 QString holdingText(RankSet ranks);
 
 QChar suitLetter(int suit);         // S H D C
+// The suit a letter stands for, either case; -1 when it is none.
+int suitOfLetter(QChar letter);
+// The rank letters of the notations (PBN, LIN, dealing scripts): A K Q J T
+// 9 ... 2, where the boxes say 10.
+char rankLetter(int rank);
+// The rank a rank letter stands for, either case; 0 when it is none.
+int rankOfLetter(QChar letter);
 QString suitSymbol(int suit);       // the four suit symbols
 bool isRedSuit(int suit);
 QString suitName(int suit);         // "spades" ...

@@ -8,7 +8,6 @@
 
 #include <QRegularExpression>
 #include <array>
-#include <cstring>
 #include <optional>
 
 namespace Lin {
@@ -17,7 +16,6 @@ namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
 const QString HandviewerAddress = QStringLiteral("https://www.bridgebase.com/tools/handviewer.html?lin=");
-const char RankLetters[] = "AKQJT98765432";
 using Deck::NoTrump;
 using Deck::nextSeat;
 using Deck::sameSide;
@@ -27,20 +25,9 @@ const int LinOrder[4] = {Deck::South, Deck::West, Deck::North, Deck::East};
 
 // The suit of a letter S, H, D or C in either case; -1 for any other
 // character.
-int suitOfLetter(QChar letter)
-{
-    switch (letter.unicode()) {
-    case 'S': case 's': return 0;
-    case 'H': case 'h': return 1;
-    case 'D': case 'd': return 2;
-    case 'C': case 'c': return 3;
-    default: return -1;
-    }
-}
-
 QString cardText(int card)
 {
-    return QString(Deck::suitLetter(Deck::suitOfCard(card))) + QLatin1Char(RankLetters[Deck::rankOfCard(card) - 1]);
+    return QString(Deck::suitLetter(Deck::suitOfCard(card))) + QLatin1Char(Deck::rankLetter(Deck::rankOfCard(card)));
 }
 
 // "SA", "h10", "DT": the card, 0 when the text is none.
@@ -49,7 +36,7 @@ int cardOfText(QStringView text)
     text = text.trimmed();
     if (text.size() < 2)
         return 0;
-    const int suit = suitOfLetter(text.at(0));
+    const int suit = Deck::suitOfLetter(text.at(0));
     if (suit < 0)
         return 0;
     const QStringView rankText = text.mid(1);
@@ -57,9 +44,7 @@ int cardOfText(QStringView text)
     if (rankText == u"10") {
         rank = 5;
     } else if (rankText.size() == 1) {
-        const char c = rankText.at(0).toUpper().toLatin1();
-        const char *found = c ? std::strchr(RankLetters, c) : nullptr;
-        rank = found ? int(found - RankLetters) + 1 : 0;
+        rank = Deck::rankOfLetter(rankText.at(0));
     }
     return rank ? Deck::cardNumber(suit, rank) : 0;
 }
@@ -100,7 +85,7 @@ std::optional<Call> callOfText(QString text)
     call.kind = Call::Kind::Bid;
     call.level = match.captured(1).toInt();
     const QString strain = match.captured(2);
-    call.strain = strain.startsWith(u'n') ? NoTrump : suitOfLetter(strain.at(0));
+    call.strain = strain.startsWith(u'n') ? NoTrump : Deck::suitOfLetter(strain.at(0));
     return call;
 }
 
@@ -184,7 +169,7 @@ std::optional<int> trumpOfContract(const QString &value)
     if (!match.hasMatch())
         return std::nullopt;
     const QString strain = match.captured(1).toUpper();
-    return strain.startsWith(u'N') ? NoTrump : suitOfLetter(strain.at(0));
+    return strain.startsWith(u'N') ? NoTrump : Deck::suitOfLetter(strain.at(0));
 }
 
 // Which of the four cards, in the order played, takes the trick.
@@ -223,7 +208,7 @@ QString linHand(const Deal &deal, int seat)
         const Deck::RankSet held = deal.holding(seat, suit);
         for (int rank = 1; rank <= Deck::RankCount; ++rank) {
             if (Deck::hasRank(held, rank))
-                hand += QLatin1Char(RankLetters[rank - 1]);
+                hand += QLatin1Char(Deck::rankLetter(rank));
         }
     }
     return hand;
@@ -478,7 +463,7 @@ std::optional<QString> pbnHand(const QString &hand)
     for (QChar c : hand) {
         if (c.isSpace())
             continue;
-        const int letter = suitOfLetter(c);
+        const int letter = Deck::suitOfLetter(c);
         if (letter >= 0) {
             suit = letter;
             any = true;

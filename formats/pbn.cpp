@@ -17,7 +17,6 @@ namespace {
 using Deck::Clockwise;
 
 // Ranks in the notation's letters, highest first, as the program numbers them.
-const char RankLetters[Deck::RankCount + 1] = "AKQJT98765432";
 
 QString possessive(int seat)
 {
@@ -28,17 +27,6 @@ QString cardName(int card)
 {
     return QStringLiteral("%1 of %2").arg(Deck::rankName(Deck::rankOfCard(card)),
                                           Deck::suitName(Deck::suitOfCard(card)));
-}
-
-// The rank a letter stands for, 0 when it is none.
-int rankOfLetter(QChar letter)
-{
-    const char c = letter.toUpper().toLatin1();
-    for (int rank = 1; rank <= Deck::RankCount; ++rank) {
-        if (RankLetters[rank - 1] == c && c != 0)
-            return rank;
-    }
-    return 0;
 }
 
 int seatOfLetter(QChar letter)
@@ -76,7 +64,7 @@ std::optional<QString> readHand(const QString &text, GivenHand &hand)
     for (int suit = 0; suit < Deck::SuitCount; ++suit) {
         const QString &ranks = suits.at(suit);
         for (qsizetype i = 0; i < ranks.size(); ++i) {
-            int rank = rankOfLetter(ranks.at(i));
+            int rank = Deck::rankOfLetter(ranks.at(i));
             if (ranks.at(i) == u'1' && i + 1 < ranks.size() && ranks.at(i + 1) == u'0') {
                 rank = 5;
                 ++i;
@@ -243,7 +231,7 @@ QString formatDealValue(const Deal &deal, int first)
             const Deck::RankSet held = deal.holding(seat, suit);
             for (int rank = 1; rank <= Deck::RankCount; ++rank) {
                 if (Deck::hasRank(held, rank))
-                    text[at++] = RankLetters[rank - 1];
+                    text[at++] = Deck::rankLetter(rank);
             }
         }
     }

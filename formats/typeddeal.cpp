@@ -34,22 +34,6 @@ int suitOfMarker(QChar c)
     }
 }
 
-// The rank a single character names (the ten as "T"), or 0.
-int rankOfLetter(QChar c)
-{
-    switch (c.toUpper().unicode()) {
-    case u'A': return 1;
-    case u'K': return 2;
-    case u'Q': return 3;
-    case u'J': return 4;
-    case u'T': return 5;
-    default: break;
-    }
-    if (c >= u'2' && c <= u'9')
-        return 15 - c.digitValue();
-    return 0;
-}
-
 bool isVoidMark(QChar c)
 {
     return c == u'-' || c == u'\u2013' || c == u'\u2014';
@@ -134,7 +118,7 @@ private:
         const QChar c = text.at(i);
         if (isVoidMark(c))
             return i;
-        int rank = rankOfLetter(c);
+        int rank = Deck::rankOfLetter(c);
         if (c == u'1' && i + 1 < text.size() && text.at(i + 1) == u'0') {
             rank = 5;
             ++i;

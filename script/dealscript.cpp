@@ -228,18 +228,6 @@ int strainOfWord(const QString &word, bool notrump)
     return strain == Deck::NoTrump && !notrump ? -1 : strain;
 }
 
-// Rank 1 (ace) to 13 (two) of a rank letter or digit; 0 for none.
-int rankOfLetter(QChar letter)
-{
-    static const QString Letters = QStringLiteral("AKQJT98765432");
-    return int(Letters.indexOf(letter.toUpper())) + 1;
-}
-
-int suitOfLetter(QChar letter)
-{
-    return int(QStringLiteral("SHDC").indexOf(letter.toUpper()));
-}
-
 // The functions of a hand: what they count, and whether a suit may follow.
 struct Function {
     enum Kind { Count, Length, Hcp, FourCs, Quality, Shape, HasCard, Tricks, Score, Imps };
@@ -614,14 +602,14 @@ void Compiler::predeal()
         for (;;) {
             const Token holding = peek();
             const QString text = holding.text;
-            const int holdingSuit = holding.kind == Kind::Word ? suitOfLetter(text.front()) : -1;
+            const int holdingSuit = holding.kind == Kind::Word ? Deck::suitOfLetter(text.front()) : -1;
             if (holdingSuit < 0)
                 fail(holding, QStringLiteral("%1's cards (as SAQ542, HKJ87) expected here, not %2.")
                                   .arg(Deck::seatName(who), shown(holding)));
             const QString ranks = text.mid(1);
             QList<int> cards;
             for (qsizetype i = 0; i < ranks.size(); ++i) {
-                int rank = rankOfLetter(ranks.at(i));
+                int rank = Deck::rankOfLetter(ranks.at(i));
                 if (ranks.mid(i, 2) == QLatin1String("10")) {
                     rank = 5;
                     ++i;
@@ -917,7 +905,7 @@ int Compiler::call(const Token &name, const Function &function)
         next();
         node.b = text.at(1).digitValue();
         const QChar letter = text.at(2).toUpper();
-        node.suit = std::int8_t(letter == u'N' ? Deck::NoTrump : suitOfLetter(letter));
+        node.suit = std::int8_t(letter == u'N' ? Deck::NoTrump : Deck::suitOfLetter(letter));
         expect(QStringLiteral(","), QStringLiteral("',' and the tricks taken"));
         node.c = expression();
         expectClose(open);
@@ -932,11 +920,11 @@ int Compiler::call(const Token &name, const Function &function)
         int suit = -1;
         int rank = 0;
         if (card.text.size() == 2) {
-            rank = rankOfLetter(card.text.at(0));
-            suit = suitOfLetter(card.text.at(1));
+            rank = Deck::rankOfLetter(card.text.at(0));
+            suit = Deck::suitOfLetter(card.text.at(1));
             if (suit < 0 || rank == 0) {
-                suit = suitOfLetter(card.text.at(0));
-                rank = rankOfLetter(card.text.at(1));
+                suit = Deck::suitOfLetter(card.text.at(0));
+                rank = Deck::rankOfLetter(card.text.at(1));
             }
         }
         if (suit < 0 || rank == 0)

@@ -7,7 +7,6 @@ namespace DealScript {
 
 namespace {
 
-constexpr char RankLetters[] = "AKQJT98765432";
 // The hands across the page, as printall puts them.
 constexpr std::array<int, Deck::SeatCount> AcrossOrder = {Deck::North, Deck::East, Deck::South, Deck::West};
 constexpr int ColumnWidth = 20;
@@ -43,7 +42,7 @@ QString columns(const QList<std::array<Deck::RankSet, Deck::SuitCount>> &hands)
             }
             for (int rank = 1; rank <= Deck::RankCount; ++rank) {
                 if (Deck::hasRank(ranks, rank)) {
-                    line[at++] = RankLetters[rank - 1];
+                    line[at++] = Deck::rankLetter(rank);
                     line[at++] = ' ';
                 }
             }
@@ -79,7 +78,7 @@ QString spacedHolding(Deck::RankSet ranks)
     QString text;
     for (int rank = 1; rank <= Deck::RankCount; ++rank) {
         if (Deck::hasRank(ranks, rank)) {
-            text += QLatin1Char(RankLetters[rank - 1]);
+            text += QLatin1Char(Deck::rankLetter(rank));
             text += u' ';
         }
     }
@@ -94,7 +93,7 @@ QString compactHand(const std::array<Deck::RankSet, Deck::SuitCount> &hand)
             text += u'.';
         for (int rank = 1; rank <= Deck::RankCount; ++rank) {
             if (Deck::hasRank(hand[size_t(suit)], rank))
-                text += QLatin1Char(RankLetters[rank - 1]);
+                text += QLatin1Char(Deck::rankLetter(rank));
         }
     }
     return text;
