@@ -31,6 +31,8 @@ public:
     // The next piece; empty at the end or on a failure.
     virtual QByteArrayView next() = 0;
     virtual bool rewind() = 0;
+    // How many bytes there are to read, as far as known beforehand.
+    virtual qint64 size() const = 0;
     QString error;
 };
 
@@ -51,6 +53,7 @@ public:
         m_at = 0;
         return true;
     }
+    qint64 size() const override { return m_bytes.size(); }
 
 private:
     const QByteArray &m_bytes;
@@ -86,6 +89,7 @@ public:
         error = QStringLiteral("The file \"%1\" could not be read: %2").arg(m_shown, m_file.errorString());
         return false;
     }
+    qint64 size() const override { return m_file.size(); }
 
 private:
     QFile &m_file;
@@ -137,6 +141,21 @@ bool readAs(Source &source, Format format, const Charset::Encoding &encoding, co
         lin.emplace(result.problems, take);
     const auto feed = [&](QByteArrayView utf8) { return pbn ? pbn->feed(utf8) : lin->feed(utf8); };
 
+    // A list that doubles as it grows holds up to twice the room its boards
+    // need, and for a moment the old room too: a whole record makes room
+    // once, for as many boards as its first pieces promise.
+    const bool wholeRecord = !options.keep && options.limit < 0;
+    bool madeRoom = false;
+    qint64 fed = 0;
+    const auto makeRoom = [&] {
+        constexpr qsizetype EnoughToTell = 64;
+        if (madeRoom || !wholeRecord || record.boards.size() < EnoughToTell)
+            return;
+        madeRoom = true;
+        const qint64 expected = record.boards.size() * qMax(source.size(), fed) / fed;
+        record.boards.reserve(expected + expected / 32 + EnoughToTell);
+    };
+
     Charset::ToUtf8 toUtf8(encoding);
     const bool canFallBack = Charset::fallback(encoding).has_value();
     bool reading = true;
@@ -145,6 +164,8 @@ bool readAs(Source &source, Format format, const Charset::Encoding &encoding, co
         if (toUtf8.failed() && canFallBack)
             return false;
         reading = feed(utf8);
+        fed += piece.size();
+        makeRoom();
     }
     if (reading) {
         const QByteArray rest = toUtf8.convert({}, true);
@@ -160,6 +181,9 @@ bool readAs(Source &source, Format format, const Charset::Encoding &encoding, co
         pbn->finish();
     else
         lin->finish();
+    // The first pieces may promise more boards than the file holds.
+    if (madeRoom && record.boards.capacity() > record.boards.size() + record.boards.size() / 8)
+        record.boards.squeeze();
     if (toUtf8.failed()) {
         result.problems.prepend(PbnFile::Problem{
             1, QStringLiteral("The file is not all %1: what could not be read is shown as \"\uFFFD\".")

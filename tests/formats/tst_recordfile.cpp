@@ -304,7 +304,7 @@ void TestRecordFile::memoryFollowsTheBoardsKept_data()
     QTest::newRow("LIN, boards played") << playedLinBoards(100) << 45 << "big.lin" << 3;
     // A line of nothing but names and the deal becomes a board of the export
     // format's fifteen tags, nearly three times its length.
-    QTest::newRow("LIN, deals only") << linBoards(100) << 200 << "bare.lin" << 5;
+    QTest::newRow("LIN, deals only") << linBoards(100) << 200 << "bare.lin" << 4;
 }
 
 // A command that needs one board holds no more than that board; a whole
