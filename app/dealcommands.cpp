@@ -110,8 +110,10 @@ void typeDeal(Window1 &window)
     const auto shown = window.shownDeal();
     // A typed deal comes from no board, like a pasted bare deal: dealer
     // North, nobody vulnerable.
-    TypeDealDialog::ask(&window, shown ? *shown : DealLoad::tickedCards(window.module1()),
-                        [&window](const Deal &deal) { window.putDeal(deal, {}); });
+    TypeDealDialog::ask(&window, shown ? *shown : DealLoad::tickedCards(window.module1()), [&window](const Deal &deal) {
+        window.putDeal(deal, {});
+        window.announce(QStringLiteral("The deal is on the board."));
+    });
 }
 
 void dealRestAtRandom(Window1 &window)

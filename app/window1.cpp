@@ -1,6 +1,7 @@
 #include "window1.h"
 
 #include "aboutbox.h"
+#include "announcer.h"
 #include "boardfacts.h"
 #include "cards.h"
 #include "countfield.h"
@@ -290,6 +291,7 @@ void Window1::buildMiddleBand()
     m_countLabel = addLabel("StaticText25", 36, 360, 102, QStringLiteral("Cards Checked"));
 
     m_count = new CountField(QStringLiteral("0"), m_content);
+    m_announcer = new Announcer(m_content);
     m_count->setObjectName(QStringLiteral("TextField1"));
     m_count->setGeometry(35, 381, 103, 77);
     m_count->setReadOnly(true);
@@ -398,7 +400,18 @@ void Window1::setHandText(int seat, int suit, const QString &text)
 
 void Window1::setCountText(const QString &text)
 {
+    if (text == m_count->text())
+        return;
     m_count->setCount(text);
+    // The field's own change reaches the reader only while it has the
+    // focus, and the focus is on the boxes being ticked.
+    const int count = text.toInt();
+    announce(count == 1 ? tr("1 card checked") : tr("%1 cards checked").arg(count));
+}
+
+void Window1::announce(const QString &text)
+{
+    m_announcer->announce(text);
 }
 
 void Window1::setShowHandsEnabled(bool enabled)

@@ -25,6 +25,8 @@ class CountField;
 // the Board interface; the window runs them on its controls' events and shows
 // in a message box what they report. The screenshot's two halves are the
 // window's own.
+class Announcer;
+
 class Window1 : public QMainWindow, public Board, public MenuTarget {
     Q_OBJECT
 public:
@@ -56,6 +58,8 @@ public:
     QCheckBox *checkBox(int index) const { return m_boxes.at(index); }
     QLineEdit *handField(int seat, int suit) const { return m_hands.at((seat - 1) * 4 + suit); }
     QWidget *content() const { return m_content; }
+    // Has a screen reader speak the text wherever the focus is.
+    void announce(const QString &text);
 
     // Board
     bool isTicked(int box) const override;
@@ -119,6 +123,7 @@ private:
     std::array<QLineEdit *, 16> m_hands{};
     QLabel *m_countLabel = nullptr;
     CountField *m_count = nullptr;
+    Announcer *m_announcer = nullptr;
     QPushButton *m_generateHand = nullptr;
     QPushButton *m_resetAll = nullptr;
     QPushButton *m_screenshot = nullptr;

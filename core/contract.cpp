@@ -29,4 +29,31 @@ QString contractText(const Contract &contract, SuitStyle style)
              seatName(contract.declarer));
 }
 
+QString spokenContractText(const QString &written)
+{
+    QString text = written;
+    for (int suit = 0; suit < SuitCount; ++suit)
+        text.replace(suitSymbol(suit), strainText(suit));
+    static const QRegularExpression bid(QStringLiteral("(?<![A-Za-z0-9])([1-7])\\s*(NT|[SHDCN])(XX|X)?(?![A-Za-z])"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    QString spoken;
+    qsizetype at = 0;
+    for (QRegularExpressionMatchIterator it = bid.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        spoken += QStringView(text).mid(at, match.capturedStart() - at);
+        const int strain = strainOfText(match.capturedView(2));
+        spoken += match.captured(1) + u' ' + (strain == NoTrump ? QStringLiteral("notrump") : suitName(strain));
+        if (!match.capturedView(3).isEmpty())
+            spoken += match.capturedView(3).size() == 2 ? QStringLiteral(" redoubled") : QStringLiteral(" doubled");
+        at = match.capturedEnd();
+    }
+    spoken += QStringView(text).mid(at);
+    static const QRegularExpression northSouth(QStringLiteral("\\bNS\\b"));
+    static const QRegularExpression eastWest(QStringLiteral("\\bEW\\b"));
+    spoken.replace(northSouth, QStringLiteral("North-South"));
+    spoken.replace(eastWest, QStringLiteral("East-West"));
+    spoken.replace(u'+', QStringLiteral(" plus "));
+    return spoken.simplified();
+}
+
 }

@@ -1,6 +1,7 @@
 #include "boardfacts.h"
 
 #include "analysistags.h"
+#include "contract.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -160,6 +161,21 @@ QString spokenText(const RecordBoard &board)
                     .arg(Deck::seatName(seat))
                     .arg(deal->hand(seat).highCardPoints())
                     .arg(suits.join(QStringLiteral("; ")));
+    }
+    if (const std::optional<TrickTable> table = trickTable(board)) {
+        text += QStringLiteral(" Double-dummy tricks:");
+        for (int row = 0; row < table->seats.size(); ++row) {
+            QStringList figures;
+            for (int column = 0; column < table->strains.size(); ++column) {
+                const int strain = table->strains[column];
+                figures << QStringLiteral("%1 %2")
+                               .arg(strain == Deck::NoTrump ? QStringLiteral("notrump") : Deck::suitName(strain))
+                               .arg(table->tricks[row][column]);
+            }
+            text += QStringLiteral(" %1: %2.").arg(Deck::seatName(table->seats[row]), figures.join(QStringLiteral(", ")));
+        }
+        if (!table->par.isEmpty())
+            text += u' ' + Deck::spokenContractText(table->par) + u'.';
     }
     return text;
 }

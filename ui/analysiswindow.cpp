@@ -3,6 +3,7 @@
 #include "figuretable.h"
 #include "leadspanel.h"
 
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,18 +20,6 @@ namespace {
 const auto &RowSeats = Deck::SidesOrder;
 // Columns of the trick table: notrump first, then the suits.
 const auto &ColumnStrains = Deck::TableStrains;
-
-// Symbols and signs as words: "5♥x by North-South" reads "5 hearts doubled
-// by North-South".
-QString inWords(QString text)
-{
-    for (int suit = 0; suit < Deck::SuitCount; ++suit)
-        text.replace(Deck::suitSymbol(suit), u' ' + Deck::suitName(suit));
-    text.replace(QStringLiteral("NT"), QStringLiteral(" notrump"));
-    text.replace(QStringLiteral("x "), QStringLiteral(" doubled "));
-    text.replace(u'+', QStringLiteral(" plus "));
-    return text.simplified();
-}
 
 QLabel *headerLabel(const QString &text, QWidget *parent)
 {
@@ -57,25 +46,39 @@ QLabel *figureLabel(const QString &name, QWidget *parent)
     return label;
 }
 
+// A top-level widget is a "filler" to a screen reader unless told it is a
+// window.
+QAccessibleInterface *windowFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("AnalysisWindow") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
 }
 
 QString spokenContracts(const DoubleDummy::Par &par)
 {
     QStringList contracts;
     for (const DoubleDummy::ParContract &contract : par.contracts)
-        contracts << inWords(contract.text());
+        contracts << Deck::spokenContractText(contract.text());
     return contracts.isEmpty() ? QStringLiteral("passed out") : contracts.join(QStringLiteral(", or "));
 }
 
 QString spokenPar(const DoubleDummy::Par &par)
 {
-    const QString score = par.score == 0 ? QStringLiteral("0") : inWords(par.scoreText());
+    const QString score = par.score == 0 ? QStringLiteral("0") : Deck::spokenContractText(par.scoreText());
     return QStringLiteral("Par %1: %2.").arg(score, spokenContracts(par));
 }
 
 AnalysisWindow::AnalysisWindow(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(windowFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setObjectName(QStringLiteral("AnalysisWindow"));
     setWindowTitle(QStringLiteral("Double Dummy Analysis"));
     // Closing this window never ends the program, and it never keeps it open.
@@ -95,6 +98,11 @@ AnalysisWindow::AnalysisWindow(QWidget *parent)
     m_parScore->setObjectName(QStringLiteral("ParScore"));
     m_parContracts = new QLabel(m_parBox);
     m_parContracts->setObjectName(QStringLiteral("ParContracts"));
+    // Par is read where it is: Tab stops on it as on the tables.
+    for (QLabel *label : {m_parScore, m_parContracts}) {
+        label->setFocusPolicy(Qt::StrongFocus);
+        label->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    }
     auto *parLayout = new QGridLayout(m_parBox);
     auto *vulnerabilityLabel = new QLabel(m_parBox);
     m_vulnerabilityLabel = vulnerabilityLabel;

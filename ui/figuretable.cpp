@@ -3,7 +3,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 
 namespace {
@@ -65,6 +67,11 @@ public:
     {
         QAccessible::State s;
         s.readOnly = true;
+        if (m_row >= 0 && m_column >= 0) {
+            s.focusable = true;
+            s.focused = m_widget && m_widget->hasFocus() && m_widget->currentRow() == m_row
+                && m_widget->currentColumn() == m_column;
+        }
         if (!m_widget || !m_widget->isVisible())
             s.invisible = true;
         if (m_widget && !m_widget->isEnabled())
@@ -244,6 +251,7 @@ FigureTable::FigureTable(const QString &name, Phrase phrase, QWidget *parent)
     }();
     Q_UNUSED(installed);
     setAccessibleName(name);
+    setFocusPolicy(Qt::StrongFocus);
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(0, 0, 0, 0);
 }
@@ -280,4 +288,75 @@ QString FigureTable::cellText(int row, int column) const
 {
     const QLabel *figure = cell(row, column);
     return m_phrase(m_rowNames.at(row), m_columnNames.at(column), figure ? figure->text() : QString());
+}
+
+void FigureTable::setCurrentCell(int row, int column)
+{
+    if (rowCount() == 0 || columnCount() == 0)
+        return;
+    m_currentRow = qBound(0, row, rowCount() - 1);
+    m_currentColumn = qBound(0, column, columnCount() - 1);
+    update();
+    if (hasFocus())
+        announceCurrent();
+}
+
+void FigureTable::announceCurrent()
+{
+    // The children are the column headers, then each row's header and cells.
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(columnCount() + m_currentRow * (columnCount() + 1) + 1 + m_currentColumn);
+    QAccessible::updateAccessibility(&event);
+}
+
+void FigureTable::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+        setCurrentCell(m_currentRow, m_currentColumn - 1);
+        break;
+    case Qt::Key_Right:
+        setCurrentCell(m_currentRow, m_currentColumn + 1);
+        break;
+    case Qt::Key_Up:
+        setCurrentCell(m_currentRow - 1, m_currentColumn);
+        break;
+    case Qt::Key_Down:
+        setCurrentCell(m_currentRow + 1, m_currentColumn);
+        break;
+    case Qt::Key_Home:
+        setCurrentCell(m_currentRow, 0);
+        break;
+    case Qt::Key_End:
+        setCurrentCell(m_currentRow, columnCount() - 1);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void FigureTable::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+    announceCurrent();
+}
+
+void FigureTable::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void FigureTable::paintEvent(QPaintEvent *)
+{
+    // The keyboard's place, drawn only while the table has the focus.
+    if (!hasFocus() || rowCount() == 0 || columnCount() == 0)
+        return;
+    const QLabel *figure = cell(m_currentRow, m_currentColumn);
+    if (!figure)
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.drawRect(figure->geometry().adjusted(1, 1, -1, -1));
 }

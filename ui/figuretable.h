@@ -12,7 +12,8 @@ class QLabel;
 // column and a figure in each cell. Sighted users see the labels as they are;
 // assistive technology sees one table, with header cells and cells that say
 // their row, column and figure ("North, spades, 9 tricks"), instead of a
-// row of loose labels.
+// row of loose labels. Tab reaches the table and the arrow keys move from
+// cell to cell, each cell spoken as it is reached.
 class FigureTable : public QWidget {
 public:
     // What a cell says, from its row's and column's spoken names and the
@@ -36,6 +37,16 @@ public:
     QLabel *rowHeader(int row) const { return m_rowHeaders.at(row); }
     QLabel *cell(int row, int column) const;
     QString cellText(int row, int column) const;
+    // The cell the arrow keys are on.
+    int currentRow() const { return m_currentRow; }
+    int currentColumn() const { return m_currentColumn; }
+    void setCurrentCell(int row, int column);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QGridLayout *m_grid = nullptr;
@@ -45,4 +56,8 @@ private:
     QList<QLabel *> m_rowHeaders;
     QList<QLabel *> m_columnHeaders;
     QList<QList<QLabel *>> m_cells;   // [row][column]
+    int m_currentRow = 0;
+    int m_currentColumn = 0;
+    // Tells a screen reader that the current cell has the focus.
+    void announceCurrent();
 };

@@ -67,6 +67,9 @@ HandRecordWindow::HandRecordWindow(int untitledNumber, QWidget *parent)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                             | QAbstractItemView::AnyKeyPressed);
+    // Tab leaves the list for the diagram and the other controls; the
+    // arrow keys move from cell to cell.
+    m_list->setTabKeyNavigation(false);
     m_list->verticalHeader()->hide();
     m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_list->setItemDelegateForColumn(BoardListModel::Dealer,

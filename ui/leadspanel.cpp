@@ -5,8 +5,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -15,6 +18,60 @@ namespace {
 // The pickers' order: notrump first as on the trick table, seats clockwise.
 const auto &PickerStrains = Deck::TableStrains;
 const auto &PickerSeats = Deck::Clockwise;
+
+QString strainName(int strain)
+{
+    return strain == Deck::NoTrump ? QStringLiteral("notrump") : Deck::suitName(strain);
+}
+
+// The strains by name, so that typing S, H, D, C or N chooses one and a
+// screen reader says "hearts"; on screen, the symbols.
+class StrainBox : public QComboBox {
+public:
+    explicit StrainBox(QWidget *parent)
+        : QComboBox(parent)
+    {
+        setItemDelegate(new SymbolDelegate(this));
+        for (int strain : PickerStrains) {
+            addItem(strainName(strain), strain);
+            if (strain != Deck::NoTrump && Deck::isRedSuit(strain))
+                setItemData(count() - 1, QColor(0xc0, 0, 0), Qt::ForegroundRole);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText = symbolOf(currentIndex());
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        if (itemData(currentIndex(), Qt::ForegroundRole).isValid())
+            option.palette.setColor(QPalette::ButtonText, itemData(currentIndex(), Qt::ForegroundRole).value<QColor>());
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+
+private:
+    QString symbolOf(int index) const
+    {
+        const int strain = itemData(index).toInt();
+        return index < 0 ? QString() : Deck::strainText(strain, SuitStyle::Colour);
+    }
+
+    class SymbolDelegate : public QStyledItemDelegate {
+    public:
+        explicit SymbolDelegate(StrainBox *box)
+            : QStyledItemDelegate(box)
+        {
+        }
+        QString displayText(const QVariant &value, const QLocale &) const override
+        {
+            const int strain = Deck::strainOfText(value.toString().left(1));
+            return Deck::isStrain(strain) ? Deck::strainText(strain, SuitStyle::Colour) : value.toString();
+        }
+    };
+};
 
 }
 
@@ -29,16 +86,9 @@ LeadsPanel::LeadsPanel(QWidget *parent)
     m_level->setAccessibleName(QStringLiteral("Level"));
     for (int level = 1; level <= 7; ++level)
         m_level->addItem(QString::number(level), level);
-    m_strain = new QComboBox(this);
+    m_strain = new StrainBox(this);
     m_strain->setObjectName(QStringLiteral("LeadsStrain"));
     m_strain->setAccessibleName(QStringLiteral("Strain"));
-    for (int strain : PickerStrains) {
-        m_strain->addItem(Deck::strainText(strain, SuitStyle::Colour), strain);
-        if (strain != Deck::NoTrump && Deck::isRedSuit(strain))
-            m_strain->setItemData(m_strain->count() - 1, QColor(0xc0, 0, 0), Qt::ForegroundRole);
-        if (strain != Deck::NoTrump)
-            m_strain->setItemData(m_strain->count() - 1, Deck::suitName(strain), Qt::AccessibleTextRole);
-    }
     m_declarer = new QComboBox(this);
     m_declarer->setObjectName(QStringLiteral("LeadsDeclarer"));
     m_declarer->setAccessibleName(QStringLiteral("Declarer"));

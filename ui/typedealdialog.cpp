@@ -1,5 +1,6 @@
 #include "typedealdialog.h"
 
+#include "announcer.h"
 #include "cards.h"
 
 #include <QDialogButtonBox>
@@ -47,7 +48,10 @@ TypeDealDialog::TypeDealDialog(QWidget *parent)
         "One hand a line, spades, hearts, diamonds, clubs: AKQ2 T98 765 432, AKQ2.T98.765.432 "
         "or S AKQ2 H T98 D 765 C 432. T or 10 for the ten, a dash (-) for a void. "
         "When three hands hold 13 cards, the fourth fills itself.");
-    setAccessibleDescription(help);
+    // The help is on show, and a screen reader reads it with the dialog:
+    // the dialog's own description only says what to do.
+    setAccessibleDescription(QStringLiteral("Type each hand on its line."));
+    m_announcer = new Announcer(this);
 
     auto *helpLabel = new QLabel(help, this);
     helpLabel->setObjectName(QStringLiteral("TypeDealHelp"));
@@ -92,6 +96,20 @@ TypeDealDialog::TypeDealDialog(QWidget *parent)
     m_unplaced->setWordWrap(true);
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_fromBoard = m_buttons->addButton(QStringLiteral("Start from the &Board"), QDialogButtonBox::ActionRole);
+    m_fromBoard->setObjectName(QStringLiteral("TypeDealFromBoard"));
+    m_fromBoard->setAccessibleDescription(QStringLiteral("Fills the lines with the hands of the deal on the board."));
+    connect(m_fromBoard, &QPushButton::clicked, this, [this] {
+        setLines(m_board);
+        m_announcer->announce(QStringLiteral("The board's hands are on the lines."));
+    });
+    QPushButton *clear = m_buttons->addButton(QStringLiteral("C&lear"), QDialogButtonBox::ResetRole);
+    clear->setObjectName(QStringLiteral("TypeDealClear"));
+    connect(clear, &QPushButton::clicked, this, [this] {
+        setLines({});
+        m_lines[0]->setFocus(Qt::TabFocusReason);
+        m_announcer->announce(QStringLiteral("Every line is empty."));
+    });
     m_buttons->button(QDialogButtonBox::Ok)->setAccessibleDescription(
         QStringLiteral("Puts the deal on the board; available once every hand holds 13 cards and nothing is wrong."));
     connect(m_buttons, &QDialogButtonBox::accepted, this, [this] {
@@ -105,6 +123,9 @@ TypeDealDialog::TypeDealDialog(QWidget *parent)
     layout->addLayout(grid);
     layout->addWidget(m_unplaced);
     layout->addWidget(m_buttons);
+    // The dialog grows with the lines of the messages, which would
+    // otherwise be drawn over each other.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     for (int line = 1; line < TypedDeal::LineCount; ++line)
         QWidget::setTabOrder(m_lines[line - 1], m_lines[line]);
@@ -117,7 +138,10 @@ TypeDealDialog *TypeDealDialog::ask(QWidget *window, const Deal &start,
 {
     auto *dialog = new TypeDealDialog(window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setLines(TypedDeal::linesOf(start));
+    // Typing over an old deal left its fourth hand behind, in conflict with
+    // the three new ones: the lines start empty, the board a button away.
+    dialog->m_board = TypedDeal::linesOf(start);
+    dialog->m_fromBoard->setEnabled(start != Deal());
     connect(dialog, &QDialog::accepted, dialog, [dialog, accepted = std::move(accepted)] {
         if (dialog->result().deal && accepted)
             accepted(*dialog->result().deal);
@@ -125,9 +149,7 @@ TypeDealDialog *TypeDealDialog::ask(QWidget *window, const Deal &start,
     // open(), not exec(): nothing waits here, so no caller and no test is
     // held up while the person types.
     dialog->open();
-    // A hand already there is selected, so that typing replaces it.
     dialog->lineEdit(0)->setFocus(Qt::TabFocusReason);
-    dialog->lineEdit(0)->selectAll();
     return dialog;
 }
 
@@ -144,13 +166,18 @@ void TypeDealDialog::recheck(int editedLine)
     for (int line = 0; line < TypedDeal::LineCount; ++line)
         lines[line] = m_lines[line]->text();
     m_check = TypedDeal::check(lines, editedLine);
-    if (m_check.filledLine >= 0)
+    m_filledNow = -1;
+    if (m_check.filledLine >= 0 && m_lines[m_check.filledLine]->text() != m_check.lines[m_check.filledLine]) {
         m_lines[m_check.filledLine]->setText(m_check.lines[m_check.filledLine]);
-    showCheck();
+        m_filledNow = m_check.filledLine;
+    }
+    showCheck(editedLine);
 }
 
-void TypeDealDialog::showCheck()
+void TypeDealDialog::showCheck(int editedLine)
 {
+    QStringList said;        // the edited line's count, then what is wrong
+    QStringList problems;
     for (int line = 0; line < TypedDeal::LineCount; ++line) {
         const TypedDeal::Hand &hand = m_check.hands[line];
         const QStringList &messages = m_check.messages[line];
@@ -163,8 +190,20 @@ void TypeDealDialog::showCheck()
             m_counts[line]->setAccessibleName(QStringLiteral("%1: %2").arg(seat, spoken));
         }
         const QString shown = messagesText(messages);
-        if (m_messages[line]->text() != shown)
+        if (line == editedLine) {
+            const int count = hand.cardCount();
+            if (m_counts[line]->property("spokenCount").toInt() != count)
+                said << (count == 1 ? QStringLiteral("1 card") : QStringLiteral("%1 cards").arg(count));
+            m_counts[line]->setProperty("spokenCount", count);
+        }
+        if (m_messages[line]->text() != shown) {
             m_messages[line]->setText(shown);
+            for (const QString &message : messages.mid(0, ShownMessages)) {
+                // A card in two hands is said on both lines; once is enough.
+                if (!problems.contains(message))
+                    problems << message;
+            }
+        }
         QString description = spoken + u'.';
         if (!messages.isEmpty())
             description += u' ' + messages.join(u' ');
@@ -174,7 +213,22 @@ void TypeDealDialog::showCheck()
     const QString unplaced = TypedDeal::unplacedText(m_check.unplaced);
     m_unplaced->setText(unplaced.isEmpty() ? QStringLiteral("Every card is placed.")
                                            : QStringLiteral("Unplaced (%1):   %2").arg(m_check.unplaced.size()).arg(unplaced));
+    // A list of fifty cards said aloud helps nobody; a hand's worth does.
+    const qsizetype left = m_check.unplaced.size();
     m_unplaced->setAccessibleName(unplaced.isEmpty() ? QStringLiteral("Every card is placed.")
-                                                     : TypedDeal::spokenUnplaced(m_check.unplaced));
+                                  : left > Deck::HandSize ? QStringLiteral("%1 cards unplaced").arg(left)
+                                                          : TypedDeal::spokenUnplaced(m_check.unplaced));
+    said << problems;
+    const bool wasOk = m_buttons->button(QDialogButtonBox::Ok)->isEnabled();
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(m_check.ok());
+    if (editedLine >= 0 && m_filledNow >= 0)
+        said << QStringLiteral("%1's hand is filled in").arg(Deck::seatName(TypedDeal::LineSeats[m_filledNow]));
+    if (editedLine >= 0 && m_check.ok() && !wasOk)
+        said << QStringLiteral("Every card is placed; Enter puts the deal on the board");
+    for (QString &sentence : said) {
+        if (sentence.endsWith(u'.'))
+            sentence.chop(1);
+    }
+    if (!said.isEmpty())
+        m_announcer->announce(said.join(QStringLiteral(". ")) + u'.');
 }

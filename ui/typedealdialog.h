@@ -5,9 +5,11 @@
 #include <QDialog>
 #include <functional>
 
+class Announcer;
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 // Type Deal: one line per seat, answered at every keystroke with the counts,
 // the cards still unplaced and what is wrong, line by line, without a
@@ -18,10 +20,11 @@ class TypeDealDialog : public QDialog {
 public:
     explicit TypeDealDialog(QWidget *parent = nullptr);
 
-    // Opens the dialog over the window, starting from the deal's hands
-    // (seats with no cards start empty), and returns at once: the dialog
-    // blocks only that window. The deal typed is handed to accepted when the
-    // user presses OK; the dialog then goes.
+    // Opens the dialog over the window with every line empty, and returns at
+    // once: the dialog blocks only that window. "Start from the Board" fills
+    // the lines with the board's hands (seats with no cards stay empty). The
+    // deal typed is handed to accepted when the user presses OK; the dialog
+    // then goes.
     static TypeDealDialog *ask(QWidget *window, const Deal &start,
                                std::function<void(const Deal &deal)> accepted);
 
@@ -31,12 +34,17 @@ public:
 
 private:
     void recheck(int editedLine);
-    void showCheck();
+    // Shows the check; a line typed in has what changed on it spoken.
+    void showCheck(int editedLine);
 
     std::array<QLineEdit *, TypedDeal::LineCount> m_lines{};
     std::array<QLabel *, TypedDeal::LineCount> m_counts{};
     std::array<QLabel *, TypedDeal::LineCount> m_messages{};
     QLabel *m_unplaced = nullptr;
     QDialogButtonBox *m_buttons = nullptr;
+    QPushButton *m_fromBoard = nullptr;
+    Announcer *m_announcer = nullptr;
+    int m_filledNow = -1;   // the line the last check filled, if it did
+    std::array<QString, TypedDeal::LineCount> m_board;   // the lines of the board's deal
     TypedDeal::Check m_check;
 };

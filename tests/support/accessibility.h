@@ -21,4 +21,16 @@ inline bool listenToAccessibility(QAccessible::UpdateHandler handler)
     return true;
 }
 
+// What a screen reader would speak for the event when it is a notification
+// appearing (the program's announcements), else nothing.
+inline QString announcement(QAccessibleEvent *event)
+{
+    if (event->type() != QAccessible::ObjectShow)
+        return QString();
+    QAccessibleInterface *iface = event->accessibleInterface();
+    if (!iface || iface->role() != QAccessible::Notification)
+        return QString();
+    return iface->text(QAccessible::Name);
+}
+
 }

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 
 using TestSupport::control;
@@ -34,9 +35,14 @@ const QByteArray OneBoard =
 
 // Every accessibility event of the run, for the tests that listen.
 QList<std::pair<QAccessible::Event, QObject *>> g_events;
+// What the program announced, in order.
+QStringList g_spoken;
 void recordEvent(QAccessibleEvent *event)
 {
     g_events.append({event->type(), event->object()});
+    const QString spoken = TestSupport::announcement(event);
+    if (!spoken.isEmpty())
+        g_spoken << spoken;
 }
 
 bool heard(QAccessible::Event type, QObject *object)
@@ -86,8 +92,9 @@ void TestTypeDeal::initTestCase()
 void TestTypeDeal::init()
 {
     kit().clear();
-    g_events.clear();
     w->module1().Initialize();
+    g_events.clear();
+    g_spoken.clear();
 }
 
 void TestTypeDeal::cleanup()
@@ -116,8 +123,11 @@ void TestTypeDeal::typedWithTheKeyboardAlone()
             QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
     }
     QCOMPARE(dialog->lineEdit(3)->text(), WestFilled);
+    QCOMPARE(g_spoken.last(),
+             QStringLiteral("13 cards. West's hand is filled in. Every card is placed; Enter puts the deal on the board."));
     QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(!dialog);
+    QCOMPARE(g_spoken.last(), QStringLiteral("The deal is on the board."));
 
     const auto shown = w->shownDeal();
     QVERIFY(shown);
@@ -137,8 +147,15 @@ void TestTypeDeal::answersAsTyped()
              QStringLiteral("North: 7 cards: 4 spades, 3 hearts, 0 diamonds, 0 clubs"));
     QVERIFY(label("TypeDealUnplaced")->text().startsWith(QStringLiteral("Unplaced (45):")));
 
+    QCOMPARE(g_spoken.last(), QStringLiteral("7 cards."));
+    const qsizetype spokenBefore = g_spoken.size();
+    QTest::keyClicks(dialog->lineEdit(0), QStringLiteral(" "));
+    QCOMPARE(g_spoken.size(), spokenBefore);
+
+    // What goes wrong is spoken as it happens, away from the focus too.
     QTest::keyClicks(dialog->lineEdit(1), QStringLiteral("A"));
     const QString doubled = QStringLiteral("The ace of spades is in North's and East's hands.");
+    QCOMPARE(g_spoken.last(), QStringLiteral("1 card. ") + doubled);
     QCOMPARE(label("TypeDealMessageNorth")->text(), doubled);
     QCOMPARE(label("TypeDealMessageEast")->text(), doubled);
     QCOMPARE(label("TypeDealMessageSouth")->text(), QString());
@@ -178,16 +195,28 @@ void TestTypeDeal::okOnlyForAWholeDeal()
 
 void TestTypeDeal::startsFromTheBoard()
 {
-    // Ticked cards start the lines; South is not ticked and starts empty.
+    // The lines start empty: three hands typed over an old deal would leave
+    // its fourth hand behind. The board is a button away; South is not
+    // ticked and stays empty.
     w->checkBox(Deck::boxIndex(Deck::North, 1))->click();
     w->checkBox(Deck::boxIndex(Deck::East, 52))->click();
     QVERIFY(openDialog());
+    for (int line = 0; line < TypedDeal::LineCount; ++line)
+        QCOMPARE(dialog->lineEdit(line)->text(), QString());
+    auto *fromBoard = dialog->findChild<QPushButton *>(QStringLiteral("TypeDealFromBoard"));
+    QVERIFY(fromBoard && fromBoard->isEnabled());
+    fromBoard->click();
     QCOMPARE(dialog->lineEdit(0)->text(), QStringLiteral("A - - -"));
-    // Typing replaces what was there.
-    QCOMPARE(dialog->lineEdit(0)->selectedText(), QStringLiteral("A - - -"));
     QCOMPARE(dialog->lineEdit(1)->text(), QStringLiteral("- - - 2"));
     QCOMPARE(dialog->lineEdit(2)->text(), QString());
     QCOMPARE(dialog->lineEdit(3)->text(), QString());
+    QCOMPARE(label("TypeDealCountsNorth")->text().left(6), QStringLiteral("1 card"));
+
+    dialog->findChild<QPushButton *>(QStringLiteral("TypeDealClear"))->click();
+    for (int line = 0; line < TypedDeal::LineCount; ++line)
+        QCOMPARE(dialog->lineEdit(line)->text(), QString());
+    QCOMPARE(label("TypeDealCountsNorth")->text().left(7), QStringLiteral("0 cards"));
+    QCOMPARE(dialog->focusWidget(), dialog->lineEdit(0));
 }
 
 void TestTypeDeal::cancelLeavesTheBoard()
@@ -219,6 +248,8 @@ void TestTypeDeal::handRecordBoardIsUndoable()
     record.findChild<QAction *>(QStringLiteral("RecordTypeDeal"))->trigger();
     dialog = record.findChild<TypeDealDialog *>();
     QVERIFY(dialog);
+    QCOMPARE(dialog->lineEdit(0)->text(), QString());
+    dialog->findChild<QPushButton *>(QStringLiteral("TypeDealFromBoard"))->click();
     QCOMPARE(dialog->lineEdit(0)->text(), QStringLiteral("AKQJ AKQ AKQ AKQ"));
     dialog->setLines({Typed[0], Typed[1], Typed[2], QString()});
     dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
@@ -250,12 +281,17 @@ void TestTypeDeal::countIsAnnounced()
     QVERIFY(iface->valueInterface());
     QCOMPARE(iface->valueInterface()->currentValue().toInt(), 1);
     QVERIFY(iface->state().readOnly);
+    // The focus is on the box: the count is spoken all the same.
+    QCOMPARE(g_spoken, QStringList{QStringLiteral("1 card checked")});
+    w->checkBox(6)->click();
+    QCOMPARE(g_spoken.last(), QStringLiteral("2 cards checked"));
 
     // No change, no announcement.
     g_events.clear();
-    count->setText(count->text());
-    w->setCountText(QStringLiteral("1"));
+    g_spoken.clear();
+    w->setCountText(QStringLiteral("2"));
     QVERIFY(!heard(QAccessible::ValueChanged, count));
+    QVERIFY(g_spoken.isEmpty());
 }
 
 void TestTypeDeal::disabledBoxSaysWhoHoldsTheCard()
