@@ -100,8 +100,8 @@ AnalysisWindow::AnalysisWindow(QWidget *parent)
     m_parContracts->setObjectName(QStringLiteral("ParContracts"));
     // Par is read where it is: Tab stops on it as on the tables.
     for (QLabel *label : {m_parScore, m_parContracts}) {
-        label->setFocusPolicy(Qt::StrongFocus);
         label->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+        label->setFocusPolicy(Qt::StrongFocus);
     }
     auto *parLayout = new QGridLayout(m_parBox);
     auto *vulnerabilityLabel = new QLabel(m_parBox);

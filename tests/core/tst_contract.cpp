@@ -28,6 +28,8 @@ private slots:
     void parse();
     void text_data();
     void text();
+    void spoken_data();
+    void spoken();
     void strainOfText_data();
     void strainOfText();
 };
@@ -124,4 +126,27 @@ void TestContract::strainOfText()
 }
 
 QTEST_APPLESS_MAIN(TestContract)
+// Written contracts and scores, as a screen reader is to say them.
+void TestContract::spoken_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("par tag") << "NS 4S" << "North-South 4 spades";
+    QTest::newRow("par with score") << "Par: NS 3NT (NS 400)" << "Par: North-South 3 notrump (North-South 400)";
+    QTest::newRow("doubled, symbols") << "5\u2665x by North-South, 2 down" << "5 hearts doubled by North-South, 2 down";
+    QTest::newRow("redoubled, letters") << "EW 7CXX" << "East-West 7 clubs redoubled";
+    QTest::newRow("two contracts") << "NS 4H, NS 4S" << "North-South 4 hearts, North-South 4 spades";
+    QTest::newRow("plus score") << "EW +300" << "East-West plus 300";
+    QTest::newRow("a score is no contract") << "NS 420" << "North-South 420";
+    QTest::newRow("N alone is notrump") << "3N" << "3 notrump";
+    QTest::newRow("words stay") << "Pass" << "Pass";
+}
+
+void TestContract::spoken()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, spoken);
+    QCOMPARE(spokenContractText(written), spoken);
+}
+
 #include "tst_contract.moc"

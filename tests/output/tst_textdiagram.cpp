@@ -15,6 +15,7 @@ private slots:
     void titles();
     void boardRanges_data();
     void boardRanges();
+    void spokenWithTheTable();
 };
 
 void TestTextDiagram::wholeDiagram_data()
@@ -186,4 +187,21 @@ void TestTextDiagram::boardRanges()
 }
 
 TETRAHAND_TEST_MAIN(TestTextDiagram)
+// The diagram in words carries the table and par when the board has them,
+// the suits named.
+void TestTextDiagram::spokenWithTheTable()
+{
+    const QString spoken = BoardFacts::spokenText(OutputBoards::seven());
+    QVERIFY2(spoken.endsWith(QStringLiteral(
+                 " Double-dummy tricks: North: notrump 5, spades 10, hearts 9, diamonds 2, clubs 6."
+                 " South: notrump 5, spades 10, hearts 9, diamonds 2, clubs 6."
+                 " East: notrump 8, spades 3, hearts 4, diamonds 11, clubs 7."
+                 " West: notrump 8, spades 3, hearts 4, diamonds 11, clubs 7."
+                 " Par: North-South 4 spades (North-South 620).")),
+             qPrintable(spoken));
+    RecordBoard bare = OutputBoards::seven();
+    bare.removeTag(QStringLiteral("OptimumResultTable"));
+    QVERIFY(!BoardFacts::spokenText(bare).contains(QStringLiteral("Double-dummy")));
+}
+
 #include "tst_textdiagram.moc"

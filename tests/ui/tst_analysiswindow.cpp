@@ -3,11 +3,14 @@
 #include "onewindow.h"
 #include "boardcheck.h"
 #include "dealload.h"
+#include "figuretable.h"
+#include "leadspanel.h"
 #include "sampledeals.h"
 #include "solvertesting.h"
 #include "testmain.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -28,6 +31,7 @@ private slots:
     void init();
     void figures();
     void tablesForAScreenReader();
+    void everyControlByKeyboardAndByName();
     void vulnerabilityChoice_data();
     void vulnerabilityChoice();
     void boardStaysResponsiveAndFiguresGoStale();
@@ -174,6 +178,54 @@ void TestAnalysisWindow::tablesForAScreenReader()
     QCOMPARE(spokenPar(several),
              QStringLiteral("Par North-South plus 430: 3 notrump plus 1 by North-South, or 4 spades by North."));
     QCOMPARE(spokenPar(DoubleDummy::Par{}), QStringLiteral("Par 0: passed out."));
+}
+
+// Tab reaches each table and par, each control says what it is and holds,
+// the arrows walk a table's cells, and the strain is chosen by its letter.
+void TestAnalysisWindow::everyControlByKeyboardAndByName()
+{
+    m_analysis->setVulnerability(Vulnerability::None);
+    m_analysis->showDeal(deal(Sample3));
+    QVERIFY(waitForFigures());
+    QTRY_VERIFY(!m_analysis->findChild<LeadsPanel *>()->isWorking());
+    QCOMPARE(QAccessible::queryAccessibleInterface(m_analysis)->role(), QAccessible::Window);
+
+    QStringList tabStops;
+    QWidget *start = m_analysis->findChild<QWidget *>(QStringLiteral("HandsTable"));
+    QWidget *widget = start;
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(m_analysis) && widget->isEnabled()) {
+            tabStops << widget->objectName();
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY2(!iface->text(QAccessible::Name).isEmpty(), qPrintable(widget->objectName()));
+            if (qobject_cast<QComboBox *>(widget))
+                QVERIFY2(!iface->text(QAccessible::Value).isEmpty(), qPrintable(widget->objectName()));
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != start && m_analysis->isAncestorOf(widget));
+    for (const char *name : {"HandsTable", "TricksTable", "Vulnerability", "ParScore", "ParContracts", "LeadsStrain"})
+        QVERIFY2(tabStops.contains(QLatin1String(name)), qPrintable(tabStops.join(u' ')));
+
+    auto *tricks = m_analysis->findChild<FigureTable *>(QStringLiteral("TricksTable"));
+    m_analysis->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_analysis));
+    tricks->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tricks, Qt::Key_Right);
+    QTest::keyClick(tricks, Qt::Key_Right);
+    QTest::keyClick(tricks, Qt::Key_Down);
+    QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(tricks)->tableInterface();
+    QVERIFY(table->cellAt(1, 2)->state().focused);
+    QVERIFY(!table->cellAt(0, 0)->state().focused);
+    QCOMPARE(table->cellAt(1, 2)->text(QAccessible::Name), QStringLiteral("South, hearts, 9 tricks"));
+
+    auto *strain = m_analysis->findChild<QComboBox *>(QStringLiteral("LeadsStrain"));
+    for (const auto &[key, name] : {std::pair{Qt::Key_H, "hearts"}, {Qt::Key_N, "notrump"}, {Qt::Key_S, "spades"}}) {
+        // Letters typed close together search as one word.
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        QTest::keyClick(strain, key);
+        QCOMPARE(QAccessible::queryAccessibleInterface(strain)->text(QAccessible::Value), QLatin1String(name));
+    }
+    QCOMPARE(strain->currentData().toInt(), 0);
 }
 
 void TestAnalysisWindow::vulnerabilityChoice_data()

@@ -121,6 +121,17 @@ void TestHandRecordWindow::readByAScreenReader()
                  "diamonds A K Q; clubs A K Q. East, 3 points: spades 10 9 8;")),
              qPrintable(description));
     QVERIFY(description.endsWith(QStringLiteral("West, 0 points: spades 4 3 2; hearts 4 3 2; diamonds 4 3 2; clubs 5 4 3 2.")));
+    // Tab itself leaves the list once it has boards; the arrows move in it.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    list->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(list->currentIndex().row(), 0);
+    QVERIFY(list->hasFocus());
+    QTest::keyClick(list, Qt::Key_Tab);
+    QVERIFY(diagram->hasFocus());
+    QTest::keyClick(diagram, Qt::Key_Backtab);
+    QVERIFY(list->hasFocus());
 }
 
 HandRecordWindow *TestHandRecordWindow::openMonday()
