@@ -55,6 +55,7 @@ App::~App()
     OneWindow<Help>::whenMade({});
     OneWindow<updateWindow>::whenMade({});
     OneWindow<ConditionsWindow>::whenMade({});
+    OneWindow<AnalysisWindow>::whenMade({});
     // A run under way stops with its window.
     OneWindow<ConditionsWindow>::destroy();
     // A solve under way ends with its window, so quitting never waits for it.
@@ -98,6 +99,13 @@ void App::wireWindows()
         connect(main, &Window1::newHandRecordRequested, this, [this] { newHandRecord(); });
         connect(main, &Window1::openHandRecordRequested, this, [this] { askForHandRecord(); });
     });
+    // A dealer or vulnerability chosen for par is the board's from then on.
+    OneWindow<AnalysisWindow>::whenMade([](AnalysisWindow *analysis) {
+        connect(analysis, &AnalysisWindow::conditionsChosen, analysis, [](const BoardConditions &conditions) {
+            if (Window1 *main = OneWindow<Window1>::open())
+                main->setConditions(conditions);
+        });
+    });
     // Boards dealt to conditions arrive in a new hand record.
     OneWindow<ConditionsWindow>::whenMade([this](ConditionsWindow *conditions) {
         connect(conditions, &ConditionsWindow::boardsDealt, this, [this](const HandRecord &record) {
@@ -140,6 +148,7 @@ HandRecordWindow *App::makeHandRecordWindow(int untitledNumber)
         }
         Window1 *main = OneWindow<Window1>::instance();
         if (main->putDeal(*deal, board.conditions())) {
+            main->setSourceBoard(board);
             main->raise();
             main->activateWindow();
         }

@@ -1,6 +1,8 @@
 #include "window1.h"
 
 #include "aboutbox.h"
+#include "analysistags.h"
+#include "analysiswindow.h"
 #include "announcer.h"
 #include "boardfacts.h"
 #include "cards.h"
@@ -10,6 +12,7 @@
 #include "diagramcommands.h"
 #include "folders.h"
 #include "help.h"
+#include "lin.h"
 #include "menus.h"
 #include "onewindow.h"
 #include "screenshot.h"
@@ -17,6 +20,8 @@
 #include "toolkit.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QImage>
@@ -164,24 +169,55 @@ void Window1::AddMenuHandlers()
             return true;
         },
         dealShown);
-    // The shown deal as a picture, with the board's dealer and vulnerability.
+    // The shown deal as a picture, with the board's number, dealer,
+    // vulnerability and table as far as they are known.
     menuHandlers().add(
         QStringLiteral("DealCopyDiagram"),
         [this] {
-            if (const auto deal = shownDeal())
-                DiagramCommands::copyDiagram(BoardFacts::looseBoard(*deal, m_conditions));
+            if (const auto board = shownBoard())
+                DiagramCommands::copyDiagram(*board);
             return true;
         },
         dealShown);
     menuHandlers().add(
         QStringLiteral("DealSaveDiagramAs"),
         [this] {
-            if (const auto deal = shownDeal())
-                DiagramCommands::saveDiagramAs(BoardFacts::looseBoard(*deal, m_conditions),
+            if (const auto board = shownBoard())
+                DiagramCommands::saveDiagramAs(*board,
                                                QDir(Folders::documentsFolder()).filePath(QStringLiteral("deal.png")));
             return true;
         },
         dealShown);
+    menuHandlers().add(
+        QStringLiteral("DealCopyHandviewerLink"),
+        [this] {
+            if (const auto board = shownBoard())
+                QGuiApplication::clipboard()->setText(QString::fromLatin1(Lin::handviewerUrl(*board).toEncoded()));
+            return true;
+        },
+        dealShown);
+}
+
+std::optional<RecordBoard> Window1::shownBoard() const
+{
+    const auto deal = shownDeal();
+    if (!deal)
+        return std::nullopt;
+    const bool fromSource = m_sourceBoard && m_sourceBoard->deal() == deal;
+    RecordBoard board = fromSource ? *m_sourceBoard : BoardFacts::looseBoard(*deal, m_conditions);
+    if (fromSource && board.conditions() != m_conditions) {
+        // Par depends on both; the table does not.
+        board.setDealer(m_conditions.dealer);
+        board.setVulnerability(m_conditions.vulnerability);
+        AnalysisTags::removePar(board);
+    }
+    if (!BoardFacts::trickTable(board)) {
+        if (const AnalysisWindow *analysis = OneWindow<AnalysisWindow>::open()) {
+            if (const auto figures = analysis->boardAnalysisOf(*deal))
+                AnalysisTags::write(board, *figures);
+        }
+    }
+    return board;
 }
 
 bool Window1::putDeal(const Deal &deal, const BoardConditions &conditions)

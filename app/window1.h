@@ -54,6 +54,16 @@ public:
     bool putDeal(const Deal &deal, const BoardConditions &conditions = {});
     // The dealer and vulnerability of the board the deal came from.
     const BoardConditions &conditions() const { return m_conditions; }
+    // Another dealer or vulnerability for the deal on show.
+    void setConditions(const BoardConditions &conditions) { m_conditions = conditions; }
+    // The hand-record board the deal on show was taken from: its number and
+    // its table go with the deal for as long as the deal stays the same.
+    void setSourceBoard(const RecordBoard &board) { m_sourceBoard = board; }
+    // The deal on show as a board, for the diagram and the link: the source
+    // board's number and tags when it is still that board's deal, the
+    // dealer and vulnerability on show, and the table and par the Analysis
+    // window has for it when the board has none. Nothing without a deal.
+    std::optional<RecordBoard> shownBoard() const;
 
     QCheckBox *checkBox(int index) const { return m_boxes.at(index); }
     QLineEdit *handField(int seat, int suit) const { return m_hands.at((seat - 1) * 4 + suit); }
@@ -135,5 +145,6 @@ private:
     // Why the Desktop folder could not be made at the last Screenshot press.
     QString m_folderError;
     BoardConditions m_conditions;
+    std::optional<RecordBoard> m_sourceBoard;
     Module1 m_module1{*this};
 };

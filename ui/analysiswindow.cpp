@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 using DoubleDummy::Vulnerability;
@@ -103,22 +104,40 @@ AnalysisWindow::AnalysisWindow(QWidget *parent)
         label->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
         label->setFocusPolicy(Qt::StrongFocus);
     }
+    m_dealerChoice = new QComboBox(m_parBox);
+    m_dealerChoice->setObjectName(QStringLiteral("Dealer"));
+    m_dealerChoice->setAccessibleName(QStringLiteral("Dealer"));
+    for (int seat : Deck::Clockwise)
+        m_dealerChoice->addItem(Deck::seatName(seat), seat);
     auto *parLayout = new QGridLayout(m_parBox);
-    auto *vulnerabilityLabel = new QLabel(m_parBox);
-    m_vulnerabilityLabel = vulnerabilityLabel;
+    auto *dealerLabel = new QLabel(QStringLiteral("&Dealer:"), m_parBox);
+    dealerLabel->setBuddy(m_dealerChoice);
+    auto *vulnerabilityLabel = new QLabel(QStringLiteral("&Vulnerable:"), m_parBox);
     vulnerabilityLabel->setBuddy(m_vulnerability);
     setBoard(Deck::North, Vulnerability::None);
-    parLayout->addWidget(vulnerabilityLabel, 0, 0);
-    parLayout->addWidget(m_vulnerability, 0, 1);
-    parLayout->addWidget(new QLabel(QStringLiteral("Score:"), m_parBox), 1, 0);
-    parLayout->addWidget(m_parScore, 1, 1);
-    parLayout->addWidget(new QLabel(QStringLiteral("Contract:"), m_parBox), 2, 0, Qt::AlignTop);
-    parLayout->addWidget(m_parContracts, 2, 1);
+    parLayout->addWidget(dealerLabel, 0, 0);
+    parLayout->addWidget(m_dealerChoice, 0, 1, Qt::AlignLeft);
+    parLayout->addWidget(vulnerabilityLabel, 1, 0);
+    parLayout->addWidget(m_vulnerability, 1, 1, Qt::AlignLeft);
+    parLayout->addWidget(new QLabel(QStringLiteral("Score:"), m_parBox), 2, 0);
+    parLayout->addWidget(m_parScore, 2, 1);
+    parLayout->addWidget(new QLabel(QStringLiteral("Contract:"), m_parBox), 3, 0, Qt::AlignTop);
+    parLayout->addWidget(m_parContracts, 3, 1);
     parLayout->setColumnStretch(1, 1);
     connect(m_vulnerability, &QComboBox::currentIndexChanged, this, [this] {
         showPar();
         showLeads();
     });
+    connect(m_dealerChoice, &QComboBox::currentIndexChanged, this, [this] {
+        m_dealer = m_dealerChoice->currentData().toInt();
+        showPar();
+        showLeads();
+    });
+    // Only the user's own choices go back to the board.
+    for (QComboBox *choice : {m_dealerChoice, m_vulnerability}) {
+        connect(choice, &QComboBox::activated, this,
+                [this] { emit conditionsChosen(BoardConditions{m_dealer, vulnerability()}); });
+    }
 
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("Status"));
@@ -233,7 +252,10 @@ void AnalysisWindow::showDeal(const Deal &deal)
 void AnalysisWindow::setBoard(int dealer, Vulnerability vulnerability)
 {
     m_dealer = dealer;
-    m_vulnerabilityLabel->setText(QStringLiteral("&Vulnerable (dealer %1):").arg(Deck::seatName(dealer)));
+    {
+        const QSignalBlocker quiet(m_dealerChoice);
+        m_dealerChoice->setCurrentIndex(m_dealerChoice->findData(dealer));
+    }
     setVulnerability(vulnerability);
     showPar();
     showLeads();
@@ -260,6 +282,13 @@ Vulnerability AnalysisWindow::vulnerability() const
 void AnalysisWindow::setVulnerability(Vulnerability vulnerability)
 {
     m_vulnerability->setCurrentIndex(int(vulnerability));
+}
+
+std::optional<BoardAnalysis> AnalysisWindow::boardAnalysisOf(const Deal &deal) const
+{
+    if (!m_deal || *m_deal != deal || m_stale || !m_analysis || !m_analysis->ok())
+        return std::nullopt;
+    return DoubleDummy::boardAnalysis(*m_analysis, BoardConditions{m_dealer, vulnerability()});
 }
 
 void AnalysisWindow::startAnalysis(const Deal &deal)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysistags.h"
+#include "boardconditions.h"
 #include "doubledummy.h"
 #include "pbn.h"
 #include "solverclient.h"
@@ -37,8 +39,8 @@ public:
     // on show or on their way; after a failure it tries again. The window
     // is not raised: the application decides that.
     void showDeal(const Deal &deal);
-    // The board's dealer and vulnerability, which par depends on; the
-    // vulnerability stays the user's to change.
+    // The board's dealer and vulnerability, which par depends on; both stay
+    // the user's to change.
     void setBoard(int dealer, DoubleDummy::Vulnerability vulnerability);
     int dealer() const { return m_dealer; }
     // Says that the figures belong to the previous deal.
@@ -48,10 +50,14 @@ public:
     bool isStale() const { return m_stale; }
     DoubleDummy::Vulnerability vulnerability() const;
     void setVulnerability(DoubleDummy::Vulnerability vulnerability);
+    // The table and par of the deal, when they are on show for it.
+    std::optional<BoardAnalysis> boardAnalysisOf(const Deal &deal) const;
 
 signals:
     // The figures for the current deal are on show (or its error is).
     void analysisFinished();
+    // The user chose another dealer or vulnerability for the board.
+    void conditionsChosen(const BoardConditions &conditions);
 
 private:
     void buildFacts();
@@ -72,7 +78,7 @@ private:
     std::array<std::array<QLabel *, Deck::SuitCount>, 4> m_lengths{};
     std::array<std::array<QLabel *, Deck::StrainCount>, 4> m_tricks{};
     QComboBox *m_vulnerability = nullptr;
-    QLabel *m_vulnerabilityLabel = nullptr;
+    QComboBox *m_dealerChoice = nullptr;
     int m_dealer = Deck::North;
     QLabel *m_parScore = nullptr;
     QLabel *m_parContracts = nullptr;

@@ -98,13 +98,14 @@ void TestMenus::definition_data()
     row("&Deal", "DealCopyDeal", "&Copy Deal", "Ctrl+Shift+C", none);
     row("&Deal", "DealSaveDealAs", "&Save Deal As...", "", none);
     row("&Deal", "DealSeparator2", "-", "", none);
-    row("&Deal", "DealDoubleDummyAnalysis", "Double Dummy &Analysis", "", none);
+    row("&Deal", "DealDoubleDummyAnalysis", "Double Dummy &Analysis", "Ctrl+D", none);
     row("&Deal", "DealSeparator3", "-", "", none);
     row("&Deal", "DealNewHandRecord", "&New Hand Record", "", none);
     row("&Deal", "DealOpenHandRecord", "Open &Hand Record...", "", none);
     row("&Deal", "DealSeparator4", "-", "", none);
     row("&Deal", "DealCopyDiagram", "Copy &Diagram", "", none);
     row("&Deal", "DealSaveDiagramAs", "Save Dia&gram As...", "", none);
+    row("&Deal", "DealCopyHandviewerLink", "Copy Hand&viewer Link", "", none);
     row("&Deal", "DealTypeDealSeparator", "-", "", none);
     row("&Deal", "DealTypeDeal", "&Type Deal...", "Ctrl+T", none);
     row("Check for Update", "CheckforUpdateCheckNow", "Check Now", "", none);

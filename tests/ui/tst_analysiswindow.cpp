@@ -3,7 +3,10 @@
 #include "onewindow.h"
 #include "boardcheck.h"
 #include "dealload.h"
+#include "boardfacts.h"
 #include "figuretable.h"
+#include "lin.h"
+#include "menuitems.h"
 #include "leadspanel.h"
 #include "sampledeals.h"
 #include "solvertesting.h"
@@ -11,6 +14,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QUrl>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -32,6 +38,7 @@ private slots:
     void figures();
     void tablesForAScreenReader();
     void everyControlByKeyboardAndByName();
+    void dealerChosenForTheBoard();
     void vulnerabilityChoice_data();
     void vulnerabilityChoice();
     void boardStaysResponsiveAndFiguresGoStale();
@@ -226,6 +233,45 @@ void TestAnalysisWindow::everyControlByKeyboardAndByName()
         QCOMPARE(QAccessible::queryAccessibleInterface(strain)->text(QAccessible::Value), QLatin1String(name));
     }
     QCOMPARE(strain->currentData().toInt(), 0);
+}
+
+// The dealer is the user's to choose too; the board on the main window
+// takes it, and its diagram and link keep the hand record's number and gain
+// the table.
+void TestAnalysisWindow::dealerChosenForTheBoard()
+{
+    const RecordBoard source = RecordBoard::fresh(7, deal(Sample3));
+    QVERIFY(m_board->putDeal(deal(Sample3), source.conditions()));
+    m_board->setSourceBoard(source);
+    m_analysis = OneWindow<AnalysisWindow>::show();
+    m_analysis->setBoard(source.dealer(), source.vulnerability());
+    m_analysis->showDeal(deal(Sample3));
+    QVERIFY(waitForFigures());
+
+    auto *dealer = m_analysis->findChild<QComboBox *>(QStringLiteral("Dealer"));
+    QCOMPARE(dealer->currentText(), QStringLiteral("South"));
+    QTest::keyClick(dealer, Qt::Key_W);
+    QCOMPARE(m_analysis->dealer(), int(Deck::West));
+    QCOMPARE(m_board->conditions().dealer, int(Deck::West));
+    QCOMPARE(m_board->conditions().vulnerability, source.vulnerability());
+
+    const std::optional<RecordBoard> shown = m_board->shownBoard();
+    QVERIFY(shown);
+    QCOMPARE(shown->number(), 7);
+    QCOMPARE(shown->dealer(), int(Deck::West));
+    QVERIFY(BoardFacts::trickTable(*shown));
+    m_board->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_board));
+    TestSupport::routedMenuBar(m_board)->enableItemsFor(m_board);
+    TestSupport::menuItem(m_board, "DealCopyHandviewerLink")->trigger();
+    const QString link = QUrl::fromPercentEncoding(QGuiApplication::clipboard()->text().toLatin1());
+    QVERIFY2(link.contains(QStringLiteral("ah|Board 7|")), qPrintable(link));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromLatin1(Lin::handviewerUrl(*shown).toEncoded()));
+
+    // Another deal on show is no longer board 7.
+    m_board->module1().Initialize();
+    QVERIFY(m_board->putDeal(deal(Sample1), {}));
+    QCOMPARE(m_board->shownBoard()->number(), 0);
 }
 
 void TestAnalysisWindow::vulnerabilityChoice_data()
