@@ -11,6 +11,8 @@
 class TestHandRecordPrinter : public QObject {
     Q_OBJECT
 private slots:
+    // The title's date is written as the reader's locale writes dates.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void layouts_data();
     void layouts();
     void pointsAndPar();
@@ -108,7 +110,7 @@ void TestHandRecordPrinter::layouts()
         const QStringList words = texts(sheet);
         // The title line stands above everything else.
         QCOMPARE(sheet.lines(0, margin + 20).value(0),
-                 QStringLiteral("Club Pairs, 2026.12.07 page %1 of %2").arg(p + 1).arg(pages));
+                 QStringLiteral("Club Pairs, Monday, December 7, 2026 page %1 of %2").arg(p + 1).arg(pages));
         // Boards in order, each whole: its number, dealer and four hands on
         // this page and no part of it on another.
         // Read as a person reads the page: row by row, left to right.
