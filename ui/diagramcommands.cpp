@@ -17,11 +17,6 @@ namespace {
 const QString ImageFilter = QStringLiteral("PNG image (*.png);;SVG image (*.svg)");
 const QString PdfFilter = QStringLiteral("PDF document (*.pdf)");
 
-QPageLayout pageLayout(QPageSize::PageSizeId paper)
-{
-    return QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-}
-
 }
 
 void copyDiagram(const RecordBoard &board)
@@ -54,7 +49,7 @@ void saveDiagramAs(RecordBoard board, const QString &suggestedName)
 void printRecord(HandRecord record, const QString &title, const PrintSettings &settings, QWidget *parent)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(pageLayout(settings.paper));
+    printer.setPageLayout(HandRecordPrinter::pageLayout(settings.paper, settings.perPage));
     printer.setDocName(title);
     printer.setCreator(QStringLiteral("Tetrahand"));
     if (!toolkit().printDialog(printer, parent))
