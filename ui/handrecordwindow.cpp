@@ -6,6 +6,7 @@
 #include "handrecordprinter.h"
 #include "lin.h"
 #include "openingleadswindow.h"
+#include "printlayoutcontrols.h"
 #include "randomboards.h"
 #include "recordchange.h"
 #include "recorddialogs.h"
@@ -150,6 +151,7 @@ void HandRecordWindow::buildMenus()
     add(file, "RecordProperties", QStringLiteral("Proper&ties..."));
     file->addSeparator();
     add(file, "RecordPrint", QStringLiteral("&Print..."));
+    add(file, "RecordPrintPreview", QStringLiteral("Print Pre&view..."));
     add(file, "RecordExportPdf", QStringLiteral("Export PD&F..."));
     QMenu *layout = file->addMenu(QStringLiteral("Print &Layout"));
     layout->setObjectName(QStringLiteral("RecordPrintLayout"));
@@ -245,6 +247,7 @@ void HandRecordWindow::AddMenuHandlers()
     add("RecordProperties", [this] { askProperties(); });
     add("RecordPrint", [this] { output(Output::Print); }, hasBoards);
     add("RecordExportPdf", [this] { output(Output::Pdf); }, hasBoards);
+    add("RecordPrintPreview", [this] { output(Output::Preview); }, hasBoards);
     for (int count : HandRecordPrinter::perPageChoices()) {
         handlers.add(QStringLiteral("RecordPerPage%1").arg(count), [this, count] {
             m_printSettings.perPage = count;
@@ -643,7 +646,7 @@ void HandRecordWindow::output(Output what)
     }
     const qsizetype count = unanalysed.size();
     MessageDialogRequest request;
-    request.title = what == Output::Print ? QStringLiteral("Print") : QStringLiteral("Export PDF");
+    request.title = what == Output::Pdf ? QStringLiteral("Export PDF") : QStringLiteral("Print");
     request.message = count == 1 ? QStringLiteral("Analyse 1 board first?")
                                  : QStringLiteral("Analyse %1 boards first?").arg(count);
     request.explanation = (count == 1 ? QStringLiteral("1 board has no double-dummy table and par yet; ")
@@ -676,9 +679,33 @@ void HandRecordWindow::produce(Output what)
     case Output::Pdf:
         exportPdf();
         break;
+    case Output::Preview:
+        DiagramCommands::previewRecord(
+            m_record, printTitle(), [this] { return m_printSettings; },
+            [this](QWidget *parent, std::function<void()> redraw) {
+                auto *controls = new PrintLayoutControls(m_printSettings, parent);
+                connect(controls, &PrintLayoutControls::changed, this,
+                        [this, redraw = std::move(redraw)](const DiagramCommands::PrintSettings &settings) {
+                            setPrintSettings(settings);
+                            redraw();
+                        });
+                return controls;
+            },
+            this);
+        break;
     case Output::None:
         break;
     }
+}
+
+void HandRecordWindow::setPrintSettings(const DiagramCommands::PrintSettings &settings)
+{
+    m_printSettings = settings;
+    m_menuBar->item(QStringLiteral("RecordPerPage%1").arg(settings.perPage))->setChecked(true);
+    m_menuBar->item(settings.paper == QPageSize::Letter ? QStringLiteral("RecordPaperLetter")
+                                                        : QStringLiteral("RecordPaperA4"))
+        ->setChecked(true);
+    m_menuBar->item(QStringLiteral("RecordBlackAndWhite"))->setChecked(settings.diagram.suits == SuitStyle::Outline);
 }
 
 void HandRecordWindow::askProperties()

@@ -124,10 +124,12 @@ private:
     void saveDiagramAs();
     // Print and Export PDF first offer to analyse the boards that have no
     // table and par; Analyse prints once the analysis has finished.
-    enum class Output { None, Print, Pdf };
+    enum class Output { None, Print, Pdf, Preview };
     void output(Output what);
     void produce(Output what);
     void askProperties();
+    // The layout chosen beside the print preview, shown in the menu too.
+    void setPrintSettings(const DiagramCommands::PrintSettings &settings);
     QString printTitle() const;
 
     HandRecord m_record;

@@ -5,6 +5,8 @@
 #include "lin.h"
 #include "leadspanel.h"
 #include "pbnfile.h"
+#include "printedpages.h"
+#include "printlayoutcontrols.h"
 #include "randomboards.h"
 #include "recorddialogs.h"
 #include "recordfile.h"
@@ -14,6 +16,8 @@
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +77,7 @@ private slots:
     void randomBoardsFromANumberAndSeed();
     void parColumnAndRepeatedNumbers();
     void everyItemHasItsOwnLetter();
+    void printPreviewWithTheLayoutBeside();
 
 private:
     HandRecordWindow *openMonday();
@@ -288,6 +293,52 @@ void TestHandRecordWindow::everyItemHasItsOwnLetter()
             taken.insert(letter, item->text());
         }
     }
+}
+
+// The preview shows the pages with the layout choices beside them: a choice
+// made there draws the pages again and is the menu's too, and printing from
+// the preview prints that layout.
+void TestHandRecordWindow::printPreviewWithTheLayoutBeside()
+{
+    QVERIFY(openMonday());
+    const QString pdf = dir.filePath(QStringLiteral("preview.pdf"));
+    kit().dialogAnswers = {DialogButton::Alternate};   // print without analysis
+    kit().previewAnswers = {true};
+    kit().printToFile = pdf;
+    bool shown = false;
+    kit().onDialog = [&](const QString &call) {
+        if (call != QLatin1String("printPreview: Print Preview"))
+            return;
+        shown = true;
+        auto *controls = qobject_cast<PrintLayoutControls *>(kit().previewControls);
+        QVERIFY(controls);
+        QCOMPARE(controls->perPageBox()->currentText(), QStringLiteral("4"));
+        controls->perPageBox()->setCurrentIndex(controls->perPageBox()->findText(QStringLiteral("1")));
+        controls->paperBox()->setCurrentIndex(controls->paperBox()->findText(QStringLiteral("Letter")));
+        controls->blackAndWhiteBox()->setChecked(true);
+        QCOMPARE(kit().previewRedraws, 3);
+    };
+    trigger("RecordPrintPreview");
+    kit().onDialog = nullptr;
+    QVERIFY(shown);
+    QCOMPARE(kit().dialogs.size(), 1);
+    QCOMPARE(kit().dialogs.first().message, QStringLiteral("Analyse 2 boards first?"));
+    auto checked = [this](const char *name) { return window->findChild<QAction *>(QString::fromLatin1(name))->isChecked(); };
+    QVERIFY(checked("RecordPerPage1"));
+    QVERIFY(!checked("RecordPerPage4"));
+    QVERIFY(checked("RecordPaperLetter"));
+    QVERIFY(checked("RecordBlackAndWhite"));
+    QCOMPARE(pdfInfoField(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
+    QCOMPARE(pdfInfoField(pdf, QStringLiteral("Page size")), QStringLiteral("792 x 612 pts (letter)"));
+    QCOMPARE(kit().messages, QStringList());
+
+    // Not printed from the preview, nothing is.
+    QFile::remove(pdf);
+    kit().clear();
+    kit().dialogAnswers = {DialogButton::Alternate};
+    trigger("RecordPrintPreview");
+    QVERIFY(kit().calls.contains(QStringLiteral("printPreview: Print Preview")));
+    QVERIFY(!QFile::exists(pdf));
 }
 
 HandRecordWindow *TestHandRecordWindow::openMonday()
