@@ -11,7 +11,11 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QDockWidget>
+#include <QMainWindow>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -142,6 +146,30 @@ bool QtToolkit::printDialog(QPrinter &printer, QWidget *parent)
     QPrintDialog dialog(&printer, parent);
     // Print Help always prints the whole text; a page range would be ignored.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtToolkit::printPreview(QPrinter &printer, QWidget *parent, const PrintPreviewRequest &request)
+{
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(request.title);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&request](QPrinter *pages) { request.paint(*pages); });
+    auto *preview = dialog.findChild<QPrintPreviewWidget *>();
+    if (request.controls && preview) {
+        QWidget *controls = request.controls(&dialog, [preview] { preview->updatePreview(); });
+        // The dialog keeps its tool bar and pages in a main window of its
+        // own: the controls go in a panel at its side, else under the pages.
+        if (auto *inside = dialog.findChild<QMainWindow *>()) {
+            auto *panel = new QDockWidget(QStringLiteral("Layout"), inside);
+            panel->setObjectName(QStringLiteral("PrintPreviewLayout"));
+            panel->setFeatures(QDockWidget::NoDockWidgetFeatures);
+            panel->setWidget(controls);
+            inside->addDockWidget(Qt::RightDockWidgetArea, panel);
+        } else if (dialog.layout()) {
+            dialog.layout()->addWidget(controls);
+        }
+    }
     return dialog.exec() == QDialog::Accepted;
 }
 

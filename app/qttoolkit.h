@@ -9,6 +9,7 @@ public:
     void messageBox(const QString &text) override;
     DialogButton messageDialog(const MessageDialogRequest &request) override;
     bool printDialog(QPrinter &printer, QWidget *parent) override;
+    bool printPreview(QPrinter &printer, QWidget *parent, const PrintPreviewRequest &request) override;
     bool openUrl(const QUrl &url) override;
     void beep() override;
     QDateTime now() override;

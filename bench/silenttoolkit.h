@@ -11,6 +11,7 @@ public:
     void messageBox(const QString &) override {}
     DialogButton messageDialog(const MessageDialogRequest &) override { return DialogButton::Cancel; }
     bool printDialog(QPrinter &, QWidget *) override { return false; }
+    bool printPreview(QPrinter &, QWidget *, const PrintPreviewRequest &) override { return false; }
     bool openUrl(const QUrl &) override { return true; }
     std::optional<int> askInteger(const QString &, const QString &, int, int, int) override { return std::nullopt; }
     void beep() override {}

@@ -33,6 +33,54 @@ void tellFailures(const QList<std::pair<int, QString>> &failures)
 
 }
 
+bool analyseRecord(HandRecord &record, bool again)
+{
+    QList<int> boards;
+    QList<Deal> deals;
+    for (int i = 0; i < record.boards.size(); ++i) {
+        const std::optional<Deal> deal = record.boards.at(i).deal();
+        if (!deal || !deal->isComplete())
+            continue;
+        const std::optional<BoardAnalysis> kept = AnalysisTags::read(record.boards.at(i));
+        if (again || !kept || !kept->hasPar()) {
+            boards << i;
+            deals << *deal;
+        }
+    }
+
+    // Progress for a person watching, not for a log.
+    const bool showProgress = isatty(STDERR_FILENO);
+    QList<std::pair<int, QString>> failures;
+    DoubleDummy::BatchAnalysis batch;
+    QEventLoop loop;
+    QObject::connect(&batch, &DoubleDummy::BatchAnalysis::analysed, &loop,
+                     [&](int index, const DoubleDummy::Analysis &analysis) {
+                         RecordBoard &board = record.boards[boards.at(index)];
+                         if (analysis.ok())
+                             AnalysisTags::write(board, DoubleDummy::boardAnalysis(analysis, board.conditions()));
+                         else
+                             failures.append({board.number(), analysis.error});
+                     });
+    QObject::connect(&batch, &DoubleDummy::BatchAnalysis::progressed, &loop, [&](int done, int total) {
+        if (!showProgress)
+            return;
+        const double left = batch.secondsLeft();
+        printTo(stderr, QStringLiteral("\r%1 of %2 boards analysed%3   ")
+                            .arg(done)
+                            .arg(total)
+                            .arg(left < 0 ? QString() : QStringLiteral(", about %1 s left").arg(qRound(left))));
+    });
+    QObject::connect(&batch, &DoubleDummy::BatchAnalysis::finished, &loop, &QEventLoop::quit);
+    if (!deals.isEmpty()) {
+        batch.start(deals);
+        loop.exec();
+        if (showProgress)
+            printTo(stderr, QStringLiteral("\n"));
+    }
+    tellFailures(failures);
+    return failures.isEmpty();
+}
+
 // tetrahand analyze IN.pbn [-o OUT.pbn] [--threads N] [--again]
 int analyzeCommand(const QStringList &arguments, const QString &name)
 {
@@ -74,53 +122,11 @@ int analyzeCommand(const QStringList &arguments, const QString &name)
         return Failure;
 
     HandRecord &record = read->record;
-    QList<int> boards;
-    QList<Deal> deals;
-    for (int i = 0; i < record.boards.size(); ++i) {
-        const std::optional<Deal> deal = record.boards.at(i).deal();
-        if (!deal || !deal->isComplete())
-            continue;
-        const std::optional<BoardAnalysis> kept = AnalysisTags::read(record.boards.at(i));
-        if (parser.isSet(again) || !kept || !kept->hasPar()) {
-            boards << i;
-            deals << *deal;
-        }
-    }
-
-    // Progress for a person watching, not for a log.
-    const bool showProgress = isatty(STDERR_FILENO);
-    QList<std::pair<int, QString>> failures;
-    DoubleDummy::BatchAnalysis batch;
-    QEventLoop loop;
-    QObject::connect(&batch, &DoubleDummy::BatchAnalysis::analysed, &loop,
-                     [&](int index, const DoubleDummy::Analysis &analysis) {
-                         RecordBoard &board = record.boards[boards.at(index)];
-                         if (analysis.ok())
-                             AnalysisTags::write(board, DoubleDummy::boardAnalysis(analysis, board.conditions()));
-                         else
-                             failures.append({board.number(), analysis.error});
-                     });
-    QObject::connect(&batch, &DoubleDummy::BatchAnalysis::progressed, &loop, [&](int done, int total) {
-        if (!showProgress)
-            return;
-        const double left = batch.secondsLeft();
-        printTo(stderr, QStringLiteral("\r%1 of %2 boards analysed%3   ")
-                            .arg(done)
-                            .arg(total)
-                            .arg(left < 0 ? QString() : QStringLiteral(", about %1 s left").arg(qRound(left))));
-    });
-    QObject::connect(&batch, &DoubleDummy::BatchAnalysis::finished, &loop, &QEventLoop::quit);
-    if (!deals.isEmpty()) {
-        batch.start(deals);
-        loop.exec();
-        if (showProgress)
-            printTo(stderr, QStringLiteral("\n"));
-    }
-    tellFailures(failures);
+    const bool analysed = analyseRecord(record, parser.isSet(again));
 
     if (writeOutput(path, PbnFile::serialize(record)) != Success)
         return Failure;
-    return failures.isEmpty() ? read->status() : Failure;
+    return analysed ? read->status() : Failure;
 }
 
 }

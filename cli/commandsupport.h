@@ -103,8 +103,14 @@ struct ScriptDealRequest {
     QString output;                // empty for standard output
     bool actions = false;
     int threads = 0;               // one a core
+    QList<std::pair<QString, QString>> tags;   // set on every board
 };
 int scriptDeal(const ScriptDealRequest &request);
+// Works out the table and par of the record's boards with four hands that
+// have none (every such board when again), keeping them in the boards'
+// tags; progress and failures are told on standard error. False when some
+// board could not be analysed.
+bool analyseRecord(HandRecord &record, bool again);
 // name: as the command was typed, analyze or analyse.
 int analyzeCommand(const QStringList &arguments, const QString &name);
 int convertCommand(const QStringList &arguments);

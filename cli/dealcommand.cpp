@@ -1,14 +1,15 @@
 #include "commandsupport.h"
 
-#include "randomdeal.h"
+#include "pbndate.h"
+#include "randomboards.h"
 #include "safefile.h"
 
 #include <QCommandLineParser>
 
 namespace CommandLine {
 
-// tetrahand deal [-n COUNT] [--seed N] [--first-board N] [-o OUT.pbn]
-//                [--script FILE [--actions]]
+// tetrahand deal [-n COUNT] [--seed N] [--first-board N] [--event TEXT] [--date DATE]
+//                [-o OUT.pbn] [--script FILE [--actions]]
 int dealCommand(const QStringList &arguments)
 {
     QCommandLineParser parser;
@@ -27,6 +28,13 @@ int dealCommand(const QStringList &arguments)
                                   QStringLiteral("N"));
     const QCommandLineOption first(QStringLiteral("first-board"), QStringLiteral("The first board's number (default 1)."),
                                    QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption event(QStringLiteral("event"),
+                                   QStringLiteral("The event, written in every board's Event tag."),
+                                   QStringLiteral("TEXT"));
+    const QCommandLineOption date(QStringLiteral("date"),
+                                  QStringLiteral("The date, as YYYY-MM-DD or YYYY.MM.DD, written in every board's "
+                                                 "Date tag."),
+                                  QStringLiteral("DATE"));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("Writes to this file instead of standard output."),
                                     QStringLiteral("OUT.pbn"));
@@ -41,7 +49,7 @@ int dealCommand(const QStringList &arguments)
                                      QStringLiteral("With --script: deals on this many threads (default: one a "
                                                     "core). The boards are the same whatever the number."),
                                      QStringLiteral("N"), QStringLiteral("0"));
-    parser.addOptions({count, seed, first, output, script, actions, threads});
+    parser.addOptions({count, seed, first, event, date, output, script, actions, threads});
     if (const auto status = parse(parser, QStringLiteral("deal"), arguments))
         return *status;
     auto wrong = [&parser](const QString &what) { return usageError(parser, QStringLiteral("deal"), what); };
@@ -62,6 +70,17 @@ int dealCommand(const QStringList &arguments)
         if (!ok)
             return wrong(QStringLiteral("the seed must be a whole number from 0."));
     }
+    QList<std::pair<QString, QString>> tags;
+    if (parser.isSet(event))
+        tags.append({QStringLiteral("Event"), parser.value(event)});
+    if (parser.isSet(date)) {
+        const std::optional<QString> tagDate = PbnDate::fromTyped(parser.value(date));
+        if (!tagDate) {
+            return wrong(QStringLiteral("the date \"%1\" is no date as YYYY-MM-DD or YYYY.MM.DD.")
+                             .arg(quoted(parser.value(date))));
+        }
+        tags.append({QStringLiteral("Date"), *tagDate});
+    }
     const auto threadCount = wholeNumber(parser.value(threads), 0, 1024);
     if (!threadCount)
         return wrong(QStringLiteral("the number of threads must be a whole number from 0 (one a core) to 1024."));
@@ -75,6 +94,7 @@ int dealCommand(const QStringList &arguments)
         request.firstBoard = *firstBoard;
         request.output = parser.value(output);
         request.actions = parser.isSet(actions);
+        request.tags = tags;
         return scriptDeal(request);
     }
 
@@ -83,10 +103,10 @@ int dealCommand(const QStringList &arguments)
     SafeFile::Writer out(path.isEmpty() ? QString::fromLatin1(SafeFile::StandardOutput) : path);
     if (const QString error = out.begin(); !error.isEmpty())
         return outputFailed(path, error);
-    RandomDealer dealer(seedValue);
+    RandomBoards dealt(seedValue, *firstBoard, tags);
     out.write(HandRecord::fresh().header.toUtf8());
     for (qint64 i = 0; i < *boards && out.failure().isEmpty(); ++i)
-        out.write(RecordBoard::fresh(int(*firstBoard + i), dealer.deal()).text().toUtf8());
+        out.write(dealt.next().utf8());
     if (const QString error = out.commit(); !error.isEmpty())
         return outputFailed(path, error);
     return Success;

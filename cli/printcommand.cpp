@@ -7,7 +7,7 @@
 
 namespace CommandLine {
 
-// tetrahand print IN.pbn -o OUT.pdf [--per-page N] [--paper a4|letter] [--boards RANGES]
+// tetrahand print IN.pbn -o OUT.pdf [--per-page N] [--paper a4|letter] [--boards RANGES] [--analyze]
 int printCommand(const QStringList &arguments)
 {
     QCommandLineParser parser;
@@ -24,7 +24,10 @@ int printCommand(const QStringList &arguments)
     const QCommandLineOption boards(QStringLiteral("boards"),
                                     QStringLiteral("Only the boards with these numbers, as 1-12 or 1-4,9."),
                                     QStringLiteral("RANGES"));
-    parser.addOptions({output, perPage, paper, boards, blackAndWhiteOption()});
+    const QCommandLineOption analyze({QStringLiteral("analyze"), QStringLiteral("analyse")},
+                                     QStringLiteral("Works out the double-dummy table and par of the boards that "
+                                                    "have none before printing them."));
+    parser.addOptions({output, perPage, paper, boards, analyze, blackAndWhiteOption()});
     parser.addPositionalArgument(QStringLiteral("IN.pbn"), QStringLiteral("The hand record."));
     if (const auto status = parse(parser, QStringLiteral("print"), arguments))
         return *status;
@@ -57,7 +60,7 @@ int printCommand(const QStringList &arguments)
     const QString target = parser.value(output);
     if (const auto refused = refuseOutputOverInput(parser, QStringLiteral("print"), path, target))
         return *refused;
-    const auto read = readRecord(path, [&ranges](const RecordBoard &board) {
+    auto read = readRecord(path, [&ranges](const RecordBoard &board) {
         return !ranges || ranges->contains(board.number());
     });
     if (!read)
@@ -66,6 +69,7 @@ int printCommand(const QStringList &arguments)
         printError(QStringLiteral("%1: there are no boards %2 in the file.").arg(shownPath(path), parser.value(boards)));
         return Failure;
     }
+    const bool analysed = !parser.isSet(analyze) || analyseRecord(read->record, false);
     DiagramOptions options;
     if (parser.isSet(QStringLiteral("black-and-white")))
         options.suits = SuitStyle::Outline;
@@ -75,7 +79,20 @@ int printCommand(const QStringList &arguments)
         printer.writePdf(target, paperName == QLatin1String("letter") ? QPageSize::Letter : QPageSize::A4);
     if (!error.isEmpty())
         return outputFailed(target, error);
-    return read->status();
+    // Boards printed without their table are said, not left for the reader
+    // of the pages to find.
+    qsizetype bare = 0;
+    for (const RecordBoard &board : read->record.boards)
+        bare += !BoardFacts::trickTable(board).has_value();
+    if (bare > 0) {
+        printError((bare == 1 ? QStringLiteral("%1 of %2 boards has no double-dummy table and par")
+                              : QStringLiteral("%1 of %2 boards have no double-dummy table and par"))
+                       .arg(bare)
+                       .arg(read->record.boards.size())
+                   + (parser.isSet(analyze) ? QStringLiteral(".")
+                                            : QStringLiteral("; --analyze works them out before printing.")));
+    }
+    return analysed ? read->status() : Failure;
 }
 
 }

@@ -107,7 +107,10 @@ int scriptDeal(const ScriptDealRequest &request)
             out.write(printer.deal(evaluator, produced));
         } else {
             const int number = int(request.firstBoard + produced - 1);
-            out.write(RecordBoard::fresh(number, DealScript::dealOf(holdings), script->boardConditions(number)).utf8());
+            RecordBoard board = RecordBoard::fresh(number, DealScript::dealOf(holdings), script->boardConditions(number));
+            for (const auto &[name, value] : request.tags)
+                board.setValue(name, value);
+            out.write(board.utf8());
         }
         return out.failure().isEmpty() && evaluator.failure().isEmpty();
     };

@@ -123,7 +123,22 @@ void BoardDiagram::paintCentred(QPainter &painter, const QRectF &area) const
     paint(painter, area.center() - QPointF(drawn.width() / 2, drawn.height() / 2), scale);
 }
 
+void BoardDiagram::paintSpread(QPainter &painter, const QRectF &area, qreal scale) const
+{
+    constexpr qreal MostSpread = 1.5;
+    const QSizeF room = area.size() / scale;
+    auto extra = [](qreal room, qreal natural) {
+        return qBound(0.0, qMin(room, natural * MostSpread) - natural, natural) / 2;
+    };
+    draw(painter, area.topLeft(), scale, QSizeF(extra(room.width(), m_size.width()), extra(room.height(), m_size.height())));
+}
+
 void BoardDiagram::paint(QPainter &painter, QPointF topLeft, qreal scale) const
+{
+    draw(painter, topLeft, scale, QSizeF(0, 0));
+}
+
+void BoardDiagram::draw(QPainter &painter, QPointF topLeft, qreal scale, QSizeF spread) const
 {
     painter.save();
     painter.translate(topLeft);
@@ -143,15 +158,16 @@ void BoardDiagram::paint(QPainter &painter, QPointF topLeft, qreal scale) const
         painter.drawText(QPointF(0, m_line * line++ + ascent), fact);
     }
 
-    const qreal middle = m_columns[0];
-    const qreal right = m_columns[0] + m_columns[1];
+    const qreal middle = m_columns[0] + spread.width();
+    const qreal right = m_columns[0] + m_columns[1] + spread.width() * 2;
+    const qreal row = m_row + spread.height();
     paintHand(painter, QPointF(middle, 0), Deck::North);
-    paintHand(painter, QPointF(0, m_row), Deck::West);
-    paintHand(painter, QPointF(right, m_row), Deck::East);
-    paintHand(painter, QPointF(middle, m_row * 2), Deck::South);
-    paintCompass(painter);
+    paintHand(painter, QPointF(0, row), Deck::West);
+    paintHand(painter, QPointF(right, row), Deck::East);
+    paintHand(painter, QPointF(middle, row * 2), Deck::South);
+    paintCompass(painter, spread);
     if (m_table)
-        paintTable(painter, QPointF(right, m_row * 2));
+        paintTable(painter, QPointF(right, row * 2));
     painter.restore();
 }
 
@@ -177,10 +193,11 @@ void BoardDiagram::paintHand(QPainter &painter, QPointF at, int seat) const
 
 // The table in the middle: the vulnerable sides on a dark band, the dealer's
 // letter underlined.
-void BoardDiagram::paintCompass(QPainter &painter) const
+void BoardDiagram::paintCompass(QPainter &painter, QSizeF spread) const
 {
     const qreal side = qMin(m_columns[1], m_row) * 0.7;
-    const QRectF table(m_columns[0] + m_columns[1] / 2 - side / 2, m_row * 1.5 - side / 2, side, side);
+    const QRectF table(m_columns[0] + spread.width() + m_columns[1] / 2 - side / 2,
+                       (m_row + spread.height()) * 1.5 - side / 2, side, side);
     const QFontMetricsF metrics(m_small);
     const qreal band = metrics.height() * 1.25;
     const Deck::Vulnerability vul = m_board.vulnerability();

@@ -36,10 +36,16 @@ public:
     void paint(QPainter &painter, QPointF topLeft, qreal scale) const;
     // Paints as large as fits the rectangle, in its middle.
     void paintCentred(QPainter &painter, const QRectF &area) const;
+    // Paints at the scale from the area's top-left corner, the hands drawn
+    // apart so that the drawing spans the area, up to half as wide and high
+    // again as it is: a page's cells are seldom the drawing's shape.
+    void paintSpread(QPainter &painter, const QRectF &area, qreal scale) const;
 
 private:
+    // spread: what is added between the columns and between the rows.
+    void draw(QPainter &painter, QPointF topLeft, qreal scale, QSizeF spread) const;
     void paintHand(QPainter &painter, QPointF at, int seat) const;
-    void paintCompass(QPainter &painter) const;
+    void paintCompass(QPainter &painter, QSizeF spread) const;
     void paintTable(QPainter &painter, QPointF at) const;
 
     RecordBoard m_board;

@@ -2,6 +2,7 @@
 
 #include "analysistags.h"
 #include "contract.h"
+#include "pbndate.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -15,6 +16,16 @@ bool unknown(const QString &value)
 {
     const QString v = value.trimmed();
     return v.isEmpty() || v == QLatin1String("#") || v.count(u'?') == v.size() - v.count(u'.');
+}
+
+
+QString parOf(const BoardAnalysis &analysis)
+{
+    const QString contract = analysis.parContract.trimmed();
+    const QString score = analysis.optimumScore.trimmed();
+    if (!contract.isEmpty() && !score.isEmpty())
+        return QStringLiteral("%1 (%2)").arg(contract, score);
+    return contract.isEmpty() ? score : contract;
 }
 
 }
@@ -54,27 +65,32 @@ std::optional<TrickTable> trickTable(const RecordBoard &board)
         for (int column = 0; column < table.strains.size(); ++column)
             table.tricks[row][column] = analysis->tricks[table.strains[column]][table.seats[row]];
     }
-    const QString contract = analysis->parContract.trimmed();
-    const QString score = analysis->optimumScore.trimmed();
-    if (!contract.isEmpty() && !score.isEmpty())
-        table.par = QStringLiteral("Par: %1 (%2)").arg(contract, score);
-    else if (!contract.isEmpty() || !score.isEmpty())
-        table.par = QStringLiteral("Par: ") + (contract.isEmpty() ? score : contract);
+    const QString par = parOf(*analysis);
+    if (!par.isEmpty())
+        table.par = QStringLiteral("Par: ") + par;
     return table;
+}
+
+QString parText(const RecordBoard &board)
+{
+    const std::optional<BoardAnalysis> analysis = AnalysisTags::read(board);
+    return analysis ? parOf(*analysis) : QString();
+}
+
+QString recordValue(const HandRecord &record, const QString &tag)
+{
+    for (const RecordBoard &board : record.boards) {
+        const QString value = board.value(tag);
+        if (!unknown(value))
+            return value.trimmed();
+    }
+    return QString();
 }
 
 QString recordTitle(const HandRecord &record, const QString &fileName)
 {
-    QString event;
-    QString date;
-    for (const RecordBoard &board : record.boards) {
-        if (event.isEmpty() && !unknown(board.value(QStringLiteral("Event"))))
-            event = board.value(QStringLiteral("Event")).trimmed();
-        if (date.isEmpty() && !unknown(board.value(QStringLiteral("Date"))))
-            date = board.value(QStringLiteral("Date")).trimmed();
-        if (!event.isEmpty() && !date.isEmpty())
-            break;
-    }
+    const QString event = recordValue(record, QStringLiteral("Event"));
+    const QString date = PbnDate::localText(recordValue(record, QStringLiteral("Date")));
     if (!event.isEmpty() && !date.isEmpty())
         return event + QStringLiteral(", ") + date;
     if (!event.isEmpty() || !date.isEmpty())

@@ -41,9 +41,15 @@ struct TrickTable {
 };
 // Nothing when the board carries no complete table.
 std::optional<TrickTable> trickTable(const RecordBoard &board);
+// The par the board's tags hold, "NS 4S (NS 420)"; empty when they hold none.
+QString parText(const RecordBoard &board);
 
-// The title of a printed hand record: its event and date, else the file's
-// name. Unknown values ("?", "????.??.??") count as none.
+// The first value of the tag in the record's boards that tells something
+// (not "?", "#" or "????.??.??"), trimmed; empty when none does.
+QString recordValue(const HandRecord &record, const QString &tag);
+// The title of a printed hand record: its event and date (as the user's
+// locale writes dates), else the file's name. Unknown values ("?",
+// "????.??.??") count as none.
 QString recordTitle(const HandRecord &record, const QString &fileName);
 
 // Board numbers chosen as "1-12", "5" or "1-4,9,11-16".

@@ -7,27 +7,32 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
+#include <limits>
 
 namespace {
 
-// Space between boards and below the title line, in diagram units.
+// Space below the title line, and between boards, in diagram units: each
+// board's hands stand apart already, so that little tells one from the next.
 constexpr qreal Gutter = 240;
-// One board alone on a page is drawn larger, but not as a poster.
-constexpr qreal LargestScale = 2;
+constexpr qreal BoardGap = 160;
 constexpr qreal MarginMillimetres = 15;
 
+// A board is wider than it is tall, about four to three: one board, and
+// four in two rows of two, fill a page on its side; two above each other and
+// six in three rows of two fill it upright.
 struct Grid {
     int columns;
     int rows;
+    QPageLayout::Orientation orientation;
 };
 
 Grid gridFor(int perPage)
 {
     switch (perPage) {
-    case 1: return {1, 1};
-    case 2: return {1, 2};
-    case 4: return {2, 2};
-    default: return {2, 3};
+    case 1: return {1, 1, QPageLayout::Landscape};
+    case 2: return {1, 2, QPageLayout::Portrait};
+    case 4: return {2, 2, QPageLayout::Landscape};
+    default: return {2, 3, QPageLayout::Portrait};
     }
 }
 
@@ -36,6 +41,13 @@ Grid gridFor(int perPage)
 QPageSize::PageSizeId HandRecordPrinter::defaultPaper()
 {
     return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4;
+}
+
+QPageLayout HandRecordPrinter::pageLayout(QPageSize::PageSizeId paper, int perPage)
+{
+    return QPageLayout(QPageSize(paper), gridFor(perPage).orientation,
+                       QMarginsF(MarginMillimetres, MarginMillimetres, MarginMillimetres, MarginMillimetres),
+                       QPageLayout::Millimeter);
 }
 
 HandRecordPrinter::HandRecordPrinter(QList<RecordBoard> boards, QString title, int perPage, DiagramOptions options)
@@ -79,8 +91,8 @@ QString HandRecordPrinter::print(QPagedPaintDevice &device) const
     const QFontMetricsF titleMetrics(titleFont);
     const qreal top = titleMetrics.lineSpacing() + Gutter;
     const Grid grid = gridFor(m_perPage);
-    const QSizeF cell((page.width() - Gutter * (grid.columns - 1)) / grid.columns,
-                      (page.height() - top - Gutter * (grid.rows - 1)) / grid.rows);
+    const QSizeF cell((page.width() - BoardGap * (grid.columns - 1)) / grid.columns,
+                      (page.height() - top - BoardGap * (grid.rows - 1)) / grid.rows);
 
     const int pages = pageCount();
     for (int p = 0; p < pages; ++p) {
@@ -99,22 +111,23 @@ QString HandRecordPrinter::print(QPagedPaintDevice &device) const
         painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 4));
         painter.drawLine(QPointF(0, titleLine.bottom() + Gutter / 3), QPointF(page.width(), titleLine.bottom() + Gutter / 3));
 
-        // The boards of a page share one scale, so that they read alike.
+        // The boards of a page share one scale, the largest at which each
+        // fits its cell, so that they read alike.
         const QList<RecordBoard> boards = boardsOnPage(p);
         QList<BoardDiagram> diagrams;
-        qreal scale = LargestScale;
+        qreal scale = std::numeric_limits<qreal>::max();
         for (const RecordBoard &board : boards) {
             diagrams.append(BoardDiagram(board, m_options));
             scale = qMin(scale, diagrams.last().scaleToFit(cell));
         }
+        // Each board starts in its cell's top-left corner, so that the boards
+        // of a column share their left edge and those of a row their top,
+        // and spreads its hands over the room its cell has left.
         for (int i = 0; i < diagrams.size(); ++i) {
             const int column = i % grid.columns;
             const int row = i / grid.columns;
-            const QPointF corner(column * (cell.width() + Gutter), top + row * (cell.height() + Gutter));
-            // Side by side the boards line up at the top, each in the middle
-            // of its column.
-            const qreal left = corner.x() + (cell.width() - diagrams.at(i).size().width() * scale) / 2;
-            diagrams.at(i).paint(painter, QPointF(left, corner.y()), scale);
+            const QPointF corner(column * (cell.width() + BoardGap), top + row * (cell.height() + BoardGap));
+            diagrams.at(i).paintSpread(painter, QRectF(corner, cell), scale);
         }
     }
     if (!painter.end())
@@ -132,10 +145,7 @@ QString HandRecordPrinter::writePdf(const QString &path, QPageSize::PageSizeId p
         QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("Tetrahand"));
         writer.setTitle(m_title);
-        writer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait,
-                                         QMarginsF(MarginMillimetres, MarginMillimetres, MarginMillimetres,
-                                                   MarginMillimetres),
-                                         QPageLayout::Millimeter));
+        writer.setPageLayout(pageLayout(paper, m_perPage));
         error = print(writer);
     }
     if (!error.isEmpty()) {

@@ -1,10 +1,11 @@
 // A hand record on paper or in a PDF: a few whole boards on each page, under
-// a title line and "page N of M".
+// a title line and "page N of M", as large as the page lets them be.
 #pragma once
 
 #include "boardfacts.h"
 
 #include <QList>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QString>
 
@@ -18,6 +19,9 @@ public:
     static constexpr int DefaultPerPage = 4;
     // Letter where the system measures in inches, else A4.
     static QPageSize::PageSizeId defaultPaper();
+    // The page a layout is printed on: the paper, upright or on its side as
+    // the layout's boards fill it best, within the margins.
+    static QPageLayout pageLayout(QPageSize::PageSizeId paper, int perPage);
 
     HandRecordPrinter(QList<RecordBoard> boards, QString title, int perPage = DefaultPerPage,
                       DiagramOptions options = {});

@@ -28,6 +28,18 @@ struct MessageDialogRequest {
 
 enum class DialogButton { Action, Alternate, Cancel };
 
+// A print preview: pages drawn on the printer whenever the preview needs
+// them, and controls shown beside them.
+struct PrintPreviewRequest {
+    QString title;
+    // Draws every page; it may set the printer's page layout first.
+    std::function<void(QPrinter &printer)> paint;
+    // Makes the controls (the layout choices); the preview owns them. They
+    // call redraw after a change, to have the pages drawn again. May be
+    // empty.
+    std::function<QWidget *(QWidget *parent, std::function<void()> redraw)> controls;
+};
+
 class Toolkit {
 public:
     virtual ~Toolkit() = default;
@@ -38,6 +50,8 @@ public:
     virtual DialogButton messageDialog(const MessageDialogRequest &request) = 0;
     // The system print dialog; false when the user cancels.
     virtual bool printDialog(QPrinter &printer, QWidget *parent) = 0;
+    // The print preview, modal; true when the user printed from it.
+    virtual bool printPreview(QPrinter &printer, QWidget *parent, const PrintPreviewRequest &request) = 0;
     // Hands the address to the user's browser or mail program; false when
     // there is none to take it.
     virtual bool openUrl(const QUrl &url) = 0;

@@ -1,6 +1,11 @@
 #include "boardlistmodel.h"
 
+#include "boardfacts.h"
 #include "cards.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QStyle>
 
 namespace {
 
@@ -20,6 +25,7 @@ void BoardListModel::setRecord(const HandRecord *record)
     beginResetModel();
     m_record = record;
     m_rows = rowCount();
+    m_repeated = m_record ? repeatedNumbers(*m_record) : QList<int>();
     endResetModel();
 }
 
@@ -27,6 +33,7 @@ void BoardListModel::refresh()
 {
     // The same number of rows is changed in place, which keeps the view's
     // editor and selection; only a change of rows starts the list afresh.
+    m_repeated = m_record ? repeatedNumbers(*m_record) : QList<int>();
     if (m_rows == rowCount()) {
         if (m_rows > 0)
             emit dataChanged(index(0, 0), index(m_rows - 1, ColumnCount - 1));
@@ -72,6 +79,18 @@ QVariant BoardListModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(Qt::AlignCenter);
     if (role == Qt::AccessibleTextRole)
         return spokenCell(board, index.column());
+    if (index.column() == Number && m_repeated.contains(board.number())) {
+        const QString note = QStringLiteral("Another board has the number %1 too.").arg(board.number());
+        switch (role) {
+        case Qt::ToolTipRole:
+        case Qt::AccessibleDescriptionRole:
+            return note;
+        case Qt::DecorationRole:
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        default:
+            break;
+        }
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     switch (index.column()) {
@@ -83,6 +102,8 @@ QVariant BoardListModel::data(const QModelIndex &index, int role) const
         return Deck::seatName(board.dealer());
     case Vulnerable:
         return Deck::vulnerabilityText(board.vulnerability());
+    case Par:
+        return BoardFacts::parText(board);
     default: {
         const int seat = ColumnSeats[index.column() - NorthPoints];
         const auto deal = board.deal();
@@ -105,6 +126,10 @@ QString BoardListModel::spokenCell(const RecordBoard &board, int column)
                                              "Both vulnerable"};
         return QString::fromLatin1(Words[int(board.vulnerability())]);
     }
+    case Par: {
+        const QString par = BoardFacts::parText(board);
+        return par.isEmpty() ? QStringLiteral("Not analysed") : QStringLiteral("Par %1").arg(par);
+    }
     default: {
         const int seat = ColumnSeats[column - NorthPoints];
         const auto deal = board.deal();
@@ -122,6 +147,7 @@ QVariant BoardListModel::headerData(int section, Qt::Orientation orientation, in
         case Number: return QStringLiteral("Board");
         case Dealer: return QStringLiteral("Dealer");
         case Vulnerable: return QStringLiteral("Vulnerable");
+        case Par: return QStringLiteral("Par");
         default: return QStringLiteral("%1's points").arg(Deck::seatName(ColumnSeats[section - NorthPoints]));
         }
     }
@@ -131,6 +157,7 @@ QVariant BoardListModel::headerData(int section, Qt::Orientation orientation, in
     case Number: return QStringLiteral("Board");
     case Dealer: return QStringLiteral("Dealer");
     case Vulnerable: return QStringLiteral("Vul");
+    case Par: return QStringLiteral("Par");
     default: return Deck::seatLetter(ColumnSeats[section - NorthPoints]);
     }
 }
@@ -173,4 +200,20 @@ bool BoardListModel::setData(const QModelIndex &index, const QVariant &value, in
     default:
         return false;
     }
+}
+
+QList<int> BoardListModel::repeatedNumbers(const HandRecord &record)
+{
+    QList<int> numbers;
+    for (const RecordBoard &board : record.boards) {
+        if (board.number() > 0)
+            numbers << board.number();
+    }
+    std::sort(numbers.begin(), numbers.end());
+    QList<int> repeated;
+    for (qsizetype i = 1; i < numbers.size(); ++i) {
+        if (numbers.at(i) == numbers.at(i - 1) && (repeated.isEmpty() || repeated.last() != numbers.at(i)))
+            repeated << numbers.at(i);
+    }
+    return repeated;
 }

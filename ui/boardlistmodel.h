@@ -4,14 +4,15 @@
 
 #include <QAbstractTableModel>
 
-// The boards of a hand record as rows: number, dealer, vulnerability and each
-// hand's high-card points. Number, dealer and vulnerability can be edited in
+// The boards of a hand record as rows: number, dealer, vulnerability, each
+// hand's high-card points and the par, once analysed. A number more than one
+// board carries is marked in its cell. Number, dealer and vulnerability can be edited in
 // place; an edit is not made here but asked for (editRequested), so that the
 // window can make it undoable.
 class BoardListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Number, Dealer, Vulnerable, NorthPoints, EastPoints, SouthPoints, WestPoints, ColumnCount };
+    enum Column { Number, Dealer, Vulnerable, NorthPoints, EastPoints, SouthPoints, WestPoints, Par, ColumnCount };
 
     explicit BoardListModel(QObject *parent = nullptr);
 
@@ -30,6 +31,8 @@ public:
     // What a screen reader says for a cell: "Board 5", "Dealer East",
     // "North-South vulnerable", "North, 12 points".
     static QString spokenCell(const RecordBoard &board, int column);
+    // The numbers more than one board of the record carries, in order.
+    static QList<int> repeatedNumbers(const HandRecord &record);
 
     // The choices of the dealer and vulnerability editors, in order.
     static QStringList dealerChoices();
@@ -42,4 +45,5 @@ signals:
 private:
     const HandRecord *m_record = nullptr;
     int m_rows = 0;   // as the view last learnt it
+    QList<int> m_repeated;
 };

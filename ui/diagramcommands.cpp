@@ -17,9 +17,11 @@ namespace {
 const QString ImageFilter = QStringLiteral("PNG image (*.png);;SVG image (*.svg)");
 const QString PdfFilter = QStringLiteral("PDF document (*.pdf)");
 
-QPageLayout pageLayout(QPageSize::PageSizeId paper)
+void prepare(QPrinter &printer, const QString &title, const PrintSettings &settings)
 {
-    return QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    printer.setPageLayout(HandRecordPrinter::pageLayout(settings.paper, settings.perPage));
+    printer.setDocName(title);
+    printer.setCreator(QStringLiteral("Tetrahand"));
 }
 
 }
@@ -54,13 +56,31 @@ void saveDiagramAs(RecordBoard board, const QString &suggestedName)
 void printRecord(HandRecord record, const QString &title, const PrintSettings &settings, QWidget *parent)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(pageLayout(settings.paper));
-    printer.setDocName(title);
-    printer.setCreator(QStringLiteral("Tetrahand"));
+    prepare(printer, title, settings);
     if (!toolkit().printDialog(printer, parent))
         return;
     const HandRecordPrinter pages(record.boards, title, settings.perPage, settings.diagram);
     const QString error = pages.print(printer);
+    if (!error.isEmpty())
+        toolkit().messageBox(QStringLiteral("The hand record could not be printed: %1").arg(error));
+}
+
+void previewRecord(HandRecord record, const QString &title, const std::function<PrintSettings()> &settings,
+                   const std::function<QWidget *(QWidget *parent, std::function<void()> redraw)> &controls,
+                   QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    prepare(printer, title, settings());
+    QString error;
+    PrintPreviewRequest request;
+    request.title = QStringLiteral("Print Preview");
+    request.paint = [&](QPrinter &pages) {
+        const PrintSettings now = settings();
+        pages.setPageLayout(HandRecordPrinter::pageLayout(now.paper, now.perPage));
+        error = HandRecordPrinter(record.boards, title, now.perPage, now.diagram).print(pages);
+    };
+    request.controls = controls;
+    toolkit().printPreview(printer, parent, request);
     if (!error.isEmpty())
         toolkit().messageBox(QStringLiteral("The hand record could not be printed: %1").arg(error));
 }

@@ -4,6 +4,7 @@
 
 #include <QPageSize>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -28,6 +29,11 @@ struct PrintSettings {
 };
 // Through the system's print dialog.
 void printRecord(HandRecord record, const QString &title, const PrintSettings &settings, QWidget *parent);
+// Through the print preview, the pages drawn with the settings as they are
+// each time (the controls beside the pages may change them).
+void previewRecord(HandRecord record, const QString &title, const std::function<PrintSettings()> &settings,
+                   const std::function<QWidget *(QWidget *parent, std::function<void()> redraw)> &controls,
+                   QWidget *parent);
 // To a PDF file the user names.
 void exportPdf(HandRecord record, const QString &title, const QString &suggestedPath, const PrintSettings &settings);
 

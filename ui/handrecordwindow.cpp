@@ -6,8 +6,10 @@
 #include "handrecordprinter.h"
 #include "lin.h"
 #include "openingleadswindow.h"
-#include "randomdeal.h"
+#include "printlayoutcontrols.h"
+#include "randomboards.h"
 #include "recordchange.h"
+#include "recorddialogs.h"
 #include "recordfile.h"
 #include "recordviews.h"
 #include "safefile.h"
@@ -149,16 +151,18 @@ void HandRecordWindow::buildMenus()
     add(file, "RecordOpen", QStringLiteral("&Open..."), QKeySequence::Open);
     add(file, "RecordSave", QStringLiteral("&Save"), QKeySequence::Save);
     add(file, "RecordSaveAs", QStringLiteral("Save &As..."), QKeySequence::SaveAs);
+    add(file, "RecordProperties", QStringLiteral("Proper&ties..."));
     file->addSeparator();
     add(file, "RecordPrint", QStringLiteral("&Print..."));
-    add(file, "RecordExportPdf", QStringLiteral("&Export PDF..."));
+    add(file, "RecordPrintPreview", QStringLiteral("Print Pre&view..."));
+    add(file, "RecordExportPdf", QStringLiteral("Export PD&F..."));
     QMenu *layout = file->addMenu(QStringLiteral("Print &Layout"));
     layout->setObjectName(QStringLiteral("RecordPrintLayout"));
     auto *perPage = new QActionGroup(layout);
     for (int count : HandRecordPrinter::perPageChoices()) {
         QAction *action = bar->addItem(layout, QStringLiteral("RecordPerPage%1").arg(count),
-                                       count == 1 ? QStringLiteral("1 Board per Page")
-                                                  : QStringLiteral("%1 Boards per Page").arg(count));
+                                       count == 1 ? QStringLiteral("&1 Board per Page")
+                                                  : QStringLiteral("&%1 Boards per Page").arg(count));
         action->setCheckable(true);
         action->setChecked(count == m_printSettings.perPage);
         perPage->addAction(action);
@@ -166,7 +170,8 @@ void HandRecordWindow::buildMenus()
     layout->addSeparator();
     auto *paper = new QActionGroup(layout);
     for (const char *name : {"A4", "Letter"}) {
-        QAction *action = bar->addItem(layout, QStringLiteral("RecordPaper") + QLatin1String(name), QLatin1String(name));
+        QAction *action = bar->addItem(layout, QStringLiteral("RecordPaper") + QLatin1String(name),
+                                       u'&' + QLatin1String(name));
         action->setCheckable(true);
         paper->addAction(action);
     }
@@ -175,7 +180,7 @@ void HandRecordWindow::buildMenus()
     layout->addSeparator();
     add(layout, "RecordBlackAndWhite", QStringLiteral("&Black and White"))->setCheckable(true);
     // Export goes with the other ways of writing the record, above Close.
-    add(file, "RecordExportLin", QStringLiteral("&Export LIN..."));
+    add(file, "RecordExportLin", QStringLiteral("Export L&IN..."));
     file->addSeparator();
     add(file, "RecordClose", QStringLiteral("&Close"), QKeySequence::Close);
 
@@ -208,7 +213,7 @@ void HandRecordWindow::buildMenus()
     add(board, "RecordMoveDown", QStringLiteral("Move Do&wn"), QKeySequence(QStringLiteral("Alt+Down")));
     board->addSeparator();
     add(board, "RecordCopyDiagram", QStringLiteral("&Copy Diagram"));
-    add(board, "RecordSaveDiagramAs", QStringLiteral("Save Diagram &As..."));
+    add(board, "RecordSaveDiagramAs", QStringLiteral("Sa&ve Diagram As..."));
     board->addSeparator();
     add(board, "RecordOpeningLeads", QStringLiteral("&Opening Leads..."));
     board->addSeparator();
@@ -242,9 +247,10 @@ void HandRecordWindow::AddMenuHandlers()
 
     add("RecordSave", [this] { save(); });
     add("RecordSaveAs", [this] { saveAs(); });
-    add("RecordPrint", [this] { DiagramCommands::printRecord(m_record, printTitle(), m_printSettings, this); },
-        hasBoards);
-    add("RecordExportPdf", [this] { exportPdf(); }, hasBoards);
+    add("RecordProperties", [this] { askProperties(); });
+    add("RecordPrint", [this] { output(Output::Print); }, hasBoards);
+    add("RecordExportPdf", [this] { output(Output::Pdf); }, hasBoards);
+    add("RecordPrintPreview", [this] { output(Output::Preview); }, hasBoards);
     for (int count : HandRecordPrinter::perPageChoices()) {
         handlers.add(QStringLiteral("RecordPerPage%1").arg(count), [this, count] {
             m_printSettings.perPage = count;
@@ -278,9 +284,11 @@ void HandRecordWindow::AddMenuHandlers()
         },
         completeDeal);
     add("RecordDealRandom", [this] {
-        if (const auto count = toolkit().askInteger(QStringLiteral("Deal Random Boards"),
-                                                    QStringLiteral("How many boards?"), 16, 1, 10000))
-            dealRandomBoards(*count);
+        DealRandomDialog::Choice start;
+        start.firstBoard = nextNumber();
+        DealRandomDialog::ask(this, start, [this](const DealRandomDialog::Choice &choice) {
+            dealRandomBoards(choice.count, choice.seed, choice.firstBoard);
+        });
     });
     add(
         "RecordTypeDeal",
@@ -436,13 +444,12 @@ void HandRecordWindow::addBoard(const Deal &deal)
     apply(QStringLiteral("Add Board"), after, int(after.boards.size()) - 1);
 }
 
-void HandRecordWindow::dealRandomBoards(int count, std::optional<quint64> key)
+void HandRecordWindow::dealRandomBoards(int count, std::optional<quint64> key, std::optional<int> firstNumber)
 {
-    RandomDealer dealer(key);
     HandRecord after = m_record;
-    int number = nextNumber();
+    RandomBoards dealt(key, firstNumber.value_or(nextNumber()), {}, after.lineEnd());
     for (int i = 0; i < count; ++i)
-        after.append(RecordBoard::fresh(number++, dealer.deal(), after.lineEnd()));
+        after.append(dealt.next());
     apply(QStringLiteral("Deal Random Boards"), after, int(m_record.boards.size()));
 }
 
@@ -626,6 +633,120 @@ void HandRecordWindow::endAnalysis(bool cancelled)
     const QString failures = m_analysis.failureMessage();
     if (!failures.isEmpty())
         toolkit().messageBox(failures);
+    // A print waiting for its figures goes once they are all in; cancelled,
+    // it is dropped with the analysis.
+    const Output waiting = std::exchange(m_afterAnalysis, Output::None);
+    if (!cancelled && waiting != Output::None)
+        produce(waiting);
+}
+
+void HandRecordWindow::output(Output what)
+{
+    const QList<int> unanalysed = RecordAnalysisBatch::boardsToAnalyse(m_record, false);
+    if (unanalysed.isEmpty()) {
+        produce(what);
+        return;
+    }
+    const qsizetype count = unanalysed.size();
+    MessageDialogRequest request;
+    request.title = what == Output::Pdf ? QStringLiteral("Export PDF") : QStringLiteral("Print");
+    request.message = count == 1 ? QStringLiteral("Analyse 1 board first?")
+                                 : QStringLiteral("Analyse %1 boards first?").arg(count);
+    request.explanation = (count == 1 ? QStringLiteral("1 board has no double-dummy table and par yet; ")
+                                      : QStringLiteral("%1 boards have no double-dummy table and par yet; ").arg(count))
+                          + QStringLiteral("without analysis they are printed without them.");
+    request.icon = MessageDialogRequest::Icon::Question;
+    request.actionCaption = QStringLiteral("Analyse");
+    request.alternateCaption = QStringLiteral("Print without");
+    request.alternateVisible = true;
+    request.cancelVisible = true;
+    switch (toolkit().messageDialog(request)) {
+    case DialogButton::Action:
+        startAnalysis(unanalysed);
+        m_afterAnalysis = what;
+        break;
+    case DialogButton::Alternate:
+        produce(what);
+        break;
+    case DialogButton::Cancel:
+        break;
+    }
+}
+
+void HandRecordWindow::produce(Output what)
+{
+    switch (what) {
+    case Output::Print:
+        DiagramCommands::printRecord(m_record, printTitle(), m_printSettings, this);
+        break;
+    case Output::Pdf:
+        exportPdf();
+        break;
+    case Output::Preview:
+        DiagramCommands::previewRecord(
+            m_record, printTitle(), [this] { return m_printSettings; },
+            [this](QWidget *parent, std::function<void()> redraw) {
+                auto *controls = new PrintLayoutControls(m_printSettings, parent);
+                connect(controls, &PrintLayoutControls::changed, this,
+                        [this, redraw = std::move(redraw)](const DiagramCommands::PrintSettings &settings) {
+                            setPrintSettings(settings);
+                            redraw();
+                        });
+                return controls;
+            },
+            this);
+        break;
+    case Output::None:
+        break;
+    }
+}
+
+void HandRecordWindow::setPrintSettings(const DiagramCommands::PrintSettings &settings)
+{
+    m_printSettings = settings;
+    m_menuBar->item(QStringLiteral("RecordPerPage%1").arg(settings.perPage))->setChecked(true);
+    m_menuBar->item(settings.paper == QPageSize::Letter ? QStringLiteral("RecordPaperLetter")
+                                                        : QStringLiteral("RecordPaperA4"))
+        ->setChecked(true);
+    m_menuBar->item(QStringLiteral("RecordBlackAndWhite"))->setChecked(settings.diagram.suits == SuitStyle::Outline);
+}
+
+void HandRecordWindow::askProperties()
+{
+    // What no board tells is the export's "not known", as the dialog gives it back.
+    auto value = [this](const char *tag, const char *unknown) {
+        const QString known = BoardFacts::recordValue(m_record, QLatin1String(tag));
+        return known.isEmpty() ? QLatin1String(unknown) : known;
+    };
+    const RecordPropertiesDialog::Values start{value("Event", "?"), value("Site", "?"), value("Date", "????.??.??")};
+    RecordPropertiesDialog::ask(this, start, [this, start](const RecordPropertiesDialog::Values &values) {
+        // Only what the user changed is written: boards of different days
+        // keep their own dates when only the event is renamed.
+        QList<std::pair<QString, QString>> tags;
+        if (values.event != start.event)
+            tags.append({QStringLiteral("Event"), values.event});
+        if (values.site != start.site)
+            tags.append({QStringLiteral("Site"), values.site});
+        if (values.date != start.date)
+            tags.append({QStringLiteral("Date"), values.date});
+        setRecordTags(tags);
+    });
+}
+
+void HandRecordWindow::setRecordTags(const QList<std::pair<QString, QString>> &tags)
+{
+    HandRecord after = m_record;
+    bool changed = false;
+    for (RecordBoard &board : after.boards) {
+        for (const auto &[name, value] : tags) {
+            if (board.value(name) != value || !board.hasTag(name)) {
+                board.setValue(name, value);
+                changed = true;
+            }
+        }
+    }
+    if (changed)
+        apply(QStringLiteral("Properties"), after, currentBoard());
 }
 
 void HandRecordWindow::openLeadsWindow()
@@ -665,6 +786,20 @@ QString HandRecordWindow::printTitle() const
 
 bool HandRecordWindow::writeTo(const QString &path)
 {
+    // Two boards of one number are often a typing slip; the file is saved
+    // all the same, as the user may mean it.
+    const QList<int> repeated = BoardListModel::repeatedNumbers(m_record);
+    if (!repeated.isEmpty()) {
+        QStringList numbers;
+        for (int number : repeated)
+            numbers << QString::number(number);
+        toolkit().messageBox(
+            (repeated.size() == 1 ? QStringLiteral("More than one board has the number %1.")
+                                  : QStringLiteral("More than one board has each of the numbers %1."))
+                .arg(numbers.join(QStringLiteral(", ")))
+            + QStringLiteral(" The hand record is saved as it is; renumber a board in the list if it should "
+                             "have a number of its own."));
+    }
     const QString error = PbnFile::saveFile(path, m_record);
     if (!error.isEmpty()) {
         toolkit().messageBox(error);

@@ -58,7 +58,12 @@ public:
 
     // Board commands, each one step of undo.
     void addBoard(const Deal &deal);
-    void dealRandomBoards(int count, std::optional<quint64> key = std::nullopt);
+    // Numbered on from firstNumber, else from after the highest number.
+    void dealRandomBoards(int count, std::optional<quint64> key = std::nullopt,
+                          std::optional<int> firstNumber = std::nullopt);
+    // File > Properties...: tags (Event, Site, Date) set on every board, as
+    // one step; only those tags' text changes.
+    void setRecordTags(const QList<std::pair<QString, QString>> &tags);
     // Boards made elsewhere (dealt to conditions), added at the end as they
     // are, numbers included, as one step called `what`.
     void appendBoards(const QList<RecordBoard> &boards, const QString &what);
@@ -117,6 +122,14 @@ private:
     // and Save Diagram As...
     void exportPdf();
     void saveDiagramAs();
+    // Print and Export PDF first offer to analyse the boards that have no
+    // table and par; Analyse prints once the analysis has finished.
+    enum class Output { None, Print, Pdf, Preview };
+    void output(Output what);
+    void produce(Output what);
+    void askProperties();
+    // The layout chosen beside the print preview, shown in the menu too.
+    void setPrintSettings(const DiagramCommands::PrintSettings &settings);
     QString printTitle() const;
 
     HandRecord m_record;
@@ -136,4 +149,5 @@ private:
     QPushButton *m_cancel = nullptr;
     QPointer<OpeningLeadsWindow> m_leads;
     DiagramCommands::PrintSettings m_printSettings;
+    Output m_afterAnalysis = Output::None;   // waiting for the analysis to end
 };

@@ -1,7 +1,11 @@
 #include "qttoolkit.h"
 #include "testmain.h"
 
+#include <QDockWidget>
 #include <QLabel>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -16,7 +20,49 @@ private slots:
     void dialogShowsFeedTextsAsPlainText();
     void longExplanationFitsTheScreen_data();
     void longExplanationFitsTheScreen();
+    void printPreviewHasItsControlsBeside();
 };
+
+// The preview draws the pages as asked, shows the controls in a panel beside
+// them, and draws again when the controls say so.
+void TestQtToolkit::printPreviewHasItsControlsBeside()
+{
+    int painted = 0;
+    std::function<void()> redraw;
+    PrintPreviewRequest request;
+    request.title = QStringLiteral("Print Preview");
+    request.paint = [&painted](QPrinter &printer) {
+        QPainter painter(&printer);
+        painter.drawText(QPointF(10, 10), QStringLiteral("Board 1"));
+        ++painted;
+    };
+    request.controls = [&redraw](QWidget *parent, std::function<void()> again) {
+        redraw = std::move(again);
+        auto *controls = new QLabel(QStringLiteral("layout"), parent);
+        controls->setObjectName(QStringLiteral("Controls"));
+        return controls;
+    };
+    bool beside = false;
+    int afterRedraw = 0;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Print Preview"));
+        auto *panel = dialog->findChild<QDockWidget *>(QStringLiteral("PrintPreviewLayout"));
+        beside = panel && panel->widget() && panel->widget()->objectName() == QLatin1String("Controls");
+        const int before = painted;
+        redraw();
+        afterRedraw = painted - before;
+        qobject_cast<QDialog *>(dialog)->reject();
+    });
+    QtToolkit kit;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QVERIFY(!kit.printPreview(printer, nullptr, request));
+    QVERIFY(beside);
+    QVERIFY(painted >= 1);
+    QCOMPARE(afterRedraw, 1);
+}
 
 void TestQtToolkit::messageBoxTitledWithProgramName()
 {

@@ -77,6 +77,17 @@ bool hasControlCharacters(const QString &text)
     return false;
 }
 
+// What print says of the boards it printed without a table and par.
+QString unanalysed(const QStringList &words, int boards)
+{
+    if (words.first() != QLatin1String("print"))
+        return QString();
+    return QStringLiteral("tetrahand: %1 of %1 boards %2 no double-dummy table and par; --analyze works them out "
+                          "before printing.\n")
+        .arg(boards)
+        .arg(boards == 1 ? QStringLiteral("has") : QStringLiteral("have"));
+}
+
 bool isKind(const QString &path, mode_t kind)
 {
     struct stat status;
@@ -136,7 +147,8 @@ void TestCommandFiles::readingTheRecord_data()
     // read, with the same status.
     for (const QStringList &words : readingCommands()) {
         const QString name = words.join(u' ');
-        QTest::addRow("%s: 32 boards of LIN", qPrintable(name)) << words << "lin32.lin" << 0 << "" << true;
+        QTest::addRow("%s: 32 boards of LIN", qPrintable(name))
+            << words << "lin32.lin" << 0 << unanalysed(words, 32) << true;
         QTest::addRow("%s: an empty file", qPrintable(name))
             << words << "empty.pbn" << 1 << "tetrahand: IN: there are no boards in the file.\n" << false;
         QTest::addRow("%s: commentary alone", qPrintable(name))
@@ -253,7 +265,7 @@ void TestCommandFiles::intoAFifo()
     ::close(keeper);
     reader.join();
     ::close(readEnd);
-    QCOMPARE(result.err, QString());
+    QCOMPARE(result.err, unanalysed(words, 1));
     QCOMPARE(result.status, 0);
     QVERIFY2(received.startsWith(start) || received.contains("\n" + start), received.left(200).constData());
     QVERIFY(isKind(fifo, S_IFIFO));
@@ -271,7 +283,7 @@ void TestCommandFiles::intoADevice_data()
                                          {"print", "IN", "-o", "OUT.pdf"},
                                          {"image", "IN", "-o", "OUT.png"}};
     for (const QStringList &words : commands) {
-        QTest::addRow("%s into null", qPrintable(words.first())) << words << 3 << 0 << "";
+        QTest::addRow("%s into null", qPrintable(words.first())) << words << 3 << 0 << unanalysed(words, 1);
         QTest::addRow("%s into full", qPrintable(words.first()))
             << words << 7 << 1 << "tetrahand: OUT: No space left on device\n";
     }
@@ -313,7 +325,7 @@ void TestCommandFiles::toStandardOutput()
     QCOMPARE(result.out, dealt);
 
     result = runProgram({"print", file("one.pbn"), "-o", "/dev/stdout"});
-    QCOMPARE(result.err, QString());
+    QCOMPARE(result.err, unanalysed({"print"}, 1));
     QCOMPARE(result.status, 0);
     QVERIFY(result.out.startsWith("%PDF"));
 

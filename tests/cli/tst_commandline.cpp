@@ -18,6 +18,7 @@ private slots:
     void dealtBoardsFollowTheCycle();
     void sameSeedSameBoards();
     void dealWritesAFile();
+    void dealWritesEventAndDate();
     void analyzeAddsTablesAndKeepsTheRest();
     void manualDocumentsEveryCommand();
     void dealToAFullDisk();
@@ -64,6 +65,10 @@ void TestCommandLine::statusAndMessages_data()
     QTest::newRow("analyse: no file") << QStringList{"analyse"} << 2 << "" << "analyse takes one file";
     QTest::newRow("deal: first board") << QStringList{"deal", "--first-board", "0"} << 2 << "" << "the first board";
     QTest::newRow("deal: a file name") << QStringList{"deal", "x.pbn"} << 2 << "" << "deal takes no file names";
+    QTest::newRow("deal: no such day") << QStringList{"deal", "--date", "2026-02-30"} << 2 << ""
+                                       << "the date \"2026-02-30\" is no date as YYYY-MM-DD or YYYY.MM.DD.";
+    QTest::newRow("deal: day first") << QStringList{"deal", "--date", "17.12.2026"} << 2 << "" << "is no date";
+    QTest::newRow("deal help: event and date") << QStringList{"deal", "--help"} << 0 << "--date <DATE>" << "";
     QTest::newRow("analyze: no file") << QStringList{"analyze"} << 2 << "" << "analyze takes one file";
     QTest::newRow("analyze: threads") << QStringList{"analyze", "x.pbn", "--threads", "0"} << 2 << ""
                                       << "the threads must be";
@@ -114,6 +119,27 @@ void TestCommandLine::dealtBoardsFollowTheCycle()
                  Deck::vulnerabilityWord(Deck::vulnerabilityOfBoard(5 + i)));
         QVERIFY(board.deal() && board.deal()->isComplete());
     }
+}
+
+// The director's event and date go into every board, and only there.
+void TestCommandLine::dealWritesEventAndDate()
+{
+    const Result plain = run({"deal", "-n", "3", "--seed", "42"});
+    const Result result = run({"deal", "-n", "3", "--seed", "42", "--event", "Club \"Pairs\"", "--date", "2026-12-7"});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.err, QString());
+    const PbnFile::ReadResult read = PbnFile::parse(result.out.toUtf8());
+    QVERIFY(read.problems.isEmpty());
+    QCOMPARE(read.record.boards.size(), 3);
+    for (const RecordBoard &board : read.record.boards) {
+        QCOMPARE(board.value(QStringLiteral("Event")), QStringLiteral("Club \"Pairs\""));
+        QCOMPARE(board.value(QStringLiteral("Date")), QStringLiteral("2026.12.07"));
+        QCOMPARE(board.value(QStringLiteral("Site")), QStringLiteral("?"));
+    }
+    QString expected = plain.out;
+    expected.replace(QStringLiteral("[Event \"?\"]"), QStringLiteral("[Event \"Club \\\"Pairs\\\"\"]"));
+    expected.replace(QStringLiteral("[Date \"????.??.??\"]"), QStringLiteral("[Date \"2026.12.07\"]"));
+    QCOMPARE(result.out, expected);
 }
 
 void TestCommandLine::sameSeedSameBoards()

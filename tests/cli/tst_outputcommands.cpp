@@ -112,23 +112,47 @@ void TestOutputCommands::printPagesAndBoards_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<int>("pages");
-    QTest::newRow("default, 4 a page") << QStringList{} << 3;
-    QTest::newRow("1 a page") << QStringList{"--per-page", "1"} << 12;
-    QTest::newRow("2 a page, letter") << QStringList{"--per-page", "2", "--paper", "letter"} << 6;
-    QTest::newRow("6 a page") << QStringList{"--per-page", "6"} << 2;
-    QTest::newRow("boards 3 to 7, 1 a page") << QStringList{"--per-page", "1", "--boards", "3-7"} << 5;
-    QTest::newRow("boards 1, 9 to 12") << QStringList{"--boards", "1,9-12", "--black-and-white"} << 2;
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<int>("pars");   // "Par:" on the pages
+    // Of the session's twelve boards only board 7 is analysed.
+    const QString eleven = QStringLiteral("tetrahand: 11 of 12 boards have no double-dummy table and par; --analyze "
+                                          "works them out before printing.\n");
+    QTest::newRow("default, 4 a page") << QStringList{} << 3 << eleven << 1;
+    QTest::newRow("1 a page") << QStringList{"--per-page", "1"} << 12 << eleven << 1;
+    QTest::newRow("2 a page, letter") << QStringList{"--per-page", "2", "--paper", "letter"} << 6 << eleven << 1;
+    QTest::newRow("6 a page") << QStringList{"--per-page", "6"} << 2 << eleven << 1;
+    QTest::newRow("boards 3 to 7, 1 a page")
+        << QStringList{"--per-page", "1", "--boards", "3-7"} << 5
+        << "tetrahand: 4 of 5 boards have no double-dummy table and par; --analyze works them out before printing.\n"
+        << 1;
+    QTest::newRow("boards 1, 9 to 12")
+        << QStringList{"--boards", "1,9-12", "--black-and-white"} << 2
+        << "tetrahand: 5 of 5 boards have no double-dummy table and par; --analyze works them out before printing.\n"
+        << 0;
+    QTest::newRow("board 7 alone") << QStringList{"--boards", "7"} << 1 << "" << 1;
+    QTest::newRow("boards 6 to 8, analysed") << QStringList{"--boards", "6-8", "--analyze"} << 1 << "" << 3;
+    QTest::newRow("all, analysed") << QStringList{"--analyse"} << 3 << "" << 12;
 }
 
 void TestOutputCommands::printPagesAndBoards()
 {
     QFETCH(QStringList, options);
     QFETCH(int, pages);
+    QFETCH(QString, err);
+    QFETCH(int, pars);
     const QString pdf = file(QStringLiteral("out.pdf"));
     const Result result = run(QStringList{"print", "session.pbn", "-o", pdf} + options);
     QCOMPARE(result.status, 0);
-    QCOMPARE(result.err, QString());
+    QCOMPARE(result.err, err);
     QCOMPARE(pdfPages(pdf), pages);
+    QString error;
+    int printed = 0;
+    for (const PrintedPage &page : readPrintedPages(pdf, &error)) {
+        for (const PrintedWord &word : page.words)
+            printed += word.text == QLatin1String("Par:");
+    }
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(printed, pars);
 }
 
 void TestOutputCommands::imagesOfOneBoard()

@@ -11,6 +11,8 @@
 class TestHandRecordPrinter : public QObject {
     Q_OBJECT
 private slots:
+    // The title's date is written as the reader's locale writes dates.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void layouts_data();
     void layouts();
     void pointsAndPar();
@@ -74,10 +76,21 @@ void TestHandRecordPrinter::layouts_data()
     QTest::addColumn<int>("paper");
     QTest::addColumn<int>("pages");
     QTest::addColumn<QString>("pageSize");
-    for (const auto &[perPage, pages] : {std::pair{1, 12}, {2, 6}, {4, 3}, {6, 2}}) {
-        QTest::addRow("%d per page, A4", perPage) << perPage << int(QPageSize::A4) << pages << "595 x 842 pts (A4)";
-        QTest::addRow("%d per page, Letter", perPage)
-            << perPage << int(QPageSize::Letter) << pages << "612 x 792 pts (letter)";
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    // One board, and two rows of two, lie on the page's side: a board is
+    // wider than it is tall.
+    struct Layout {
+        int perPage, pages, columns, rows;
+        bool landscape;
+    };
+    for (const Layout &l : {Layout{1, 12, 1, 1, true}, {2, 6, 1, 2, false}, {4, 3, 2, 2, true}, {6, 2, 2, 3, false}}) {
+        QTest::addRow("%d per page, A4", l.perPage)
+            << l.perPage << int(QPageSize::A4) << l.pages
+            << (l.landscape ? "842 x 595 pts (A4)" : "595 x 842 pts (A4)") << l.columns << l.rows;
+        QTest::addRow("%d per page, Letter", l.perPage)
+            << l.perPage << int(QPageSize::Letter) << l.pages
+            << (l.landscape ? "792 x 612 pts (letter)" : "612 x 792 pts (letter)") << l.columns << l.rows;
     }
 }
 
@@ -87,6 +100,8 @@ void TestHandRecordPrinter::layouts()
     QFETCH(int, paper);
     QFETCH(int, pages);
     QFETCH(QString, pageSize);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
     const HandRecord record = OutputBoards::session();
     const QString path = m_dir.filePath(QStringLiteral("session-%1-%2.pdf").arg(perPage).arg(paper));
     const HandRecordPrinter printer(record.boards, BoardFacts::recordTitle(record, QStringLiteral("x.pbn")), perPage);
@@ -100,7 +115,9 @@ void TestHandRecordPrinter::layouts()
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(printed.size(), pages);
 
-    const QSizeF page = paper == QPageSize::A4 ? QSizeF(595.3, 841.9) : QSizeF(612, 792);
+    QSizeF page = paper == QPageSize::A4 ? QSizeF(595.3, 841.9) : QSizeF(612, 792);
+    if (pageSize.startsWith(QLatin1String("7")) || pageSize.startsWith(QLatin1String("8")))
+        page.transpose();
     const qreal margin = 15 / 25.4 * 72 - 1;
     int nextBoard = 1;
     for (int p = 0; p < pages; ++p) {
@@ -108,7 +125,7 @@ void TestHandRecordPrinter::layouts()
         const QStringList words = texts(sheet);
         // The title line stands above everything else.
         QCOMPARE(sheet.lines(0, margin + 20).value(0),
-                 QStringLiteral("Club Pairs, 2026.12.07 page %1 of %2").arg(p + 1).arg(pages));
+                 QStringLiteral("Club Pairs, Monday, December 7, 2026 page %1 of %2").arg(p + 1).arg(pages));
         // Boards in order, each whole: its number, dealer and four hands on
         // this page and no part of it on another.
         // Read as a person reads the page: row by row, left to right.
@@ -139,6 +156,41 @@ void TestHandRecordPrinter::layouts()
                                     .arg(w.text)
                                     .arg(w.box.left())
                                     .arg(w.box.top())));
+        }
+
+        // Under the title line the page is the layout's cells; the words of
+        // each board fill all but a quarter of its cell at most, and the
+        // boards of a column start at one left edge.
+        const qreal titleBottom = sheet.word(QStringLiteral("page"))->box.bottom();
+        const QRectF content(margin, titleBottom, page.width() - 2 * margin, page.height() - margin - titleBottom);
+        const QSizeF cell(content.width() / columns, content.height() / rows);
+        QList<QRectF> inked(columns * rows);
+        for (const PrintedWord &w : sheet.words) {
+            if (w.box.top() <= titleBottom)
+                continue;
+            const QPointF centre = w.box.center() - content.topLeft();
+            const int column = qBound(0, int(centre.x() / cell.width()), columns - 1);
+            const int row = qBound(0, int(centre.y() / cell.height()), rows - 1);
+            QRectF &box = inked[row * columns + column];
+            box = box.isNull() ? w.box : box.united(w.box);
+        }
+        for (int i = 0; i < expected.size(); ++i) {
+            const QRectF &box = inked.at(i);
+            const qreal filled = box.width() * box.height() / (cell.width() * cell.height());
+            QVERIFY2(filled >= 0.75, qPrintable(QStringLiteral("page %1, board %2 fills %3% of its cell (%4% wide, %5% high)")
+                                                    .arg(p + 1)
+                                                    .arg(expected.at(i))
+                                                    .arg(qRound(filled * 100))
+                                                    .arg(qRound(box.width() / cell.width() * 100))
+                                                    .arg(qRound(box.height() / cell.height() * 100))));
+            if (i >= columns) {
+                QVERIFY2(qAbs(box.left() - inked.at(i - columns).left()) < 0.5,
+                         qPrintable(QStringLiteral("page %1: board %2 starts at %3, the board above at %4")
+                                        .arg(p + 1)
+                                        .arg(expected.at(i))
+                                        .arg(box.left())
+                                        .arg(inked.at(i - columns).left())));
+            }
         }
     }
     QCOMPARE(nextBoard, 13);

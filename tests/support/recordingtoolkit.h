@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 // Stands in for the person at the screen: records every toolkit call in
 // order and answers dialogs as the test scripted. Nothing here blocks.
@@ -25,6 +26,13 @@ public:
     // when they run out a dialog is cancelled.
     QList<DialogButton> dialogAnswers;
     QList<bool> printAnswers;
+    // Answers for the next print previews: whether the user prints from
+    // it. Printed, the pages go to printToFile as the preview draws them.
+    QList<bool> previewAnswers;
+    // While a preview "is on screen": its controls, and how many times they
+    // had the pages drawn again.
+    QWidget *previewControls = nullptr;
+    int previewRedraws = 0;
     QStringList fileAnswers;     // paths the file dialogs answer; "" cancels
     QDateTime fixedNow = QDateTime(QDate(2026, 12, 12), QTime(14, 5));
     // Where an accepted print dialog sends a printer that has no file yet.
@@ -40,6 +48,8 @@ public:
         onDialog = nullptr;
         dialogAnswers.clear();
         printAnswers.clear();
+        previewAnswers.clear();
+        previewRedraws = 0;
         fileAnswers.clear();
         urlsOpen = true;
         integerAnswers.clear();
@@ -68,6 +78,21 @@ public:
             printer.setOutputFileName(printToFile);
         }
         return accepted;
+    }
+    bool printPreview(QPrinter &printer, QWidget *, const PrintPreviewRequest &request) override
+    {
+        std::unique_ptr<QWidget> controls(request.controls ? request.controls(nullptr, [this] { ++previewRedraws; })
+                                                           : nullptr);
+        previewControls = controls.get();
+        called(QStringLiteral("printPreview: ") + request.title);
+        previewControls = nullptr;
+        const bool printed = previewAnswers.isEmpty() ? false : previewAnswers.takeFirst();
+        if (printed) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printToFile);
+            request.paint(printer);
+        }
+        return printed;
     }
     // Whether a browser or mail program takes the addresses.
     bool urlsOpen = true;

@@ -197,6 +197,8 @@ void TestDiagramCommands::exportPdfAndPrint()
     QFETCH(int, pages);
     QVERIFY(openEvening());
     trigger(perPage.toLatin1().constData());
+    // The boards have no analysis: printed without, when asked.
+    kit().dialogAnswers = {DialogButton::Alternate};
     const QString pdf = dir.filePath(QStringLiteral("%1-%2.pdf").arg(perPage).arg(print));
     if (print) {
         kit().printAnswers = {true};
@@ -209,11 +211,12 @@ void TestDiagramCommands::exportPdfAndPrint()
     QCOMPARE(kit().messages, QStringList{});
     QCOMPARE(pdfPages(pdf), pages);
     if (!print)
-        QCOMPARE(pdfTitle(pdf), QStringLiteral("Monday Pairs, 2026.12.07"));
+        QCOMPARE(pdfTitle(pdf), QStringLiteral("Monday Pairs, ") + QLocale().toString(QDate(2026, 12, 7), QLocale::LongFormat));
 
     // Cancelled, nothing is written.
     QFile::remove(pdf);
     kit().clear();
+    kit().dialogAnswers = {DialogButton::Alternate};
     trigger(print ? "RecordPrint" : "RecordExportPdf");
     QVERIFY(!QFile::exists(pdf));
     QCOMPARE(kit().messages, QStringList{});

@@ -1,9 +1,14 @@
 #include "analysistags.h"
+#include "boardfacts.h"
 #include "boardlistmodel.h"
 #include "handrecordwindow.h"
 #include "lin.h"
 #include "leadspanel.h"
 #include "pbnfile.h"
+#include "printedpages.h"
+#include "printlayoutcontrols.h"
+#include "randomboards.h"
+#include "recorddialogs.h"
 #include "recordfile.h"
 #include "testfiles.h"
 #include "testmain.h"
@@ -11,6 +16,13 @@
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
@@ -61,6 +73,11 @@ private slots:
     void exportLinAndCopyBoards();
     void openingLeadsFollowTheSelection();
     void readByAScreenReader();
+    void propertiesSetEventSiteAndDate();
+    void randomBoardsFromANumberAndSeed();
+    void parColumnAndRepeatedNumbers();
+    void everyItemHasItsOwnLetter();
+    void printPreviewWithTheLayoutBeside();
 
 private:
     HandRecordWindow *openMonday();
@@ -97,7 +114,7 @@ void TestHandRecordWindow::readByAScreenReader()
     for (int column = 0; column < BoardListModel::ColumnCount; ++column)
         row << table->cellAt(1, column)->text(QAccessible::Name);
     QCOMPARE(row, (QStringList{"Board 2", "Dealer East", "North-South vulnerable", "North, 37 points", "East, 3 points",
-                               "South, 0 points", "West, 0 points"}));
+                               "South, 0 points", "West, 0 points", "Not analysed"}));
     // The header row, as the table's children give it. (Not through a cell's
     // columnHeaderCells(): Qt 6.4 leaks the header cell it makes there.)
     QAccessibleInterface *listInterface = QAccessible::queryAccessibleInterface(list);
@@ -107,7 +124,7 @@ void TestHandRecordWindow::readByAScreenReader()
             headers << listInterface->child(i)->text(QAccessible::Name);
     }
     QCOMPARE(headers, (QStringList{"Board", "Dealer", "Vulnerable", "North's points", "East's points", "South's points",
-                                   "West's points"}));
+                                   "West's points", "Par"}));
 
     QWidget *diagram = window->findChild<QWidget *>(QStringLiteral("Diagram"));
     QCOMPARE(diagram->focusPolicy(), Qt::TabFocus);
@@ -132,6 +149,207 @@ void TestHandRecordWindow::readByAScreenReader()
     QVERIFY(diagram->hasFocus());
     QTest::keyClick(diagram, Qt::Key_Backtab);
     QVERIFY(list->hasFocus());
+}
+
+// Event, Site and Date as one step on every board: only what the user
+// changed, only those tags, the page title from them.
+void TestHandRecordWindow::propertiesSetEventSiteAndDate()
+{
+    QVERIFY(openMonday());
+    const QByteArray before = PbnFile::serialize(window->record());
+    trigger("RecordProperties");
+    auto *dialog = window->findChild<RecordPropertiesDialog *>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->eventEdit()->text(), QStringLiteral("Monday Pairs"));
+    QCOMPARE(dialog->siteEdit()->text(), QString());
+    QCOMPARE(dialog->dateEdit()->text(), QString());
+    QPushButton *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+    dialog->dateEdit()->setText(QStringLiteral("2026-02-30"));
+    QVERIFY(!ok->isEnabled());
+    QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("RecordDateText"))->text().contains(QStringLiteral("YYYY-MM-DD")));
+    dialog->dateEdit()->setText(QStringLiteral("2026-12-17"));
+    QVERIFY(ok->isEnabled());
+    const QString longDate = QLocale().toString(QDate(2026, 12, 17), QLocale::LongFormat);
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("RecordDateText"))->text(), longDate);
+    dialog->eventEdit()->setText(QStringLiteral("Tuesday Pairs"));
+    const int steps = window->undoStack().count();
+    ok->click();
+
+    QCOMPARE(window->undoStack().count(), steps + 1);
+    QVERIFY(window->isWindowModified());
+    for (const RecordBoard &board : window->record().boards) {
+        QCOMPARE(board.value(QStringLiteral("Event")), QStringLiteral("Tuesday Pairs"));
+        QCOMPARE(board.value(QStringLiteral("Date")), QStringLiteral("2026.12.17"));
+        // Left empty and not there before: not added.
+        QVERIFY(!board.hasTag(QStringLiteral("Site")));
+    }
+    QVERIFY(window->record().boards.at(0).text().contains(QStringLiteral("7NT Pass Pass Pass\n{ A grand slam. }\n")));
+    QCOMPARE(BoardFacts::recordTitle(window->record(), QStringLiteral("monday.pbn")),
+             QStringLiteral("Tuesday Pairs, ") + longDate);
+
+    // Unchanged, the dialog makes no step.
+    trigger("RecordProperties");
+    dialog = window->findChildren<RecordPropertiesDialog *>().last();
+    QCOMPARE(dialog->dateEdit()->text(), QStringLiteral("2026.12.17"));
+    dialog->accept();
+    QCOMPARE(window->undoStack().count(), steps + 1);
+
+    window->undoStack().undo();
+    QCOMPARE(PbnFile::serialize(window->record()), before);
+    QVERIFY(!window->isWindowModified());
+}
+
+// The dialog deals from the number and seed given, the same boards the deal
+// command deals for them.
+void TestHandRecordWindow::randomBoardsFromANumberAndSeed()
+{
+    QVERIFY(openMonday());
+    trigger("RecordDealRandom");
+    auto *dialog = window->findChild<DealRandomDialog *>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->firstBoardBox()->value(), 3);
+    QCOMPARE(dialog->seedEdit()->text(), QString());
+    QPushButton *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+    dialog->seedEdit()->setText(QStringLiteral("-1"));
+    QVERIFY(!ok->isEnabled());
+    dialog->seedEdit()->setText(QStringLiteral("42"));
+    dialog->countBox()->setValue(3);
+    dialog->firstBoardBox()->setValue(9);
+    ok->click();
+
+    QCOMPARE(window->record().boards.size(), 5);
+    RandomBoards command(42, 9);
+    for (int i = 2; i < 5; ++i) {
+        const RecordBoard &board = window->record().boards.at(i);
+        const RecordBoard dealt = command.next();
+        QCOMPARE(board.number(), 9 + i - 2);
+        QCOMPARE(board.dealer(), Deck::dealerOfBoard(board.number()));
+        QCOMPARE(board.deal(), dealt.deal());
+    }
+    QCOMPARE(window->undoStack().undoText(), QStringLiteral("Deal Random Boards"));
+}
+
+// Par shows once a board is analysed; a number two boards carry is marked
+// in the list and told on saving, which still saves.
+void TestHandRecordWindow::parColumnAndRepeatedNumbers()
+{
+    HandRecord record = HandRecord::fresh();
+    const Deal deal = *PbnFile::parse(Monday).record.boards.at(0).deal();
+    record.append(RecordBoard::fresh(1, deal));
+    RecordBoard analysed = RecordBoard::fresh(1, deal);
+    BoardAnalysis analysis;
+    analysis.optimumScore = QStringLiteral("NS 2220");
+    analysis.parContract = QStringLiteral("NS 7NT");
+    AnalysisTags::write(analysed, analysis);
+    record.append(analysed);
+    record.append(RecordBoard::fresh(2, deal));
+    QVERIFY(writeFile(path, PbnFile::serialize(record)));
+    QVERIFY(openMonday());
+
+    auto cell = [this](int row, int column, int role) {
+        return model()->data(model()->index(row, column), role);
+    };
+    QCOMPARE(cell(0, BoardListModel::Par, Qt::DisplayRole).toString(), QString());
+    QCOMPARE(cell(0, BoardListModel::Par, Qt::AccessibleTextRole).toString(), QStringLiteral("Not analysed"));
+    QCOMPARE(cell(1, BoardListModel::Par, Qt::DisplayRole).toString(), QStringLiteral("NS 7NT (NS 2220)"));
+    QCOMPARE(cell(1, BoardListModel::Par, Qt::AccessibleTextRole).toString(), QStringLiteral("Par NS 7NT (NS 2220)"));
+    QCOMPARE(model()->headerData(BoardListModel::Par, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Par"));
+    for (int row : {0, 1}) {
+        QCOMPARE(cell(row, BoardListModel::Number, Qt::ToolTipRole).toString(),
+                 QStringLiteral("Another board has the number 1 too."));
+        QCOMPARE(cell(row, BoardListModel::Number, Qt::AccessibleDescriptionRole).toString(),
+                 QStringLiteral("Another board has the number 1 too."));
+        QVERIFY(!cell(row, BoardListModel::Number, Qt::DecorationRole).isNull());
+    }
+    QVERIFY(cell(2, BoardListModel::Number, Qt::ToolTipRole).isNull());
+    QVERIFY(cell(2, BoardListModel::Number, Qt::DecorationRole).isNull());
+
+    window->setBoardNumber(2, 1);   // "Keep" the dealer and vulnerability
+    QVERIFY(window->save());
+    QCOMPARE(kit().messages,
+             QStringList{"More than one board has the number 1. The hand record is saved as it is; renumber a board in "
+                         "the list if it should have a number of its own."});
+    QCOMPARE(contents(path), PbnFile::serialize(window->record()));
+
+    kit().clear();
+    window->setBoardNumber(1, 5);
+    window->setBoardNumber(2, 6);
+    for (int row : {0, 1, 2})
+        QVERIFY(cell(row, BoardListModel::Number, Qt::ToolTipRole).isNull());
+    QVERIFY(window->save());
+    QCOMPARE(kit().messages, QStringList());
+}
+
+// Alt and a letter reach every item: no two items of a menu share one.
+void TestHandRecordWindow::everyItemHasItsOwnLetter()
+{
+    window = new HandRecordWindow;
+    QList<QMenu *> menus;
+    for (QAction *top : window->menuBar()->actions())
+        menus << top->menu();
+    for (qsizetype i = 0; i < menus.size(); ++i) {
+        QMenu *menu = menus.at(i);
+        QHash<QChar, QString> taken;
+        for (QAction *item : menu->actions()) {
+            if (item->isSeparator())
+                continue;
+            if (item->menu())
+                menus << item->menu();
+            static const QRegularExpression mnemonic(QStringLiteral("&([^&])"));
+            const QRegularExpressionMatch match = mnemonic.match(QString(item->text()).remove(QStringLiteral("&&")));
+            QVERIFY2(match.hasMatch(), qPrintable(menu->title() + u'/' + item->text()));
+            const QChar letter = match.captured(1).at(0).toLower();
+            QVERIFY2(!taken.contains(letter),
+                     qPrintable(QStringLiteral("%1: %2 and %3").arg(menu->title(), taken.value(letter), item->text())));
+            taken.insert(letter, item->text());
+        }
+    }
+}
+
+// The preview shows the pages with the layout choices beside them: a choice
+// made there draws the pages again and is the menu's too, and printing from
+// the preview prints that layout.
+void TestHandRecordWindow::printPreviewWithTheLayoutBeside()
+{
+    QVERIFY(openMonday());
+    const QString pdf = dir.filePath(QStringLiteral("preview.pdf"));
+    kit().dialogAnswers = {DialogButton::Alternate};   // print without analysis
+    kit().previewAnswers = {true};
+    kit().printToFile = pdf;
+    bool shown = false;
+    kit().onDialog = [&](const QString &call) {
+        if (call != QLatin1String("printPreview: Print Preview"))
+            return;
+        shown = true;
+        auto *controls = qobject_cast<PrintLayoutControls *>(kit().previewControls);
+        QVERIFY(controls);
+        QCOMPARE(controls->perPageBox()->currentText(), QStringLiteral("4"));
+        controls->perPageBox()->setCurrentIndex(controls->perPageBox()->findText(QStringLiteral("1")));
+        controls->paperBox()->setCurrentIndex(controls->paperBox()->findText(QStringLiteral("Letter")));
+        controls->blackAndWhiteBox()->setChecked(true);
+        QCOMPARE(kit().previewRedraws, 3);
+    };
+    trigger("RecordPrintPreview");
+    kit().onDialog = nullptr;
+    QVERIFY(shown);
+    QCOMPARE(kit().dialogs.size(), 1);
+    QCOMPARE(kit().dialogs.first().message, QStringLiteral("Analyse 2 boards first?"));
+    auto checked = [this](const char *name) { return window->findChild<QAction *>(QString::fromLatin1(name))->isChecked(); };
+    QVERIFY(checked("RecordPerPage1"));
+    QVERIFY(!checked("RecordPerPage4"));
+    QVERIFY(checked("RecordPaperLetter"));
+    QVERIFY(checked("RecordBlackAndWhite"));
+    QCOMPARE(pdfInfoField(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
+    QCOMPARE(pdfInfoField(pdf, QStringLiteral("Page size")), QStringLiteral("792 x 612 pts (letter)"));
+    QCOMPARE(kit().messages, QStringList());
+
+    // Not printed from the preview, nothing is.
+    QFile::remove(pdf);
+    kit().clear();
+    kit().dialogAnswers = {DialogButton::Alternate};
+    trigger("RecordPrintPreview");
+    QVERIFY(kit().calls.contains(QStringLiteral("printPreview: Print Preview")));
+    QVERIFY(!QFile::exists(pdf));
 }
 
 HandRecordWindow *TestHandRecordWindow::openMonday()
@@ -260,8 +478,12 @@ void TestHandRecordWindow::randomBoardsDeleteAndMove()
 {
     window = new HandRecordWindow;
     window->show();
-    kit().integerAnswers = {4};
     trigger("RecordDealRandom");
+    auto *dialog = window->findChild<DealRandomDialog *>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->firstBoardBox()->value(), 1);
+    dialog->countBox()->setValue(4);
+    dialog->accept();
     const HandRecord &record = window->record();
     QCOMPARE(record.boards.size(), 4);
     for (int i = 0; i < 4; ++i) {

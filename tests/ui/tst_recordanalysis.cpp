@@ -1,6 +1,7 @@
 #include "analysistags.h"
 #include "handrecordwindow.h"
 #include "pbnfile.h"
+#include "printedpages.h"
 #include "recordfile.h"
 #include "sampledeals.h"
 #include "solverlibrary.h"
@@ -57,6 +58,9 @@ private slots:
     void failedBoardsAreToldOnce();
     void commandsBehindADialog_data();
     void commandsBehindADialog();
+    void printOffersToAnalyseFirst_data();
+    void printOffersToAnalyseFirst();
+    void cancelledAnalysisPrintsNothing();
 
 private:
     void trigger(const char *action) { window->findChild<QAction *>(QString::fromLatin1(action))->trigger(); }
@@ -221,7 +225,11 @@ void TestRecordAnalysis::commandsBehindADialog()
     kit().fileAnswers = {output};
     kit().printAnswers = {true};
     kit().printToFile = output;
-    kit().dialogAnswers = {DialogButton::Action};
+    // Printing first offers to analyse what is left; the running analysis
+    // goes on, so the record is printed as it is.
+    kit().dialogAnswers = {item.isEmpty() || item == QLatin1String("RecordSaveAs") || item == QLatin1String("RecordSaveDiagramAs")
+                               ? DialogButton::Action
+                               : DialogButton::Alternate};
     bool opened = false;
     kit().onDialog = [&](const QString &call) {
         if (!call.startsWith(dialog))
@@ -247,6 +255,92 @@ void TestRecordAnalysis::commandsBehindADialog()
     } else {
         QVERIFY2(QFileInfo(output).size() > 0, qPrintable(output));
     }
+}
+
+void TestRecordAnalysis::printOffersToAnalyseFirst_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("pars");   // printed; -1: nothing printed
+    for (const auto &[item, dialog] : {std::pair{"RecordPrint", "printDialog"},
+                                       std::pair{"RecordExportPdf", "saveFileName: Export PDF"}}) {
+        // Three boards have four hands and no analysis; board 5 has its par.
+        QTest::addRow("%s, Analyse", item) << item << dialog << int(DialogButton::Action) << 4;
+        QTest::addRow("%s, Print without", item) << item << dialog << int(DialogButton::Alternate) << 1;
+        QTest::addRow("%s, Cancel", item) << item << dialog << int(DialogButton::Cancel) << -1;
+    }
+}
+
+// Boards without a table and par are not printed so without a word: the
+// user may analyse them first, and the pages come once the figures are in.
+void TestRecordAnalysis::printOffersToAnalyseFirst()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, dialog);
+    QFETCH(int, answer);
+    QFETCH(int, pars);
+    const QString output = dir.filePath(QStringLiteral("printed.pdf"));
+    QFile::remove(output);
+    kit().fileAnswers = {output};
+    kit().printAnswers = {true};
+    kit().printToFile = output;
+    kit().dialogAnswers = {DialogButton(answer)};
+    trigger(qPrintable(item));
+    QCOMPARE(kit().dialogs.size(), 1);
+    const MessageDialogRequest &question = kit().dialogs.first();
+    QCOMPARE(question.message, QStringLiteral("Analyse 3 boards first?"));
+    QCOMPARE(question.actionCaption, QStringLiteral("Analyse"));
+    QCOMPARE(question.alternateCaption, QStringLiteral("Print without"));
+    QVERIFY(question.alternateVisible && question.cancelVisible);
+    QCOMPARE(window->isAnalysing(), answer == int(DialogButton::Action));
+    if (window->isAnalysing()) {
+        QVERIFY(!kit().calls.contains(dialog));
+        QVERIFY(waitForTheBatch());
+    }
+    QCOMPARE(kit().calls.contains(dialog), pars >= 0);
+    if (pars < 0) {
+        QVERIFY(!QFile::exists(output));
+        return;
+    }
+    QString error;
+    const QList<PrintedPage> pages = readPrintedPages(output, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    int printed = 0;
+    for (const PrintedPage &page : pages) {
+        for (const PrintedWord &word : page.words)
+            printed += word.text == QLatin1String("Par:");
+    }
+    QCOMPARE(printed, pars);
+
+    // With every board that can be analysed analysed, nothing is asked.
+    if (answer == int(DialogButton::Action)) {
+        kit().clear();
+        kit().fileAnswers = {output};
+        kit().printAnswers = {true};
+        kit().printToFile = output;
+        trigger(qPrintable(item));
+        QCOMPARE(kit().dialogs.size(), 0);
+        QVERIFY(kit().calls.contains(dialog));
+    }
+}
+
+// An analysis cancelled takes its waiting print with it.
+void TestRecordAnalysis::cancelledAnalysisPrintsNothing()
+{
+    FakeSolver solver;
+    kit().dialogAnswers = {DialogButton::Action};
+    kit().printAnswers = {true};
+    kit().printToFile = dir.filePath(QStringLiteral("never.pdf"));
+    trigger("RecordPrint");
+    QVERIFY(solver.waitForSolve(deal(Sample1)));
+    window->cancelAnalysis();
+    QVERIFY(!window->isAnalysing());
+    // A later analysis ends without printing either.
+    SolverTesting::useRealSolver();
+    trigger("RecordAnalyseAll");
+    QVERIFY(waitForTheBatch());
+    QVERIFY(!kit().calls.contains(QStringLiteral("printDialog")));
 }
 
 TETRAHAND_TEST_MAIN(TestRecordAnalysis)

@@ -1,0 +1,44 @@
+#include "printlayoutcontrols.h"
+
+#include "handrecordprinter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+
+PrintLayoutControls::PrintLayoutControls(const DiagramCommands::PrintSettings &settings, QWidget *parent)
+    : QWidget(parent)
+    , m_settings(settings)
+{
+    setObjectName(QStringLiteral("PrintLayoutControls"));
+    m_perPage = new QComboBox(this);
+    m_perPage->setObjectName(QStringLiteral("PrintPerPage"));
+    for (int count : HandRecordPrinter::perPageChoices())
+        m_perPage->addItem(QString::number(count), count);
+    m_perPage->setCurrentIndex(m_perPage->findData(settings.perPage));
+    m_paper = new QComboBox(this);
+    m_paper->setObjectName(QStringLiteral("PrintPaper"));
+    m_paper->addItem(QStringLiteral("A4"), int(QPageSize::A4));
+    m_paper->addItem(QStringLiteral("Letter"), int(QPageSize::Letter));
+    m_paper->setCurrentIndex(m_paper->findData(int(settings.paper)));
+    m_blackAndWhite = new QCheckBox(QStringLiteral("Black and &white"), this);
+    m_blackAndWhite->setObjectName(QStringLiteral("PrintBlackAndWhite"));
+    m_blackAndWhite->setChecked(settings.diagram.suits == SuitStyle::Outline);
+
+    auto *form = new QFormLayout(this);
+    form->addRow(QStringLiteral("&Boards per page:"), m_perPage);
+    form->addRow(QStringLiteral("&Paper:"), m_paper);
+    form->addRow(m_blackAndWhite);
+
+    connect(m_perPage, &QComboBox::currentIndexChanged, this, [this] { take(); });
+    connect(m_paper, &QComboBox::currentIndexChanged, this, [this] { take(); });
+    connect(m_blackAndWhite, &QCheckBox::toggled, this, [this] { take(); });
+}
+
+void PrintLayoutControls::take()
+{
+    m_settings.perPage = m_perPage->currentData().toInt();
+    m_settings.paper = QPageSize::PageSizeId(m_paper->currentData().toInt());
+    m_settings.diagram.suits = m_blackAndWhite->isChecked() ? SuitStyle::Outline : SuitStyle::Colour;
+    emit changed(m_settings);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "diagramcommands.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+
+// The layout choices of File > Print Layout as controls, beside the pages
+// of the print preview: boards per page, paper, black and white.
+class PrintLayoutControls : public QWidget {
+    Q_OBJECT
+public:
+    explicit PrintLayoutControls(const DiagramCommands::PrintSettings &settings, QWidget *parent = nullptr);
+
+    DiagramCommands::PrintSettings settings() const { return m_settings; }
+    QComboBox *perPageBox() const { return m_perPage; }
+    QComboBox *paperBox() const { return m_paper; }
+    QCheckBox *blackAndWhiteBox() const { return m_blackAndWhite; }
+
+signals:
+    void changed(const DiagramCommands::PrintSettings &settings);
+
+private:
+    void take();
+
+    DiagramCommands::PrintSettings m_settings;
+    QComboBox *m_perPage = nullptr;
+    QComboBox *m_paper = nullptr;
+    QCheckBox *m_blackAndWhite = nullptr;
+};
