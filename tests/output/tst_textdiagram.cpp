@@ -134,10 +134,13 @@ void TestTextDiagram::titles_data()
     QTest::addColumn<QString>("event");
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("title");
-    QTest::newRow("both") << "Club Pairs" << "2026.12.07" << "Club Pairs, 2026.12.07";
+    // The date as the user's locale writes it; a date known in part as far
+    // as it is known.
+    const QString monday = QLocale().toString(QDate(2026, 12, 7), QLocale::LongFormat);
+    QTest::newRow("both") << "Club Pairs" << "2026.12.07" << "Club Pairs, " + monday;
     QTest::newRow("event only") << "Club Pairs" << "????.??.??" << "Club Pairs";
-    QTest::newRow("date only") << "?" << "2026.12.07" << "2026.12.07";
-    QTest::newRow("a date in part") << "" << "2026.??.??" << "2026.??.??";
+    QTest::newRow("date only") << "?" << "2026.12.07" << monday;
+    QTest::newRow("a date in part") << "" << "2026.??.??" << "2026";
     QTest::newRow("neither") << "?" << "????.??.??" << "monday.pbn";
 }
 
