@@ -133,10 +133,13 @@ void TestTextDiagram::titles_data()
     QTest::addColumn<QString>("event");
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("title");
-    QTest::newRow("both") << "Club Pairs" << "2026.12.07" << "Club Pairs, 2026.12.07";
+    // Dates as the reader's locale writes them.
+    const QString day = QLocale().toString(QDate(2026, 12, 7), QLocale::LongFormat);
+    QTest::newRow("both") << "Club Pairs" << "2026.12.07" << "Club Pairs, " + day;
     QTest::newRow("event only") << "Club Pairs" << "????.??.??" << "Club Pairs";
-    QTest::newRow("date only") << "?" << "2026.12.07" << "2026.12.07";
-    QTest::newRow("a date in part") << "" << "2026.??.??" << "2026.??.??";
+    QTest::newRow("date only") << "?" << "2026.12.07" << day;
+    QTest::newRow("a year alone") << "" << "2026.??.??" << "2026";
+    QTest::newRow("a date in part") << "" << "2026.12.??" << "2026.12.??";
     QTest::newRow("neither") << "?" << "????.??.??" << "monday.pbn";
 }
 
