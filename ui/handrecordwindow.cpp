@@ -437,17 +437,31 @@ int HandRecordWindow::nextNumber() const
     return highest + 1;
 }
 
+QList<std::pair<QString, QString>> HandRecordWindow::recordTags() const
+{
+    QList<std::pair<QString, QString>> tags;
+    for (const char *name : {"Event", "Site", "Date"}) {
+        const QString value = BoardFacts::recordValue(m_record, QLatin1String(name));
+        if (!value.isEmpty())
+            tags.append({QLatin1String(name), value});
+    }
+    return tags;
+}
+
 void HandRecordWindow::addBoard(const Deal &deal)
 {
     HandRecord after = m_record;
-    after.append(RecordBoard::fresh(nextNumber(), deal, after.lineEnd()));
+    RecordBoard board = RecordBoard::fresh(nextNumber(), deal, after.lineEnd());
+    for (const auto &[name, value] : recordTags())
+        board.setValue(name, value);
+    after.append(board);
     apply(QStringLiteral("Add Board"), after, int(after.boards.size()) - 1);
 }
 
 void HandRecordWindow::dealRandomBoards(int count, std::optional<quint64> key, std::optional<int> firstNumber)
 {
     HandRecord after = m_record;
-    RandomBoards dealt(key, firstNumber.value_or(nextNumber()), {}, after.lineEnd());
+    RandomBoards dealt(key, firstNumber.value_or(nextNumber()), recordTags(), after.lineEnd());
     for (int i = 0; i < count; ++i)
         after.append(dealt.next());
     apply(QStringLiteral("Deal Random Boards"), after, int(m_record.boards.size()));

@@ -107,6 +107,8 @@ private:
     // The selected board's deal, if it has all four hands.
     std::optional<Deal> selectedCompleteDeal() const;
     int nextNumber() const;
+    // The record's Event, Site and Date, for the boards added to it.
+    QList<std::pair<QString, QString>> recordTags() const;
     bool writeTo(const QString &path);
     void startAnalysis(const QList<int> &boards);
     void takeAnalysis(int index, const DoubleDummy::Analysis &analysis);

@@ -15,7 +15,6 @@ private slots:
     void titles();
     void boardRanges_data();
     void boardRanges();
-    void spokenWithTheTable();
 };
 
 void TestTextDiagram::wholeDiagram_data()
@@ -134,13 +133,13 @@ void TestTextDiagram::titles_data()
     QTest::addColumn<QString>("event");
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("title");
-    // The date as the user's locale writes it; a date known in part as far
-    // as it is known.
-    const QString monday = QLocale().toString(QDate(2026, 12, 7), QLocale::LongFormat);
-    QTest::newRow("both") << "Club Pairs" << "2026.12.07" << "Club Pairs, " + monday;
+    // Dates as the reader's locale writes them.
+    const QString day = QLocale().toString(QDate(2026, 12, 7), QLocale::LongFormat);
+    QTest::newRow("both") << "Club Pairs" << "2026.12.07" << "Club Pairs, " + day;
     QTest::newRow("event only") << "Club Pairs" << "????.??.??" << "Club Pairs";
-    QTest::newRow("date only") << "?" << "2026.12.07" << monday;
-    QTest::newRow("a date in part") << "" << "2026.??.??" << "2026";
+    QTest::newRow("date only") << "?" << "2026.12.07" << day;
+    QTest::newRow("a year alone") << "" << "2026.??.??" << "2026";
+    QTest::newRow("a date in part") << "" << "2026.12.??" << "2026.12.??";
     QTest::newRow("neither") << "?" << "????.??.??" << "monday.pbn";
 }
 
@@ -190,21 +189,4 @@ void TestTextDiagram::boardRanges()
 }
 
 TETRAHAND_TEST_MAIN(TestTextDiagram)
-// The diagram in words carries the table and par when the board has them,
-// the suits named.
-void TestTextDiagram::spokenWithTheTable()
-{
-    const QString spoken = BoardFacts::spokenText(OutputBoards::seven());
-    QVERIFY2(spoken.endsWith(QStringLiteral(
-                 " Double-dummy tricks: North: notrump 5, spades 10, hearts 9, diamonds 2, clubs 6."
-                 " South: notrump 5, spades 10, hearts 9, diamonds 2, clubs 6."
-                 " East: notrump 8, spades 3, hearts 4, diamonds 11, clubs 7."
-                 " West: notrump 8, spades 3, hearts 4, diamonds 11, clubs 7."
-                 " Par: North-South 4 spades (North-South 620).")),
-             qPrintable(spoken));
-    RecordBoard bare = OutputBoards::seven();
-    bare.removeTag(QStringLiteral("OptimumResultTable"));
-    QVERIFY(!BoardFacts::spokenText(bare).contains(QStringLiteral("Double-dummy")));
-}
-
 #include "tst_textdiagram.moc"

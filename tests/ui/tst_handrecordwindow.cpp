@@ -225,6 +225,9 @@ void TestHandRecordWindow::randomBoardsFromANumberAndSeed()
         QCOMPARE(board.number(), 9 + i - 2);
         QCOMPARE(board.dealer(), Deck::dealerOfBoard(board.number()));
         QCOMPARE(board.deal(), dealt.deal());
+        // The record's event goes with its new boards.
+        QCOMPARE(board.value(QStringLiteral("Event")), QStringLiteral("Monday Pairs"));
+        QCOMPARE(board.value(QStringLiteral("Site")), QStringLiteral("?"));
     }
     QCOMPARE(window->undoStack().undoText(), QStringLiteral("Deal Random Boards"));
 }
