@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 
 namespace {
 
@@ -16,6 +17,13 @@ public:
         if (t == QAccessible::Name)
             return static_cast<Announcer *>(widget())->text();
         return QAccessibleWidget::text(t);
+    }
+    // A reader introduces a notification with each of its ancestors: inside
+    // a dialog it would read the whole dialog again before every text. Told
+    // to the reader as the application's own, it says the text alone.
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(QCoreApplication::instance());
     }
 };
 

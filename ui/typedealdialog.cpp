@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -73,12 +74,16 @@ TypeDealDialog::TypeDealDialog(QWidget *parent)
         counts->setMinimumWidth(counts->fontMetrics().horizontalAdvance(QStringLiteral("13 cards   \u2660 13  \u2665 13  \u2666 13  \u2663 13")));
         auto *message = new QLabel(this);
         message->setObjectName(QStringLiteral("TypeDealMessage") + seat);
-        message->setWordWrap(true);
+        // Each message on a line of its own.
+        message->setWordWrap(false);
         message->setPalette(messagePalette);
         grid->addWidget(caption, line * 2, 0);
         grid->addWidget(edit, line * 2, 1);
         grid->addWidget(counts, line * 2, 2);
-        grid->addWidget(message, line * 2 + 1, 1, 1, 2);
+        // Under the hand's line alone: a grid gives an item spanning
+        // columns too little height, and the lines of the messages were
+        // drawn over each other.
+        grid->addWidget(message, line * 2 + 1, 1);
         m_lines[line] = edit;
         m_counts[line] = counts;
         m_messages[line] = message;
@@ -123,9 +128,6 @@ TypeDealDialog::TypeDealDialog(QWidget *parent)
     layout->addLayout(grid);
     layout->addWidget(m_unplaced);
     layout->addWidget(m_buttons);
-    // The dialog grows with the lines of the messages, which would
-    // otherwise be drawn over each other.
-    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     for (int line = 1; line < TypedDeal::LineCount; ++line)
         QWidget::setTabOrder(m_lines[line - 1], m_lines[line]);
@@ -187,7 +189,9 @@ void TypeDealDialog::showCheck(int editedLine)
         // change is an event a screen reader may speak.
         if (m_counts[line]->text() != countsText(hand)) {
             m_counts[line]->setText(countsText(hand));
-            m_counts[line]->setAccessibleName(QStringLiteral("%1: %2").arg(seat, spoken));
+            // Read with the dialog as it opens: four empty hands in few words.
+            m_counts[line]->setAccessibleName(hand.cardCount() == 0 ? QStringLiteral("%1: no cards").arg(seat)
+                                                                   : QStringLiteral("%1: %2").arg(seat, spoken));
         }
         const QString shown = messagesText(messages);
         if (line == editedLine) {
@@ -225,10 +229,28 @@ void TypeDealDialog::showCheck(int editedLine)
         said << QStringLiteral("%1's hand is filled in").arg(Deck::seatName(TypedDeal::LineSeats[m_filledNow]));
     if (editedLine >= 0 && m_check.ok() && !wasOk)
         said << QStringLiteral("Every card is placed; Enter puts the deal on the board");
+    growToFit();
     for (QString &sentence : said) {
         if (sentence.endsWith(u'.'))
             sentence.chop(1);
     }
     if (!said.isEmpty())
         m_announcer->announce(said.join(QStringLiteral(". ")) + u'.');
+}
+
+void TypeDealDialog::growToFit()
+{
+    // The help wraps, so the height the dialog needs depends on its width;
+    // a layout's minimum size does not allow for that, and the lines of the
+    // messages were drawn over each other. The dialog grows to fit; it
+    // never shrinks under the user.
+    QLayout *box = layout();
+    if (!box || !isVisible())
+        return;
+    box->activate();
+    int needed = box->totalHeightForWidth(width());
+    if (needed < 0)
+        needed = box->totalMinimumSize().height();
+    if (needed > height())
+        resize(width(), needed);
 }

@@ -36,6 +36,7 @@ private:
     void recheck(int editedLine);
     // Shows the check; a line typed in has what changed on it spoken.
     void showCheck(int editedLine);
+    void growToFit();
 
     std::array<QLineEdit *, TypedDeal::LineCount> m_lines{};
     std::array<QLabel *, TypedDeal::LineCount> m_counts{};

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QAction>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -71,6 +72,7 @@ private slots:
     void cancelLeavesTheBoard();
     void handRecordBoardIsUndoable();
     void countIsAnnounced();
+    void manyProblemsStayReadable();
     void disabledBoxSaysWhoHoldsTheCard();
 
 private:
@@ -292,6 +294,35 @@ void TestTypeDeal::countIsAnnounced()
     w->setCountText(QStringLiteral("2"));
     QVERIFY(!heard(QAccessible::ValueChanged, count));
     QVERIFY(g_spoken.isEmpty());
+}
+
+// Three hands that share their top cards: each line has more problems than
+// are shown, and every shown line keeps the room it needs.
+void TestTypeDeal::manyProblemsStayReadable()
+{
+    QVERIFY(openDialog());
+    dialog->setLines({QStringLiteral("AKQJT98 AKQ AKQ"), QStringLiteral("AKQJT98 AKQ AKQ"),
+                      QStringLiteral("AKQ AKQ AKQJT AKQ"), QString()});
+    QTRY_VERIFY(dialog->isVisible());
+    QApplication::processEvents();
+    for (const char *seat : {"North", "East", "South"}) {
+        QLabel *message = label(QStringLiteral("TypeDealMessage") + QLatin1String(seat));
+        QVERIFY(message->text().contains(QStringLiteral("more)")));
+        QVERIFY2(message->height() >= message->sizeHint().height(),
+                 qPrintable(QStringLiteral("%1: %2 < %3").arg(QLatin1String(seat)).arg(message->height()).arg(message->sizeHint().height())));
+        QVERIFY(message->width() >= message->sizeHint().width());
+    }
+    // No two lines of the dialog are drawn over each other.
+    QList<QWidget *> rows;
+    for (QWidget *child : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible() && child->objectName().startsWith(QLatin1String("TypeDeal")))
+            rows << child;
+    }
+    for (QWidget *a : rows) {
+        for (QWidget *b : rows)
+            QVERIFY2(a == b || !a->geometry().intersects(b->geometry()),
+                     qPrintable(a->objectName() + QStringLiteral(" over ") + b->objectName()));
+    }
 }
 
 void TestTypeDeal::disabledBoxSaysWhoHoldsTheCard()
