@@ -2,6 +2,7 @@
 
 #include "figuretable.h"
 #include "leadspanel.h"
+#include "spokencombo.h"
 
 #include <QAccessibleWidget>
 #include <QComboBox>
@@ -92,9 +93,10 @@ AnalysisWindow::AnalysisWindow(QWidget *parent)
     m_parBox = new QGroupBox(QStringLiteral("Par"), this);
     m_vulnerability = new QComboBox(m_parBox);
     m_vulnerability->setObjectName(QStringLiteral("Vulnerability"));
+    // Before its items: a reader's view of the box is made with the first.
+    speakWithLabel(m_vulnerability, QStringLiteral("Vulnerable"));
     m_vulnerability->addItems({QStringLiteral("None"), QStringLiteral("NS"), QStringLiteral("EW"),
                                QStringLiteral("All")});
-    m_vulnerability->setAccessibleName(QStringLiteral("Vulnerability"));
     m_parScore = new QLabel(m_parBox);
     m_parScore->setObjectName(QStringLiteral("ParScore"));
     m_parContracts = new QLabel(m_parBox);
@@ -106,7 +108,7 @@ AnalysisWindow::AnalysisWindow(QWidget *parent)
     }
     m_dealerChoice = new QComboBox(m_parBox);
     m_dealerChoice->setObjectName(QStringLiteral("Dealer"));
-    m_dealerChoice->setAccessibleName(QStringLiteral("Dealer"));
+    speakWithLabel(m_dealerChoice, QStringLiteral("Dealer"));
     for (int seat : Deck::Clockwise)
         m_dealerChoice->addItem(Deck::seatName(seat), seat);
     auto *parLayout = new QGridLayout(m_parBox);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -339,7 +340,12 @@ void FigureTable::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
     update();
-    announceCurrent();
+    // After the table's own focus event, so that the reader lands on the
+    // cell and reads it.
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus())
+            announceCurrent();
+    });
 }
 
 void FigureTable::focusOutEvent(QFocusEvent *event)

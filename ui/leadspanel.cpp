@@ -1,5 +1,7 @@
 #include "leadspanel.h"
 
+#include "spokencombo.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -31,6 +33,7 @@ public:
     explicit StrainBox(QWidget *parent)
         : QComboBox(parent)
     {
+        speakWithLabel(this, QStringLiteral("Strain"));
         setItemDelegate(new SymbolDelegate(this));
         for (int strain : PickerStrains) {
             addItem(strainName(strain), strain);
@@ -83,15 +86,14 @@ LeadsPanel::LeadsPanel(QWidget *parent)
 
     m_level = new QComboBox(this);
     m_level->setObjectName(QStringLiteral("LeadsLevel"));
-    m_level->setAccessibleName(QStringLiteral("Level"));
+    speakWithLabel(m_level, QStringLiteral("Contract level"));
     for (int level = 1; level <= 7; ++level)
         m_level->addItem(QString::number(level), level);
     m_strain = new StrainBox(this);
     m_strain->setObjectName(QStringLiteral("LeadsStrain"));
-    m_strain->setAccessibleName(QStringLiteral("Strain"));
     m_declarer = new QComboBox(this);
     m_declarer->setObjectName(QStringLiteral("LeadsDeclarer"));
-    m_declarer->setAccessibleName(QStringLiteral("Declarer"));
+    speakWithLabel(m_declarer, QStringLiteral("Declarer"));
     for (int seat : PickerSeats)
         m_declarer->addItem(Deck::seatName(seat), seat);
 

@@ -205,8 +205,12 @@ void TestAnalysisWindow::everyControlByKeyboardAndByName()
             tabStops << widget->objectName();
             QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
             QVERIFY2(!iface->text(QAccessible::Name).isEmpty(), qPrintable(widget->objectName()));
-            if (qobject_cast<QComboBox *>(widget))
+            // A drop-down is read with its label and its choice.
+            if (auto *box = qobject_cast<QComboBox *>(widget)) {
                 QVERIFY2(!iface->text(QAccessible::Value).isEmpty(), qPrintable(widget->objectName()));
+                QVERIFY2(iface->text(QAccessible::Name).endsWith(QStringLiteral(": ") + box->currentText()),
+                         qPrintable(iface->text(QAccessible::Name)));
+            }
         }
         widget = widget->nextInFocusChain();
     } while (widget != start && m_analysis->isAncestorOf(widget));
@@ -231,6 +235,8 @@ void TestAnalysisWindow::everyControlByKeyboardAndByName()
         QTest::qWait(QApplication::keyboardInputInterval() + 50);
         QTest::keyClick(strain, key);
         QCOMPARE(QAccessible::queryAccessibleInterface(strain)->text(QAccessible::Value), QLatin1String(name));
+        QCOMPARE(QAccessible::queryAccessibleInterface(strain)->text(QAccessible::Name),
+                 QStringLiteral("Strain: ") + QLatin1String(name));
     }
     QCOMPARE(strain->currentData().toInt(), 0);
 }
