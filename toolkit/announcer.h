@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class Announcer : public QWidget {
+    Q_OBJECT
 public:
     explicit Announcer(QWidget *parent);
 

@@ -1,5 +1,7 @@
 #include "spokencombo.h"
 
+#include "announcer.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -28,6 +30,15 @@ public:
             return QAccessibleWidget::text(t);
         }
     }
+    // The label is in the name already; told as a relation too, the reader
+    // would read it in place of the name and leave the choice out.
+    QList<std::pair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match = QAccessible::AllRelations) const override
+    {
+        auto all = QAccessibleWidget::relations(match);
+        all.removeIf([](const auto &relation) { return relation.second & QAccessible::Label; });
+        return all;
+    }
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
@@ -55,7 +66,15 @@ void speakWithLabel(QComboBox *box, const QString &label)
     }();
     Q_UNUSED(installed);
     box->setProperty(SpokenLabel, label);
-    // A change of choice is told as a change of name, which the reader
-    // speaks for the box in focus: Qt does so for every drop-down.
     box->setAccessibleName(label);
+    // Qt tells a change of choice as a change of name, which Orca leaves
+    // unsaid: the new choice is announced.
+    // Announced from the box's window: inside a group box, the reader would
+    // take the group's title for the announcement's label and say that.
+    QObject::connect(box, &QComboBox::activated, box, [box] {
+        auto *announcer = box->window()->findChild<Announcer *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!announcer)
+            announcer = new Announcer(box->window());
+        announcer->announce(box->currentText());
+    });
 }

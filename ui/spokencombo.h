@@ -9,5 +9,5 @@
 class QComboBox;
 
 // From now on the box is read as "Label: choice", and says so again as the
-// choice changes.
+// choice changes. A buddy label still gives the box its shortcut letter.
 void speakWithLabel(QComboBox *box, const QString &label);
