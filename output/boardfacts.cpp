@@ -173,10 +173,11 @@ QString spokenText(const RecordBoard &board)
             const QString ranks = Deck::holdingText(deal->holding(seat, suit)).trimmed();
             suits << Deck::suitName(suit) + u' ' + (ranks.isEmpty() ? QStringLiteral("void") : ranks);
         }
-        text += QStringLiteral(" %1, %2 points: %3.")
+        const int points = deal->hand(seat).highCardPoints();
+        text += QStringLiteral(" %1, %2 %3: %4.")
                     .arg(Deck::seatName(seat))
-                    .arg(deal->hand(seat).highCardPoints())
-                    .arg(suits.join(QStringLiteral("; ")));
+                    .arg(points)
+                    .arg(points == 1 ? QStringLiteral("point") : QStringLiteral("points"), suits.join(QStringLiteral("; ")));
     }
     if (const std::optional<TrickTable> table = trickTable(board)) {
         text += QStringLiteral(" Double-dummy tricks:");
