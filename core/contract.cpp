@@ -29,25 +29,47 @@ QString contractText(const Contract &contract, SuitStyle style)
              seatName(contract.declarer));
 }
 
-QString spokenContractText(const QString &written)
+namespace {
+
+// The text with each bid in it ("4S", "3NTx", "5♥xx") written anew by
+// write(level, strain, doublings); the rest as it was.
+template <typename Write>
+QString rewriteBids(const QString &written, Write write)
 {
     QString text = written;
     for (int suit = 0; suit < SuitCount; ++suit)
         text.replace(suitSymbol(suit), strainText(suit));
     static const QRegularExpression bid(QStringLiteral("(?<![A-Za-z0-9])([1-7])\\s*(NT|[SHDCN])(XX|X)?(?![A-Za-z])"),
                                         QRegularExpression::CaseInsensitiveOption);
-    QString spoken;
+    QString out;
     qsizetype at = 0;
     for (QRegularExpressionMatchIterator it = bid.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        spoken += QStringView(text).mid(at, match.capturedStart() - at);
-        const int strain = strainOfText(match.capturedView(2));
-        spoken += match.captured(1) + u' ' + (strain == NoTrump ? QStringLiteral("notrump") : suitName(strain));
-        if (!match.capturedView(3).isEmpty())
-            spoken += match.capturedView(3).size() == 2 ? QStringLiteral(" redoubled") : QStringLiteral(" doubled");
+        out += QStringView(text).mid(at, match.capturedStart() - at);
+        out += write(match.captured(1).toInt(), strainOfText(match.capturedView(2)), match.captured(3));
         at = match.capturedEnd();
     }
-    spoken += QStringView(text).mid(at);
+    out += QStringView(text).mid(at);
+    return out;
+}
+
+}
+
+QString contractTextInStyle(const QString &written, SuitStyle style)
+{
+    return rewriteBids(written, [style](int level, int strain, const QString &doublings) {
+        return bidText(level, strain, style) + doublings;
+    });
+}
+
+QString spokenContractText(const QString &written)
+{
+    QString spoken = rewriteBids(written, [](int level, int strain, const QString &doublings) {
+        QString words = QString::number(level) + u' ' + (strain == NoTrump ? QStringLiteral("notrump") : suitName(strain));
+        if (!doublings.isEmpty())
+            words += doublings.size() == 2 ? QStringLiteral(" redoubled") : QStringLiteral(" doubled");
+        return words;
+    });
     static const QRegularExpression northSouth(QStringLiteral("\\bNS\\b"));
     static const QRegularExpression eastWest(QStringLiteral("\\bEW\\b"));
     spoken.replace(northSouth, QStringLiteral("North-South"));

@@ -37,6 +37,9 @@ std::optional<Contract> parseContract(const QString &text);
 // "4♠ by North", "3NTxx by West"; with letters "4S by North"; "Pass" for a
 // board passed out.
 QString contractText(const Contract &contract, SuitStyle style);
+// Contracts and scores as written, with letters or suit symbols, with each
+// bid's strain as the style writes it: "NS 4H" is "NS 4♥" in colour.
+QString contractTextInStyle(const QString &written, SuitStyle style);
 // Contracts and scores as written, with letters or suit symbols, in words
 // for a screen reader: "NS 4Sx" reads "North-South 4 spades doubled",
 // "EW +300" "East-West plus 300".

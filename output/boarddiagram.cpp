@@ -1,5 +1,7 @@
 #include "boarddiagram.h"
 
+#include "contract.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -71,6 +73,9 @@ BoardDiagram::BoardDiagram(const RecordBoard &board, DiagramOptions options)
     , m_small(diagramFont(QStringLiteral("Liberation Sans"), SmallUnits))
     , m_smallSymbols(diagramFont(QStringLiteral("DejaVu Sans"), SmallUnits))
 {
+    // Par writes its suits as the table above it does.
+    if (m_table && m_options.suits != SuitStyle::Letters)
+        m_table->par = Deck::contractTextInStyle(m_table->par, m_options.suits);
     const QFontMetricsF text(m_text);
     const QFontMetricsF bold(m_bold);
     const QFontMetricsF symbols(m_symbols);

@@ -30,6 +30,8 @@ private slots:
     void text();
     void spoken_data();
     void spoken();
+    void inStyle_data();
+    void inStyle();
     void strainOfText_data();
     void strainOfText();
 };
@@ -147,6 +149,26 @@ void TestContract::spoken()
     QFETCH(QString, written);
     QFETCH(QString, spoken);
     QCOMPARE(spokenContractText(written), spoken);
+}
+
+// Par as the tables beside it write suits.
+void TestContract::inStyle_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("colour") << "Par: NS 4H (NS 420)" << int(SuitStyle::Colour) << "Par: NS 4\u2665 (NS 420)";
+    QTest::newRow("doubled, notrump stays") << "EW 5Dx, EW 3NT" << int(SuitStyle::Colour) << "EW 5\u2666x, EW 3NT";
+    QTest::newRow("letters stay letters") << "NS 4\u2660" << int(SuitStyle::Letters) << "NS 4S";
+    QTest::newRow("no bid") << "NS 420" << int(SuitStyle::Colour) << "NS 420";
+}
+
+void TestContract::inStyle()
+{
+    QFETCH(QString, written);
+    QFETCH(int, style);
+    QFETCH(QString, shown);
+    QCOMPARE(contractTextInStyle(written, SuitStyle(style)), shown);
 }
 
 #include "tst_contract.moc"

@@ -83,7 +83,7 @@ void TestDiagramImage::svgReadsBack()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString svg = QString::fromUtf8(file.readAll());
     for (const char *text : {"Board 7", "Dealer: South", "Vul: Both", "North  13", "East  20", "South  6", "West  1",
-                             "A K Q J 10 9 8", "Par: NS 4S (NS 620)", "NT"})
+                             "A K Q J 10 9 8", "Par: NS 4\u2660 (NS 620)", "NT"})
         QVERIFY2(svg.contains(QString::fromUtf8(text)), text);
     QVERIFY(svg.contains(QStringLiteral("\u2665")));
 }

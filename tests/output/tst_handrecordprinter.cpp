@@ -213,7 +213,7 @@ void TestHandRecordPrinter::pointsAndPar()
     QCOMPARE(pointsOf(words, QStringLiteral("East")), QStringLiteral("20"));
     QCOMPARE(pointsOf(words, QStringLiteral("South")), QStringLiteral("6"));
     QCOMPARE(pointsOf(words, QStringLiteral("West")), QStringLiteral("1"));
-    QCOMPARE(after(words, QStringLiteral("Par:"), 4), (QStringList{"NS", "4S", "(NS", "620)"}));
+    QCOMPARE(after(words, QStringLiteral("Par:"), 4), (QStringList{"NS", "4\u2660", "(NS", "620)"}));
     QCOMPARE(after(words, QStringLiteral("NT"), 4), (QStringList{"\u2660", "\u2665", "\u2666", "\u2663"}));
     // Declarer East makes 11 tricks in diamonds.
     QString east;
