@@ -1,5 +1,6 @@
 #include "analysiswindow.h"
 
+#include "announcer.h"
 #include "figuretable.h"
 #include "leadspanel.h"
 #include "spokencombo.h"
@@ -89,6 +90,7 @@ AnalysisWindow::AnalysisWindow(QWidget *parent)
 
     buildFacts();
     buildTable();
+    m_announcer = new Announcer(this);
 
     m_parBox = new QGroupBox(QStringLiteral("Par"), this);
     m_vulnerability = new QComboBox(m_parBox);
@@ -315,6 +317,14 @@ void AnalysisWindow::analysisDone(quint64 request, const DoubleDummy::Analysis &
     showPar();
     showStatus();
     showLeads();
+    // The figures arrive while the reader is elsewhere in the window, or in
+    // another: they are said as they come.
+    if (m_analysis->ok()) {
+        m_announcer->announce(QStringLiteral("Double-dummy analysis done. ")
+                              + spokenPar(m_analysis->parFor(vulnerability(), m_dealer)));
+    } else {
+        m_announcer->announce(m_analysis->error);
+    }
     emit analysisFinished();
 }
 

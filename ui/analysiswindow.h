@@ -10,6 +10,7 @@
 #include <array>
 #include <optional>
 
+class Announcer;
 class LeadsPanel;
 class QComboBox;
 class QGroupBox;
@@ -86,6 +87,7 @@ private:
     QProgressBar *m_busy = nullptr;
     QGroupBox *m_leadsBox = nullptr;
     LeadsPanel *m_leads = nullptr;
+    Announcer *m_announcer = nullptr;
 
     std::optional<Deal> m_deal;         // the deal the figures are for
     // The request solving m_deal, from its start until its answer has been

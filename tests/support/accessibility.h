@@ -21,6 +21,16 @@ inline bool listenToAccessibility(QAccessible::UpdateHandler handler)
     return true;
 }
 
+// Stops listening: without a listener Qt sends no events, and the tests
+// after run at their usual speed.
+inline void stopListening()
+{
+    QAccessible::installUpdateHandler(nullptr);
+    QPlatformIntegration *integration = QGuiApplicationPrivate::platformIntegration();
+    if (QPlatformAccessibility *accessibility = integration ? integration->accessibility() : nullptr)
+        accessibility->setActive(false);
+}
+
 // What a screen reader would speak for the event when it is a notification
 // appearing (the program's announcements), else nothing.
 inline QString announcement(QAccessibleEvent *event)

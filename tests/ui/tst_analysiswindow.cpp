@@ -1,3 +1,4 @@
+#include "accessibility.h"
 #include "analysiswindow.h"
 #include "app.h"
 #include "onewindow.h"
@@ -38,6 +39,7 @@ private slots:
     void figures();
     void tablesForAScreenReader();
     void everyControlByKeyboardAndByName();
+    void resultsAreAnnounced();
     void dealerChosenForTheBoard();
     void vulnerabilityChoice_data();
     void vulnerabilityChoice();
@@ -185,6 +187,27 @@ void TestAnalysisWindow::tablesForAScreenReader()
     QCOMPARE(spokenPar(several),
              QStringLiteral("Par North-South plus 430: 3 notrump plus 1 by North-South, or 4 spades by North."));
     QCOMPARE(spokenPar(DoubleDummy::Par{}), QStringLiteral("Par 0: passed out."));
+}
+
+// The figures are spoken as they arrive, wherever the reader is.
+void TestAnalysisWindow::resultsAreAnnounced()
+{
+    QStringList spoken;
+    static QStringList *heard = nullptr;
+    heard = &spoken;
+    QVERIFY(TestSupport::listenToAccessibility([](QAccessibleEvent *event) {
+        const QString text = TestSupport::announcement(event);
+        if (heard && !text.isEmpty())
+            *heard << text;
+    }));
+    freshWindow();
+    m_analysis->setBoard(Deck::North, Vulnerability::None);
+    m_analysis->showDeal(deal(Sample3));
+    QVERIFY(waitForFigures());
+    TestSupport::stopListening();
+    heard = nullptr;
+    QCOMPARE(spoken, QStringList{QStringLiteral("Double-dummy analysis done. Par East-West plus 300: "
+                                                "5 hearts doubled by North-South, 2 down.")});
 }
 
 // Tab reaches each table and par, each control says what it is and holds,
