@@ -65,7 +65,7 @@ QString contractTextInStyle(const QString &written, SuitStyle style)
 QString spokenContractText(const QString &written)
 {
     QString spoken = rewriteBids(written, [](int level, int strain, const QString &doublings) {
-        QString words = QString::number(level) + u' ' + (strain == NoTrump ? QStringLiteral("notrump") : suitName(strain));
+        QString words = QString::number(level) + u' ' + strainName(strain);
         if (!doublings.isEmpty())
             words += doublings.size() == 2 ? QStringLiteral(" redoubled") : QStringLiteral(" doubled");
         return words;

@@ -7,6 +7,11 @@ QString strainText(int strain, SuitStyle style)
     return strain == NoTrump ? QStringLiteral("NT") : suitText(strain, style);
 }
 
+QString strainName(int strain)
+{
+    return strain == NoTrump ? QStringLiteral("notrump") : suitName(strain);
+}
+
 int strainOfText(QStringView text)
 {
     if (text.compare(u"NT", Qt::CaseInsensitive) == 0 || text.compare(u"N", Qt::CaseInsensitive) == 0)

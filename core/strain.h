@@ -20,6 +20,8 @@ constexpr bool isStrain(int strain) { return strain >= 0 && strain <= NoTrump; }
 
 // "NT", or the suit as the style writes it: "S", "♠".
 QString strainText(int strain, SuitStyle style = SuitStyle::Letters);
+// "notrump", or the suit's name: "spades".
+QString strainName(int strain);
 // "NT" or "N" for notrump, "S", "H", "D", "C", in either case; -1 for
 // anything else.
 int strainOfText(QStringView text);

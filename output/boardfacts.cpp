@@ -186,7 +186,7 @@ QString spokenText(const RecordBoard &board)
             for (int column = 0; column < table->strains.size(); ++column) {
                 const int strain = table->strains[column];
                 figures << QStringLiteral("%1 %2")
-                               .arg(strain == Deck::NoTrump ? QStringLiteral("notrump") : Deck::suitName(strain))
+                               .arg(Deck::strainName(strain))
                                .arg(table->tricks[row][column]);
             }
             text += QStringLiteral(" %1: %2.").arg(Deck::seatName(table->seats[row]), figures.join(QStringLiteral(", ")));

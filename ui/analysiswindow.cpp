@@ -226,7 +226,7 @@ void AnalysisWindow::buildTable()
         const int strain = ColumnStrains[column];
         QLabel *header = strain == Deck::NoTrump ? headerLabel(Deck::strainText(strain), table)
                                                  : suitHeader(strain, table);
-        table->addColumn(header, strain == Deck::NoTrump ? QStringLiteral("notrump") : Deck::suitName(strain));
+        table->addColumn(header, Deck::strainName(strain));
     }
     for (int row = 0; row < 4; ++row) {
         const int seat = RowSeats[row];

@@ -304,9 +304,9 @@ void FigureTable::setCurrentCell(int row, int column)
 
 void FigureTable::announceCurrent()
 {
-    // The children are the column headers, then each row's header and cells.
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(this);
     QAccessibleEvent event(this, QAccessible::Focus);
-    event.setChild(columnCount() + m_currentRow * (columnCount() + 1) + 1 + m_currentColumn);
+    event.setChild(table->indexOfChild(table->tableInterface()->cellAt(m_currentRow, m_currentColumn)));
     QAccessible::updateAccessibility(&event);
 }
 

@@ -21,11 +21,6 @@ namespace {
 const auto &PickerStrains = Deck::TableStrains;
 const auto &PickerSeats = Deck::Clockwise;
 
-QString strainName(int strain)
-{
-    return strain == Deck::NoTrump ? QStringLiteral("notrump") : Deck::suitName(strain);
-}
-
 // The strains by name, so that typing S, H, D, C or N chooses one and a
 // screen reader says "hearts"; on screen, the symbols.
 class StrainBox : public QComboBox {
@@ -36,7 +31,7 @@ public:
         speakWithLabel(this, QStringLiteral("Strain"));
         setItemDelegate(new SymbolDelegate(this));
         for (int strain : PickerStrains) {
-            addItem(strainName(strain), strain);
+            addItem(Deck::strainName(strain), strain);
             if (strain != Deck::NoTrump && Deck::isRedSuit(strain))
                 setItemData(count() - 1, QColor(0xc0, 0, 0), Qt::ForegroundRole);
         }

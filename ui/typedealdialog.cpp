@@ -19,15 +19,18 @@ constexpr int ShownMessages = 3;
 
 const char *const LineCaptions[TypedDeal::LineCount] = {"&North:", "&East:", "&South:", "&West:"};
 
+// "1 card", "7 cards".
+QString cardsText(int count)
+{
+    return count == 1 ? QStringLiteral("1 card") : QStringLiteral("%1 cards").arg(count);
+}
+
 QString countsText(const TypedDeal::Hand &hand)
 {
     QStringList lengths;
     for (int suit = 0; suit < Deck::SuitCount; ++suit)
         lengths << QStringLiteral("%1 %2").arg(Deck::suitSymbol(suit)).arg(hand.length(suit));
-    const int count = hand.cardCount();
-    return QStringLiteral("%1 %2   %3")
-        .arg(count)
-        .arg(count == 1 ? QStringLiteral("card") : QStringLiteral("cards"), lengths.join(QStringLiteral("  ")));
+    return cardsText(hand.cardCount()) + QStringLiteral("   ") + lengths.join(QStringLiteral("  "));
 }
 
 QString messagesText(const QStringList &messages)
@@ -196,9 +199,9 @@ void TypeDealDialog::showCheck(int editedLine)
         const QString shown = messagesText(messages);
         if (line == editedLine) {
             const int count = hand.cardCount();
-            if (m_counts[line]->property("spokenCount").toInt() != count)
-                said << (count == 1 ? QStringLiteral("1 card") : QStringLiteral("%1 cards").arg(count));
-            m_counts[line]->setProperty("spokenCount", count);
+            if (m_spokenCounts[line] != count)
+                said << cardsText(count);
+            m_spokenCounts[line] = count;
         }
         if (m_messages[line]->text() != shown) {
             m_messages[line]->setText(shown);

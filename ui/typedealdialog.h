@@ -46,6 +46,7 @@ private:
     QPushButton *m_fromBoard = nullptr;
     Announcer *m_announcer = nullptr;
     int m_filledNow = -1;   // the line the last check filled, if it did
+    std::array<int, TypedDeal::LineCount> m_spokenCounts{};   // each line's count as last said
     std::array<QString, TypedDeal::LineCount> m_board;   // the lines of the board's deal
     TypedDeal::Check m_check;
 };
