@@ -100,7 +100,9 @@ std::optional<Encoding> fallback(const Encoding &failed)
 
 ToUtf8::ToUtf8(const Encoding &encoding)
     : m_encoding(encoding)
-    , m_decoder(encoding.other)
+    // The mark is skipped above, by count; a second one is text, and is
+    // kept so that the file is written back as it came.
+    , m_decoder(encoding.other, QStringConverter::Flag::ConvertInitialBom)
     , m_skip(encoding.byteOrderMark)
 {
 }
@@ -151,6 +153,12 @@ QByteArray ToUtf8::convert(QByteArrayView piece, bool last)
     }
     }
     return out;
+}
+
+QString fromUtf8(QByteArrayView utf8)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(utf8);
 }
 
 QString decoded(const QByteArray &bytes)

@@ -31,6 +31,10 @@ Encoding choose(QByteArrayView head);
 // order mark says UTF-16 or UTF-32 is read on, what cannot be read replaced.
 std::optional<Encoding> fallback(const Encoding &failed);
 
+// UTF-8 as text, a zero-width no-break space at its start kept: by then
+// the file's own mark has been taken off, and what is left is text.
+QString fromUtf8(QByteArrayView utf8);
+
 // The text of bytes in memory, read as a file of them would be.
 QString decoded(const QByteArray &bytes);
 

@@ -1,5 +1,6 @@
 #include "pbnfile.h"
 
+#include "charset.h"
 #include "pbntags.h"
 #include "printable.h"
 #include "recordfile.h"
@@ -61,7 +62,7 @@ void Reader::finish()
         if (m_pending)
             handOver();
     }
-    m_record.header = QString::fromUtf8(m_header);
+    m_record.header = Charset::fromUtf8(m_header);
 }
 
 void Reader::readLine(qsizetype start, qsizetype end)
@@ -166,9 +167,17 @@ QByteArray serialize(const HandRecord &record)
     const auto encoding = QStringConverter::encodingForName(record.encoding.constData());
     if (encoding.value_or(QStringConverter::Utf8) == QStringConverter::Utf8)
         return record.byteOrderMark ? QByteArray("\xEF\xBB\xBF") + utf8 : utf8;
-    QStringEncoder encoder(*encoding, record.byteOrderMark ? QStringConverter::Flag::WriteBom
-                                                           : QStringConverter::Flag::Default);
-    return encoder(QString::fromUtf8(utf8));
+    // The encoder takes a zero-width space at the start of the text for a
+    // byte-order mark and drops it, whatever it is told. So the text goes
+    // in behind a blank, whose bytes are taken out again after the mark.
+    const auto flags = record.byteOrderMark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default;
+    QStringEncoder plain(*encoding);
+    QStringEncoder marked(*encoding, flags);
+    const qsizetype blank = QByteArray(plain(QStringLiteral(" "))).size();
+    const qsizetype mark = QByteArray(marked(QStringLiteral(" "))).size() - blank;
+    QStringEncoder encoder(*encoding, flags);
+    QByteArray bytes = encoder(u' ' + Charset::fromUtf8(utf8));
+    return bytes.remove(mark, blank);
 }
 
 QString saveFile(const QString &path, const HandRecord &record)

@@ -253,6 +253,20 @@ void TestHandRecord::roundTripIsByteForByte_data()
     QTest::newRow("LF") << lf;
     QTest::newRow("CRLF") << crlf;
     QTest::newRow("no line end at the end") << lf.chopped(2);
+    // A no-break space of zero width right behind the byte order mark is
+    // text, not a second mark.
+    const QByteArray utf8Mark("\xEF\xBB\xBF");
+    QTest::newRow("UTF-8, the mark twice") << utf8Mark + utf8Mark + lf;
+    const QList<std::pair<QStringConverter::Encoding, QByteArray>> marks = {
+        {QStringConverter::Utf16LE, QByteArray("\xFF\xFE")},
+        {QStringConverter::Utf16BE, QByteArray("\xFE\xFF")},
+        {QStringConverter::Utf32LE, QByteArray("\xFF\xFE\0\0", 4)},
+    };
+    for (const auto &[encoding, mark] : marks) {
+        QStringEncoder encoder(encoding);
+        QTest::addRow("%s, the mark twice", QStringConverter::nameForEncoding(encoding))
+            << mark + mark + QByteArray(encoder(QString::fromUtf8(lf)));
+    }
 }
 
 void TestHandRecord::roundTripIsByteForByte()
