@@ -19,12 +19,14 @@ QByteArray firstLineEnd(QByteArrayView text)
 }
 
 // What keeps the rest of a line apart once the text before it changes: "{}"
-// when it would start with "%", which makes a directive, or be a section
-// line, which the next rewrite of a section would take in; else nothing.
-QByteArray apart(QByteArrayView rest)
+// when it would be a section line, which the next rewrite of a section would
+// take in, or when it comes to start a line with "%", which would make it a
+// directive and hide its tags; else nothing. A "%" line that started its
+// line before stays the directive it was.
+QByteArray apart(QByteArrayView rest, bool startedALine = false)
 {
     const QByteArrayView line = rest.first(PbnTags::lineEnd(rest, 0));
-    return PbnTags::isSectionLine(line) || line.startsWith('%') ? QByteArray("{}") : QByteArray();
+    return PbnTags::isSectionLine(line) || (!startedALine && line.startsWith('%')) ? QByteArray("{}") : QByteArray();
 }
 
 }
@@ -231,7 +233,7 @@ void RecordBoard::insertAfterTags(const QByteArray &block)
     const qsizetype after = sectionEnd(*last);
     for (const qsizetype lineStart : std::as_const(plainLineStarts)) {
         if (lineStart > after) {
-            replaceText(lineStart, lineStart, block + newLine + apart(text.sliced(lineStart)));
+            replaceText(lineStart, lineStart, block + newLine + apart(text.sliced(lineStart), true));
             return;
         }
     }

@@ -352,6 +352,8 @@ void TestHandRecord::editsTouchNoOtherTag_data()
         << head + QStringLiteral("[Own \"x\"]%{ never closed\n[Fake \"y\"]\n") << "analysis";
     QTest::newRow("a line break in a new value")
         << head << "event with a line break";
+    QTest::newRow("a directive line after the last section, a tag-like text inside")
+        << head + QStringLiteral("[Play \"E\"]\nCJ C2 CA *\n% not a tag: [Deal \"N:- - - -\"]\n") << "analysis";
 }
 
 void TestHandRecord::editsTouchNoOtherTag()
