@@ -1,5 +1,6 @@
 #include "lin.h"
 
+#include "cardplay.h"
 #include "contract.h"
 #include "safefile.h"
 #include "pbntags.h"
@@ -28,25 +29,6 @@ const int LinOrder[4] = {Deck::South, Deck::West, Deck::North, Deck::East};
 QString cardText(int card)
 {
     return QString(Deck::suitLetter(Deck::suitOfCard(card))) + QLatin1Char(Deck::rankLetter(Deck::rankOfCard(card)));
-}
-
-// "SA", "h10", "DT": the card, 0 when the text is none.
-int cardOfText(QStringView text)
-{
-    text = text.trimmed();
-    if (text.size() < 2)
-        return 0;
-    const int suit = Deck::suitOfLetter(text.at(0));
-    if (suit < 0)
-        return 0;
-    const QStringView rankText = text.mid(1);
-    int rank = 0;
-    if (rankText == u"10") {
-        rank = 5;
-    } else if (rankText.size() == 1) {
-        rank = Deck::rankOfLetter(rankText.at(0));
-    }
-    return rank ? Deck::cardNumber(suit, rank) : 0;
 }
 
 struct Call {
@@ -170,20 +152,6 @@ std::optional<int> trumpOfContract(const QString &value)
         return std::nullopt;
     const QString strain = match.captured(1).toUpper();
     return strain.startsWith(u'N') ? NoTrump : Deck::suitOfLetter(strain.at(0));
-}
-
-// Which of the four cards, in the order played, takes the trick.
-int trickWinner(const std::array<int, 4> &cards, int trump)
-{
-    int best = 0;
-    for (int i = 1; i < 4; ++i) {
-        const int suit = Deck::suitOfCard(cards[i]);
-        const int bestSuit = Deck::suitOfCard(cards[best]);
-        const bool higher = Deck::rankOfCard(cards[i]) < Deck::rankOfCard(cards[best]);
-        if (suit == bestSuit ? higher : suit == trump)
-            best = i;
-    }
-    return best;
 }
 
 // --- Writing -----------------------------------------------------------
@@ -418,7 +386,7 @@ QString playPairs(const RecordBoard &board, QStringList *leftOut)
             entries << 0;
             continue;
         }
-        const int card = cardOfText(withoutSuffix(word));
+        const int card = Deck::cardOfText(withoutSuffix(word));
         if (!card) {
             tell(leftOut, board,
                  QStringLiteral("the play is written up to \"%1\", which is no card; the rest is left out.")
@@ -446,7 +414,7 @@ QString playPairs(const RecordBoard &board, QStringList *leftOut)
         }
         if (count < 4)
             break;
-        leader = seats[trickWinner(played, *trump)];
+        leader = seats[Deck::trickWinner(played, *trump)];
     }
     return pairs;
 }
@@ -574,7 +542,7 @@ std::optional<QString> playSection(const QList<int> &cards, const Contract &cont
         }
         lines << line.join(u' ');
         if (count == 4) {
-            leader = seats[trickWinner(played, contract.strain)];
+            leader = seats[Deck::trickWinner(played, contract.strain)];
             tricks += sameSide(leader, contract.declarer) ? 1 : 0;
         }
     }
@@ -678,7 +646,7 @@ RecordBoard boardOf(const QList<Reader::Pair> &pairs, int *number, QStringList *
             calls.last().note = p.value;
             callPairs << i;
         } else if (key == QLatin1String("pc")) {
-            const int card = cardOfText(p.value);
+            const int card = Deck::cardOfText(p.value);
             cardsRead = cardsRead && card != 0;
             cards << card;
             cardPairs << i;

@@ -28,6 +28,7 @@ QString sideName(const QString &side)
 // Mark the answers of the solver process.
 constexpr quint32 AnswerMagic = 0x54484444;
 constexpr quint32 LeadsMagic = 0x5448444c;
+constexpr quint32 PlayMagic = 0x54484450;
 
 }
 
@@ -276,6 +277,66 @@ std::optional<Leads> decodeLeads(const QByteArray &bytes)
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return std::nullopt;
     return leads;
+}
+
+int PlayValues::valueOf(int card) const
+{
+    for (const CardValue &value : cards) {
+        if (value.card == card)
+            return value.declarerTricks;
+    }
+    return -1;
+}
+
+int PlayValues::best(bool declarerSide) const
+{
+    int best = -1;
+    for (const CardValue &value : cards) {
+        if (best < 0 || (declarerSide ? value.declarerTricks > best : value.declarerTricks < best))
+            best = value.declarerTricks;
+    }
+    return best;
+}
+
+int PlayValues::cost(int card, bool declarerSide) const
+{
+    const int value = valueOf(card);
+    if (value < 0)
+        return 0;
+    return declarerSide ? best(true) - value : value - best(false);
+}
+
+QByteArray encodePlayValues(const PlayValues &values)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << quint32(PlayMagic) << values.error << qint32(values.cards.size());
+    for (const CardValue &value : values.cards)
+        out << qint32(value.card) << qint32(value.declarerTricks);
+    return bytes;
+}
+
+std::optional<PlayValues> decodePlayValues(const QByteArray &bytes)
+{
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0;
+    qint32 count = 0;
+    PlayValues values;
+    in >> magic >> values.error >> count;
+    if (magic != PlayMagic || count < 0 || count > Deck::HandSize)
+        return std::nullopt;
+    for (int i = 0; i < count; ++i) {
+        qint32 card = 0, tricks = 0;
+        in >> card >> tricks;
+        if (card < 1 || card > Deck::CardCount || tricks < 0 || tricks > Deck::HandSize)
+            return std::nullopt;
+        values.cards << CardValue{card, tricks};
+    }
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return std::nullopt;
+    return values;
 }
 
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "analysistags.h"
+#include "cardplay.h"
 #include "pbn.h"
 #include "strain.h"
 
@@ -125,11 +126,40 @@ struct Leads {
 // Orders leads best first, then by suit and rank.
 void sortLeads(QList<Lead> &leads);
 
+// One card the player to move may play, and the tricks declarer takes in
+// the whole deal, those already won included, when that card is played and
+// both sides play perfectly from then on.
+struct CardValue {
+    int card = 0;           // 1..52
+    int declarerTricks = 0;
+    bool operator==(const CardValue &other) const
+    {
+        return card == other.card && declarerTricks == other.declarerTricks;
+    }
+};
+
+// The values of every card the player to move may play, each of equal
+// cards too, in the order of CardPlay::legalCards.
+struct PlayValues {
+    QString error;
+    QList<CardValue> cards;
+    bool ok() const { return error.isEmpty(); }
+    // The value of a card; -1 when it is not among them.
+    int valueOf(int card) const;
+    // The best value for the side of the seat to move: the most tricks for
+    // declarer's side, the fewest for the defence; -1 when there are none.
+    int best(bool declarerSide) const;
+    // The tricks a card gives away against the best card: 0 for a best card.
+    int cost(int card, bool declarerSide) const;
+};
+
 // The answers of the solver process, and back; nothing for bytes that are
 // not a whole answer.
 QByteArray encodeAnalysis(const Analysis &analysis);
 std::optional<Analysis> decodeAnalysis(const QByteArray &bytes);
 QByteArray encodeLeads(const Leads &leads);
 std::optional<Leads> decodeLeads(const QByteArray &bytes);
+QByteArray encodePlayValues(const PlayValues &values);
+std::optional<PlayValues> decodePlayValues(const QByteArray &bytes);
 
 }

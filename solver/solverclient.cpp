@@ -177,6 +177,27 @@ quint64 SolverConnection::leads(const Deal &deal, int declarer, int strain, QObj
     return submit(std::move(pending));
 }
 
+quint64 SolverConnection::play(const CardPlay &play, QObject *receiver, PlayAnswer answer)
+{
+    Pending pending;
+    pending.answersDue = 1;
+    pending.receiver = receiver;
+    pending.hasReceiver = receiver != nullptr;
+    pending.play = std::move(answer);
+    if (!play.deal().isComplete() || !play.toMove()) {
+        const quint64 request = ++m_lastRequest;
+        m_pending.insert(request, pending);
+        failLater(request, play.toMove() ? Pbn::incompleteDealError() : QStringLiteral("Every card has been played."));
+        return request;
+    }
+    SolverProtocol::Request request;
+    request.kind = SolverProtocol::Request::Play;
+    request.play = play;
+    request.id = m_lastRequest + 1;
+    pending.line = SolverProtocol::formatRequest(request);
+    return submit(std::move(pending));
+}
+
 quint64 SolverConnection::submit(Pending pending)
 {
     const quint64 request = ++m_lastRequest;
@@ -328,6 +349,19 @@ void SolverConnection::deliver(const QByteArray &line)
             leads->error = unreadable();
         }
         pending.leads(*leads);
+    } else if (pending.play) {
+        std::optional<PlayValues> values;
+        if (answer->error.isEmpty()) {
+            values = decodePlayValues(answer->payload);
+        } else {
+            values.emplace();
+            values->error = answer->error;
+        }
+        if (!values) {
+            values.emplace();
+            values->error = unreadable();
+        }
+        pending.play(*values);
     }
 }
 
@@ -370,6 +404,10 @@ void SolverConnection::fail(quint64 request, const QString &error)
             Leads leads;
             leads.error = error;
             pending.leads(leads);
+        } else if (pending.play) {
+            PlayValues values;
+            values.error = error;
+            pending.play(values);
         }
     }
 }
@@ -407,6 +445,17 @@ quint64 SolverClient::solveLeads(const Deal &deal, int declarer, int strain)
         const quint64 request = m_request;
         m_request = 0;
         emit leadsAnswered(request, leads);
+    });
+    return m_request;
+}
+
+quint64 SolverClient::solvePlay(const CardPlay &play)
+{
+    stop();
+    m_request = SolverConnection::shared().play(play, this, [this](const PlayValues &values) {
+        const quint64 request = m_request;
+        m_request = 0;
+        emit playAnswered(request, values);
     });
     return m_request;
 }

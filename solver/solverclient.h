@@ -45,10 +45,13 @@ public:
 
     using TableAnswer = std::function<void(int index, const Analysis &analysis)>;
     using LeadsAnswer = std::function<void(const Leads &leads)>;
+    using PlayAnswer = std::function<void(const PlayValues &values)>;
 
     // Up to SolverProtocol::MaxTablesPerRequest deals, answered deal by deal.
     quint64 tables(const QList<Deal> &deals, QObject *receiver, TableAnswer answer);
     quint64 leads(const Deal &deal, int declarer, int strain, QObject *receiver, LeadsAnswer answer);
+    // The value of each card the player to move may play.
+    quint64 play(const CardPlay &play, QObject *receiver, PlayAnswer answer);
     // The request's answers never come; the solver skips it if it has not
     // started on it.
     void cancel(quint64 request);
@@ -69,6 +72,7 @@ private:
         bool hasReceiver = false;
         TableAnswer table;
         LeadsAnswer leads;
+        PlayAnswer play;
     };
 
     quint64 submit(Pending pending);
@@ -102,6 +106,9 @@ public:
     quint64 solve(const Deal &deal);
     // The opening leads against a contract; stops the request under way.
     quint64 solveLeads(const Deal &deal, int declarer, int strain);
+    // The values of the cards the player to move may play; stops the
+    // request under way.
+    quint64 solvePlay(const CardPlay &play);
     // Stops the request under way; its answer never comes.
     void stop();
     // The request under way, until its answer has been delivered; 0 when none.
@@ -111,6 +118,7 @@ signals:
     // The figures for the request, or why there are none (analysis.error).
     void answered(quint64 request, const DoubleDummy::Analysis &analysis);
     void leadsAnswered(quint64 request, const DoubleDummy::Leads &leads);
+    void playAnswered(quint64 request, const DoubleDummy::PlayValues &values);
 
 private:
     quint64 m_request = 0;

@@ -7,6 +7,7 @@
 #include <dds/dll.h>
 
 #include <QByteArray>
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -320,6 +321,58 @@ Leads solveLeadsWithLibrary(const Deal &deal, int declarer, int strain)
     return leads;
 }
 
+PlayValues solvePlayWithLibrary(const CardPlay &play, int thread)
+{
+    PlayValues values;
+    const int mover = play.toMove();
+    if (!play.deal().isComplete() || !mover) {
+        values.error = mover ? Pbn::incompleteDealError() : QStringLiteral("Every card has been played.");
+        return values;
+    }
+    setThreadsOnce(0);
+    struct deal solverDeal{};
+    solverDeal.trump = SolverOrder::strain(play.strain());
+    solverDeal.first = SolverOrder::hand(play.trickLeader());
+    const QList<int> trick = play.currentTrick();
+    for (qsizetype i = 0; i < trick.size(); ++i) {
+        solverDeal.currentTrickSuit[i] = Deck::suitOfCard(trick[i]);
+        solverDeal.currentTrickRank[i] = 15 - Deck::rankOfCard(trick[i]);
+    }
+    const SolverHoldings holdings = toSolverHoldings(play.remaining());
+    for (int hand = 0; hand < 4; ++hand) {
+        for (int suit = 0; suit < Deck::SuitCount; ++suit)
+            solverDeal.remainCards[hand][suit] = holdings[hand][suit];
+    }
+    futureTricks future{};
+    // Every legal card, searched even when it is the only one.
+    const int code = SolveBoard(solverDeal, -1, 3, 1, &future, thread);
+    if (code != RETURN_NO_FAULT) {
+        values.error = solverErrorText(code);
+        return values;
+    }
+    // The solver counts the tricks still to come for the side to move.
+    const bool declarerSide = Deck::sameSide(mover, play.declarer());
+    const int tricksLeft = Deck::TrickCount - play.tricksDone();
+    QHash<int, int> tricksOf;
+    for (int i = 0; i < future.cards && i < Deck::HandSize; ++i) {
+        const int forDeclarer = play.declarerTricks() + (declarerSide ? future.score[i] : tricksLeft - future.score[i]);
+        const unsigned ranks = (1u << future.rank[i]) | unsigned(future.equals[i]);
+        for (int bit = 14; bit >= 2; --bit) {
+            if (ranks & (1u << bit))
+                tricksOf.insert(Deck::cardNumber(future.suit[i], 15 - bit), forDeclarer);
+        }
+    }
+    for (const int card : play.legalCards())
+        values.cards << CardValue{card, tricksOf.value(card, -1)};
+    const bool complete = std::all_of(values.cards.cbegin(), values.cards.cend(),
+                                      [](const CardValue &value) { return value.declarerTricks >= 0; });
+    if (!complete || tricksOf.size() != values.cards.size()) {
+        values.cards.clear();
+        values.error = QStringLiteral("The double-dummy solver answered for other cards than those that may be played.");
+    }
+    return values;
+}
+
 namespace {
 
 SolverProtocol::Answer failedAnswer(quint64 id, int index, const QString &error)
@@ -370,6 +423,12 @@ int runSolverProcess(const SolverWork &work, int threads)
             SolverProtocol::Answer answer = failedAnswer(request->id, 0, leads.error);
             if (leads.ok())
                 answer.payload = encodeLeads(leads);
+            answers = SolverProtocol::formatAnswer(answer);
+        } else if (request->kind == SolverProtocol::Request::Play) {
+            const PlayValues values = work.play(request->play);
+            SolverProtocol::Answer answer = failedAnswer(request->id, 0, values.error);
+            if (values.ok())
+                answer.payload = encodePlayValues(values);
             answers = SolverProtocol::formatAnswer(answer);
         }
         // The program has gone: so does the solver.

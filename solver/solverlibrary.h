@@ -22,10 +22,16 @@ QList<Analysis> solveTablesWithLibrary(const QList<Deal> &deals);
 // opponent with the tricks the defence takes after it.
 Leads solveLeadsWithLibrary(const Deal &deal, int declarer, int strain);
 
+// The value of every card the player to move may play. The library keeps
+// what it learnt of a deal between calls on the same thread, so the cards
+// after the first of a deal come fast when nothing else is solved between.
+PlayValues solvePlayWithLibrary(const CardPlay &play, int thread = 0);
+
 // What the solver process does with its requests; the tests put in their own.
 struct SolverWork {
     std::function<QList<Analysis>(const QList<Deal> &)> tables = solveTablesWithLibrary;
     std::function<Leads(const Deal &, int declarer, int strain)> leads = solveLeadsWithLibrary;
+    std::function<PlayValues(const CardPlay &)> play = [](const CardPlay &play) { return solvePlayWithLibrary(play); };
 };
 
 // The life of the solver process (see solverprotocol.h): greets, then

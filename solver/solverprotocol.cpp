@@ -71,6 +71,13 @@ QByteArray formatRequest(const Request &request)
         line = "leads " + id + ' ' + Deck::seatLetter(request.declarer).toLatin1() + ' '
             + strainWord(request.strain) + ' ' + Pbn::formatDealValue(request.deals.value(0)).toLatin1();
         break;
+    case Request::Play: {
+        QByteArray cards = playedText(request.play.played()).toLatin1().replace(' ', ',');
+        line = "play " + id + ' ' + Deck::seatLetter(request.play.declarer()).toLatin1() + ' '
+            + strainWord(request.play.strain()) + ' ' + (cards.isEmpty() ? QByteArray("-") : cards) + ' '
+            + Pbn::formatDealValue(request.play.deal()).toLatin1();
+        break;
+    }
     case Request::Cancel:
         line = "cancel " + id;
         break;
@@ -132,6 +139,26 @@ std::optional<Request> parseRequest(const QByteArray &line, QString *error)
                                      .arg(QString::fromLatin1(words[0]), QString::fromLatin1(words[1])));
         if (!readDeal(words.mid(2).join(' ')))
             return std::nullopt;
+        return request;
+    }
+    if (verb == "play") {
+        request.kind = Request::Play;
+        const QList<QByteArray> words = rest.split(' ');
+        if (words.size() < 4)
+            return refuse(error, QStringLiteral("A play request names declarer, strain, the cards played and deal."));
+        request.declarer = Deck::seatOfLetter(QString::fromLatin1(words[0]));
+        request.strain = strainOfWord(words[1]);
+        if (request.declarer == 0 || request.strain < 0)
+            return refuse(error, QStringLiteral("\"%1 %2\" is not a declarer and a strain.")
+                                     .arg(QString::fromLatin1(words[0]), QString::fromLatin1(words[1])));
+        if (!readDeal(words.mid(3).join(' ')))
+            return std::nullopt;
+        if (!request.deals.constFirst().isComplete())
+            return refuse(error, Pbn::incompleteDealError());
+        request.play = CardPlay(request.deals.constFirst(), request.strain, request.declarer);
+        QString why;
+        if (words[2] != "-" && !playWords(request.play, QString::fromLatin1(words[2]), &why))
+            return refuse(error, why);
         return request;
     }
     return refuse(error, QStringLiteral("\"%1\" is not a request.").arg(QString::fromLatin1(verb)));

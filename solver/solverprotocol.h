@@ -14,6 +14,12 @@
 //     leads ID DECLARER STRAIN DEAL   the tricks the defence takes on each
 //                                     opening lead; DECLARER one of N E S W,
 //                                     STRAIN one of S H D C NT
+//     play ID DECLARER STRAIN CARDS DEAL
+//                                     the value of every card the player to
+//                                     move may play after CARDS, the cards
+//                                     played so far ("HK,H2,H3", "-" for
+//                                     none), against a contract in STRAIN by
+//                                     DECLARER (encodePlayValues)
 //     cancel ID                       forget the request if it is still waiting
 // The solver answers each deal of a request, in the order of the deals,
 // numbered from 0:
@@ -25,6 +31,7 @@
 // The solver ends as soon as its input closes.
 #pragma once
 
+#include "cardplay.h"
 #include "doubledummy.h"
 #include "pbn.h"
 
@@ -46,12 +53,13 @@ QByteArray greeting();
 std::optional<int> versionOfGreeting(const QByteArray &line);
 
 struct Request {
-    enum Kind { Tables, Leads, Cancel };
+    enum Kind { Tables, Leads, Play, Cancel };
     Kind kind = Tables;
     quint64 id = 0;
     QList<Deal> deals;           // Tables: one or more; Leads: one
     int declarer = Deck::South;       // Leads: one of our seats
     int strain = Deck::NoTrump;
+    CardPlay play;               // Play: the deal, the contract and the cards played
 };
 // The line, its line feed included.
 QByteArray formatRequest(const Request &request);

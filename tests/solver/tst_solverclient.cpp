@@ -1,3 +1,4 @@
+#include "playreview.h"
 #include "solverclient.h"
 #include "solverlibrary.h"
 #include "sampledeals.h"
@@ -13,6 +14,7 @@ using namespace SampleDeals;
 
 Q_DECLARE_METATYPE(DoubleDummy::Analysis)
 Q_DECLARE_METATYPE(DoubleDummy::Leads)
+Q_DECLARE_METATYPE(DoubleDummy::PlayValues)
 
 class TestSolverClient : public QObject {
     Q_OBJECT
@@ -26,6 +28,7 @@ private slots:
     void batchesGiveTheLibrarysFigures();
     void cancelledBatchStopsBetweenCalls();
     void leads();
+    void playValuesFromTheProcess();
     void solverEndsWhenItsInputCloses_data();
     void solverEndsWhenItsInputCloses();
     void solverEndsWithTheProgram();
@@ -264,6 +267,35 @@ void TestSolverClient::leads()
     QCOMPARE(leads.leads.size(), 13);
     for (int i = 0; i < 13; ++i)
         QCOMPARE(leads.leads[i], (DoubleDummy::Lead{Deck::cardNumber(3, i + 1), 13}));
+}
+
+// The solver process gives the library's values, position after position,
+// and a review gives them card by card, in order.
+void TestSolverClient::playValuesFromTheProcess()
+{
+    CardPlay play(deal(Sample1), Deck::NoTrump, Deck::South);
+    QVERIFY(playWords(play, QStringLiteral("S2 S6 S3 SK H3 HA H2 H7 C3"), nullptr));
+    DoubleDummy::SolverClient client;
+    QSignalSpy answered(&client, &DoubleDummy::SolverClient::playAnswered);
+    const quint64 request = client.solvePlay(play);
+    QVERIFY(answered.wait(20000));
+    QCOMPARE(answered.at(0).at(0).toULongLong(), request);
+    const auto values = answered.at(0).at(1).value<DoubleDummy::PlayValues>();
+    QVERIFY2(values.ok(), qPrintable(values.error));
+    QCOMPARE(values.cards, DoubleDummy::solvePlayWithLibrary(play).cards);
+
+    DoubleDummy::PlayReview review;
+    QSignalSpy reviewed(&review, &DoubleDummy::PlayReview::reviewed);
+    QSignalSpy finished(&review, &DoubleDummy::PlayReview::finished);
+    review.start(play);
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(reviewed.size(), play.played().size());
+    for (int i = 0; i < reviewed.size(); ++i) {
+        QCOMPARE(reviewed.at(i).at(0).toInt(), i);
+        CardPlay position = play;
+        position.truncate(i);
+        QCOMPARE(review.report().before.at(i).cards, DoubleDummy::solvePlayWithLibrary(position).cards);
+    }
 }
 
 void TestSolverClient::solverEndsWhenItsInputCloses_data()

@@ -48,6 +48,23 @@ private slots:
         QCOMPARE(readLeads->strain, 1);
         QCOMPARE(readLeads->deals, leads.deals);
 
+        Request play;
+        play.kind = Request::Play;
+        play.id = 15;
+        play.play = CardPlay(deal(Sample1), Deck::NoTrump, Deck::South);
+        QVERIFY(playWords(play.play, QStringLiteral("S2 S6 S3 SK H3"), nullptr));
+        QCOMPARE(SolverProtocol::formatRequest(play).left(34), QByteArray("play 15 S NT S2,S6,S3,SK,H3 N:QJ6."));
+        const auto readPlay = SolverProtocol::parseRequest(SolverProtocol::formatRequest(play));
+        QVERIFY(readPlay);
+        QCOMPARE(readPlay->kind, Request::Play);
+        QCOMPARE(readPlay->play.played(), play.play.played());
+        QCOMPARE(readPlay->play.deal(), play.play.deal());
+        QCOMPARE(readPlay->play.declarer(), int(Deck::South));
+        QCOMPARE(readPlay->play.strain(), int(Deck::NoTrump));
+        play.play = CardPlay(deal(Sample1), 0, Deck::West);
+        QCOMPARE(SolverProtocol::formatRequest(play).left(16), QByteArray("play 15 W S - N:"));
+        QVERIFY(SolverProtocol::parseRequest(SolverProtocol::formatRequest(play))->play.played().isEmpty());
+
         Request cancel;
         cancel.kind = Request::Cancel;
         cancel.id = 14;
@@ -71,6 +88,12 @@ private slots:
         QTest::newRow("bad strain") << QByteArray("leads 3 N X " + one) << "\"N X\" is not a declarer and a strain.";
         QTest::newRow("bad seat") << QByteArray("leads 3 Q S " + one) << "\"Q S\" is not a declarer and a strain.";
         QTest::newRow("cancel with more") << QByteArray("cancel 3 4") << "A cancel names only its request.";
+        QTest::newRow("play, no cards, no deal") << QByteArray("play 3 S NT")
+                                        << "A play request names declarer, strain, the cards played and deal.";
+        QTest::newRow("play, a card not to be played")
+            << QByteArray("play 3 S NT S2,H2 " + one) << "Card 2, H2: North must follow suit in spades.";
+        QTest::newRow("play, a card twice") << QByteArray("play 3 S NT S2,S6,S3,SK,S2 " + one)
+                                            << "Card 5, S2: The spade two has been played.";
     }
 
     void badRequests()
