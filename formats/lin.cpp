@@ -5,6 +5,7 @@
 #include "safefile.h"
 #include "pbntags.h"
 #include "printable.h"
+#include "recordedplay.h"
 #include "recordfile.h"
 
 #include <QRegularExpression>
@@ -361,60 +362,21 @@ std::optional<int> trumpOf(const RecordBoard &board)
 }
 
 // The cards of the board's play section as LIN pairs, in the order played.
-// The section lists each trick by seat from the opening leader, so the
-// order comes from who won the trick before, which needs the contract's
-// trumps. A word that is no card ends the play: the cards before it are
-// written, and what is left out is told.
+// A word that is no card ends the play: the cards before it are written,
+// and what is left out is told.
 QString playPairs(const RecordBoard &board, QStringList *leftOut)
 {
-    const QList<RecordBoard::Tag> tags = board.tags();
-    const qsizetype tag = tagIndex(tags, QStringLiteral("Play"));
-    if (tag < 0)
-        return {};
-    const int openingLeader = Deck::seatOfLetter(tags[tag].value);
     const auto trump = trumpOf(board);
-    if (!openingLeader || !trump)
+    if (!trump)
         return {};
-    QList<int> entries;   // by seat from the opening leader; 0 for "-"
-    for (const QString &word : sectionWords(board, tag)) {
-        if (word == QLatin1String("*"))
-            break;
-        if (word.startsWith(u'$') || word == QLatin1String("+") || isCommentary(word) || isAnnotation(word)
-            || (word.startsWith(u'=') && word.endsWith(u'=')))
-            continue;
-        if (word == QLatin1String("-")) {
-            entries << 0;
-            continue;
-        }
-        const int card = Deck::cardOfText(withoutSuffix(word));
-        if (!card) {
-            tell(leftOut, board,
-                 QStringLiteral("the play is written up to \"%1\", which is no card; the rest is left out.")
-                     .arg(printable(word, QuotedChars)));
-            break;
-        }
-        entries << card;
-    }
+    QString stoppedAt;
     QString pairs;
-    int leader = openingLeader;
-    for (qsizetype first = 0; first < entries.size(); first += 4) {
-        std::array<int, 4> played{};
-        std::array<int, 4> seats{};
-        int seat = leader;
-        int count = 0;
-        for (int i = 0; i < 4; ++i, seat = nextSeat(seat)) {
-            const qsizetype at = first + seatsAfter(openingLeader, seat);
-            const int card = at < entries.size() ? entries[at] : 0;
-            if (!card)
-                break;
-            played[i] = card;
-            seats[i] = seat;
-            pairs += pair("pc", cardText(card));
-            ++count;
-        }
-        if (count < 4)
-            break;
-        leader = seats[Deck::trickWinner(played, *trump)];
+    for (const int card : RecordedPlay::cards(board, *trump, &stoppedAt))
+        pairs += pair("pc", cardText(card));
+    if (!stoppedAt.isEmpty()) {
+        tell(leftOut, board,
+             QStringLiteral("the play is written up to \"%1\", which is no card; the rest is left out.")
+                 .arg(printable(stoppedAt, QuotedChars)));
     }
     return pairs;
 }
@@ -956,6 +918,116 @@ QUrl handviewerUrl(const RecordBoard &board)
 {
     const QByteArray encoded = QUrl::toPercentEncoding(boardToLin(board));
     return QUrl::fromEncoded(HandviewerAddress.toLatin1() + encoded, QUrl::StrictMode);
+}
+
+}
+
+// Implemented here, beside the reading of a board's sections that LIN
+// writing shares.
+namespace RecordedPlay {
+
+using namespace Lin;
+
+std::optional<Contract> contract(const RecordBoard &board)
+{
+    const QString written = board.value(QStringLiteral("Contract")).trimmed();
+    const int declarer = Deck::seatOfLetter(board.value(QStringLiteral("Declarer")));
+    if (trumpOfContract(written) && declarer) {
+        if (const auto contract = Deck::parseContract(written + u' ' + Deck::seatLetter(declarer)))
+            return contract;
+    }
+    const auto calls = auctionCalls(board, nullptr);
+    if (!calls)
+        return std::nullopt;
+    const auto contract = contractOf(*calls, board.dealer());
+    if (!contract || contract->passedOut())
+        return std::nullopt;
+    return contract;
+}
+
+QList<int> cards(const RecordBoard &board, int trump, QString *stoppedAt)
+{
+    QList<int> cards;
+    const QList<RecordBoard::Tag> tags = board.tags();
+    const qsizetype tag = tagIndex(tags, QStringLiteral("Play"));
+    if (tag < 0)
+        return cards;
+    const int openingLeader = Deck::seatOfLetter(tags[tag].value);
+    if (!openingLeader)
+        return cards;
+    QList<int> entries;   // by seat from the opening leader; 0 for "-"
+    for (const QString &word : sectionWords(board, tag)) {
+        if (word == QLatin1String("*"))
+            break;
+        if (word.startsWith(u'$') || word == QLatin1String("+") || isCommentary(word) || isAnnotation(word)
+            || (word.startsWith(u'=') && word.endsWith(u'=')))
+            continue;
+        if (word == QLatin1String("-")) {
+            entries << 0;
+            continue;
+        }
+        const int card = Deck::cardOfText(withoutSuffix(word));
+        if (!card) {
+            if (stoppedAt)
+                *stoppedAt = word;
+            break;
+        }
+        entries << card;
+    }
+    int leader = openingLeader;
+    for (qsizetype first = 0; first < entries.size(); first += 4) {
+        std::array<int, 4> played{};
+        std::array<int, 4> seats{};
+        int seat = leader;
+        int count = 0;
+        for (int i = 0; i < 4; ++i, seat = nextSeat(seat)) {
+            const qsizetype at = first + seatsAfter(openingLeader, seat);
+            const int card = at < entries.size() ? entries[at] : 0;
+            if (!card)
+                break;
+            played[i] = card;
+            seats[i] = seat;
+            cards << card;
+            ++count;
+        }
+        if (count < 4)
+            break;
+        leader = seats[Deck::trickWinner(played, trump)];
+    }
+    return cards;
+}
+
+QString section(const CardPlay &play)
+{
+    std::optional<int> declarerTricks;
+    const Contract contract{1, play.strain(), play.declarer()};
+    return playSection(play.played(), contract, play.deal(), &declarerTricks).value_or(QString());
+}
+
+RecordBoard withPlay(const RecordBoard &board, const CardPlay &play)
+{
+    RecordBoard shared = board;
+    std::optional<Contract> contract = RecordedPlay::contract(board);
+    const bool sameContract = contract && contract->strain == play.strain() && contract->declarer == play.declarer();
+    if (!sameContract) {
+        // The contract played is the one the play is against; its level
+        // stays the board's when only that is unknown.
+        Contract played{contract ? contract->level : 1, play.strain(), play.declarer()};
+        shared.setValue(QStringLiteral("Contract"), contractText(played));
+        shared.setValue(QStringLiteral("Declarer"), Deck::seatLetter(play.declarer()));
+        // An auction the hand viewer can follow: passes up to declarer,
+        // the contract, and three passes.
+        QStringList calls;
+        for (int seat = shared.dealer(); seat != play.declarer(); seat = nextSeat(seat))
+            calls << QStringLiteral("Pass");
+        calls << Deck::bidText(played.level, played.strain) << QStringLiteral("Pass") << QStringLiteral("Pass")
+              << QStringLiteral("Pass");
+        shared.setTagWithSection(QStringLiteral("Auction"), Deck::seatLetter(shared.dealer()), {calls.join(u' ')});
+    }
+    const QStringList lines = section(play).split(Crlf, Qt::SkipEmptyParts);
+    shared.setTagWithSection(QStringLiteral("Play"), Deck::seatLetter(Deck::leftHandOpponent(play.declarer())),
+                             lines.mid(1));
+    return shared;
 }
 
 }

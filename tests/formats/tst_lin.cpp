@@ -1,4 +1,5 @@
 #include "lin.h"
+#include "recordedplay.h"
 #include "pbnfile.h"
 #include "randomdeal.h"
 
@@ -71,6 +72,7 @@ private slots:
     void playWithoutContractTakesTheAuctions();
     void vugraphNamesFollowTheRoom();
     void explanationIsNoAlert();
+    void recordedPlayBothWays();
 };
 
 // The line written by hand from the format: dealer digit 1 South, 2 West,
@@ -547,6 +549,39 @@ void TestLin::explanationIsNoAlert()
                                                   "[Note \"1:transfer\"]\r\n")),
              qPrintable(board.text()));
     QVERIFY(Lin::boardToLin(board).endsWith(QStringLiteral("mb|1C|an|natural|mb|p|mb|2D!|an|transfer|mb|p|")));
+}
+
+// A board's play read in the order played, and written back with a play of
+// one's own: as a section, and in the hand viewer's link with an auction
+// that reaches the contract played.
+void TestLin::recordedPlayBothWays()
+{
+    const QString head = QStringLiteral("[Board \"1\"]\n[Dealer \"N\"]\n[Deal \"%1\"]\n").arg(SuitsDeal);
+    const RecordBoard board = pbnBoard(head + QStringLiteral("[Contract \"4S\"]\n[Declarer \"N\"]\n"
+                                                             "[Play \"E\"]\nHA D2 C2 S2\nH2 D3 C3 SA\n*\n"));
+    const std::optional<Contract> contract = RecordedPlay::contract(board);
+    QVERIFY(contract);
+    QCOMPARE(*contract, (Contract{4, 0, Deck::North}));
+    // North ruffs the first trick and leads the second: the section lists
+    // it by seat from East, the order played starts with North.
+    const QList<int> cards = RecordedPlay::cards(board, contract->strain);
+    QCOMPARE(playedText(cards), QStringLiteral("HA D2 C2 S2 SA H2 D3 C3"));
+    QCOMPARE(RecordedPlay::cards(board, 0).size(), 8);
+    QString stoppedAt;
+    QCOMPARE(RecordedPlay::cards(pbnBoard(head + QStringLiteral("[Play \"E\"]\nHA D2 C2 S2\nH2 Dx\n")), 0, &stoppedAt).size(),
+             4);
+    QCOMPARE(stoppedAt, QStringLiteral("Dx"));
+    QVERIFY(!RecordedPlay::contract(pbnBoard(head)));
+
+    CardPlay play(*board.deal(), Deck::NoTrump, Deck::South);
+    QVERIFY(playWords(play, QStringLiteral("CA SA HA DA C2"), nullptr));
+    QCOMPARE(RecordedPlay::section(play), QStringLiteral("[Play \"W\"]\r\nCA SA HA DA\r\nC2 - - -\r\n*\r\n"));
+    const RecordBoard shared = RecordedPlay::withPlay(board, play);
+    QCOMPARE(*RecordedPlay::contract(shared), (Contract{4, Deck::NoTrump, Deck::South}));
+    QCOMPARE(playedText(RecordedPlay::cards(shared, Deck::NoTrump)), QStringLiteral("CA SA HA DA C2"));
+    QVERIFY2(Lin::boardToLin(shared).endsWith(
+                 QStringLiteral("mb|p|mb|p|mb|4N|mb|p|mb|p|mb|p|pg||pc|CA|pc|SA|pc|HA|pc|DA|pc|C2|")),
+             qPrintable(Lin::boardToLin(shared)));
 }
 
 QTEST_GUILESS_MAIN(TestLin)
