@@ -2,6 +2,7 @@
 
 #include "aboutbox.h"
 #include "analysiswindow.h"
+#include "playwindow.h"
 #include "conditionswindow.h"
 #include "folders.h"
 #include "handrecordwindow.h"
@@ -56,6 +57,7 @@ App::~App()
     OneWindow<updateWindow>::whenMade({});
     OneWindow<ConditionsWindow>::whenMade({});
     OneWindow<AnalysisWindow>::whenMade({});
+    OneWindow<PlayWindow>::destroy();
     // A run under way stops with its window.
     OneWindow<ConditionsWindow>::destroy();
     // A solve under way ends with its window, so quitting never waits for it.
@@ -95,6 +97,9 @@ void App::wireWindows()
                     analysis->setBoard(conditions.dealer, conditions.vulnerability);
                     analysis->showDeal(deal);
                 });
+        connect(main, &Window1::playRequested, this, [](const RecordBoard &board) {
+            OneWindow<PlayWindow>::show()->setBoard(board);
+        });
         connect(main, &Window1::handRecordFileRequested, this, [this](const QString &path) { openHandRecord(path); });
         connect(main, &Window1::newHandRecordRequested, this, [this] { newHandRecord(); });
         connect(main, &Window1::openHandRecordRequested, this, [this] { askForHandRecord(); });
@@ -104,6 +109,15 @@ void App::wireWindows()
         connect(analysis, &AnalysisWindow::conditionsChosen, analysis, [](const BoardConditions &conditions) {
             if (Window1 *main = OneWindow<Window1>::open())
                 main->setConditions(conditions);
+        });
+        connect(analysis, &AnalysisWindow::playRequested, analysis, [](const Contract &contract) {
+            const Window1 *main = OneWindow<Window1>::open();
+            const auto board = main ? main->shownBoard() : std::nullopt;
+            if (!board)
+                return;
+            PlayWindow *play = OneWindow<PlayWindow>::show();
+            play->setBoard(*board);
+            play->setContract(contract);
         });
     });
     // Boards dealt to conditions arrive in a new hand record.

@@ -169,6 +169,14 @@ void Window1::AddMenuHandlers()
             return true;
         },
         dealShown);
+    menuHandlers().add(
+        QStringLiteral("DealPlay"),
+        [this] {
+            if (const auto board = shownBoard())
+                emit playRequested(*board);
+            return true;
+        },
+        dealShown);
     // The shown deal as a picture, with the board's number, dealer,
     // vulnerability and table as far as they are known.
     menuHandlers().add(

@@ -102,6 +102,8 @@ signals:
     void handsShown(const Deal &deal, const BoardConditions &conditions);
     // Deal > Double Dummy Analysis was chosen for the deal on show.
     void analysisRequested(const Deal &deal, const BoardConditions &conditions);
+    // Deal > Play: the board on show, to be played card by card.
+    void playRequested(const RecordBoard &board);
     // Open Deal was given a file of several boards, to open as a hand record.
     void handRecordFileRequested(const QString &path);
     // Deal > New Hand Record and Open Hand Record...

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalBlocker>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using DoubleDummy::Vulnerability;
@@ -164,7 +165,12 @@ AnalysisWindow::AnalysisWindow(QWidget *parent)
     layout->addWidget(m_status);
     layout->addWidget(m_busy);
     layout->addWidget(m_leadsBox);
+    m_play = new QPushButton(QStringLiteral("&Play the Deal..."), this);
+    m_play->setObjectName(QStringLiteral("PlayTheDeal"));
+    m_play->setToolTip(QStringLiteral("Plays the deal card by card against the contract of the opening leads."));
+    layout->addWidget(m_play, 0, Qt::AlignLeft);
     layout->addStretch(1);
+    connect(m_play, &QPushButton::clicked, this, [this] { emit playRequested(m_leads->contract()); });
 
     connect(&m_solver, &DoubleDummy::SolverClient::answered, this,
             [this](quint64 request, const DoubleDummy::Analysis &analysis) { analysisDone(request, analysis); });
@@ -388,6 +394,8 @@ void AnalysisWindow::showStatus()
     m_busy->setVisible(isWorking() && !m_stale);
     for (QGroupBox *box : {m_factsBox, m_tableBox, m_parBox, m_leadsBox})
         box->setEnabled(!m_stale);
+    if (m_play)
+        m_play->setEnabled(!m_stale && m_deal && m_deal->isComplete());
 }
 
 void AnalysisWindow::showLeads()

@@ -16,6 +16,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 // Par as one sentence in words, as a screen reader says it: "Par East-West
 // plus 300: 5 hearts doubled by North-South, 2 down."
@@ -59,6 +60,8 @@ signals:
     void analysisFinished();
     // The user chose another dealer or vulnerability for the board.
     void conditionsChosen(const BoardConditions &conditions);
+    // The user asked to play the deal on show against the contract.
+    void playRequested(const Contract &contract);
 
 private:
     void buildFacts();
@@ -87,6 +90,7 @@ private:
     QProgressBar *m_busy = nullptr;
     QGroupBox *m_leadsBox = nullptr;
     LeadsPanel *m_leads = nullptr;
+    QPushButton *m_play = nullptr;
     Announcer *m_announcer = nullptr;
 
     std::optional<Deal> m_deal;         // the deal the figures are for

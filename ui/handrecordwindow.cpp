@@ -6,6 +6,7 @@
 #include "handrecordprinter.h"
 #include "lin.h"
 #include "openingleadswindow.h"
+#include "playwindow.h"
 #include "printlayoutcontrols.h"
 #include "randomboards.h"
 #include "recordchange.h"
@@ -216,6 +217,7 @@ void HandRecordWindow::buildMenus()
     add(board, "RecordSaveDiagramAs", QStringLiteral("Sa&ve Diagram As..."));
     board->addSeparator();
     add(board, "RecordOpeningLeads", QStringLiteral("&Opening Leads..."));
+    add(board, "RecordPlay", QStringLiteral("&Play..."), QKeySequence(QStringLiteral("Ctrl+Shift+P")));
     board->addSeparator();
     add(board, "RecordCopyLin", QStringLiteral("Copy &LIN"));
     add(board, "RecordCopyHandviewerLink", QStringLiteral("Copy &Handviewer Link"));
@@ -313,6 +315,7 @@ void HandRecordWindow::AddMenuHandlers()
         boardSelected);
     add("RecordSaveDiagramAs", [this] { saveDiagramAs(); }, boardSelected);
     add("RecordOpeningLeads", [this] { openLeadsWindow(); }, completeDeal);
+    add("RecordPlay", [this] { openPlayWindow(); }, completeDeal);
     add("RecordCopyLin", copy([](const RecordBoard &board) { return Lin::boardToLin(board); }), boardSelected);
     add("RecordCopyHandviewerLink", copy([](const RecordBoard &board) {
             return QString::fromLatin1(Lin::handviewerUrl(board).toEncoded());
@@ -772,6 +775,21 @@ void HandRecordWindow::openLeadsWindow()
     m_leads->show();
     m_leads->raise();
     m_leads->activateWindow();
+}
+
+// The selected board, played in a window of its own; another board chosen
+// later is played in the same window when asked for.
+void HandRecordWindow::openPlayWindow()
+{
+    const RecordBoard *board = selectedBoard();
+    if (!board)
+        return;
+    if (!m_play)
+        m_play = new PlayWindow(this);
+    m_play->setBoard(*board);
+    m_play->show();
+    m_play->raise();
+    m_play->activateWindow();
 }
 
 void HandRecordWindow::exportPdf()

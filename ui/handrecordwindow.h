@@ -15,6 +15,7 @@
 class BoardListModel;
 class DiagramView;
 class OpeningLeadsWindow;
+class PlayWindow;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -120,6 +121,7 @@ private:
     QString suggestedPath(const QString &extension) const;
     // Board > Opening Leads...: a window of its own that follows the selection.
     void openLeadsWindow();
+    void openPlayWindow();
     // File > Print..., Export PDF... and their layout; Board > Copy Diagram
     // and Save Diagram As...
     void exportPdf();
@@ -150,6 +152,7 @@ private:
     QLabel *m_timeLeft = nullptr;
     QPushButton *m_cancel = nullptr;
     QPointer<OpeningLeadsWindow> m_leads;
+    QPointer<PlayWindow> m_play;
     DiagramCommands::PrintSettings m_printSettings;
     Output m_afterAnalysis = Output::None;   // waiting for the analysis to end
 };

@@ -1,107 +1,20 @@
 #include "leadspanel.h"
 
-#include "spokencombo.h"
+#include "contractpicker.h"
 
-#include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QProgressBar>
-#include <QSignalBlocker>
-#include <QStyledItemDelegate>
-#include <QStylePainter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-// The pickers' order: notrump first as on the trick table, seats clockwise.
-const auto &PickerStrains = Deck::TableStrains;
-const auto &PickerSeats = Deck::Clockwise;
-
-// The strains by name, so that typing S, H, D, C or N chooses one and a
-// screen reader says "hearts"; on screen, the symbols.
-class StrainBox : public QComboBox {
-public:
-    explicit StrainBox(QWidget *parent)
-        : QComboBox(parent)
-    {
-        speakWithLabel(this, QStringLiteral("Strain"));
-        setItemDelegate(new SymbolDelegate(this));
-        for (int strain : PickerStrains) {
-            addItem(Deck::strainName(strain), strain);
-            if (strain != Deck::NoTrump && Deck::isRedSuit(strain))
-                setItemData(count() - 1, QColor(0xc0, 0, 0), Qt::ForegroundRole);
-        }
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionComboBox option;
-        initStyleOption(&option);
-        option.currentText = symbolOf(currentIndex());
-        painter.drawComplexControl(QStyle::CC_ComboBox, option);
-        if (itemData(currentIndex(), Qt::ForegroundRole).isValid())
-            option.palette.setColor(QPalette::ButtonText, itemData(currentIndex(), Qt::ForegroundRole).value<QColor>());
-        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
-    }
-
-private:
-    QString symbolOf(int index) const
-    {
-        const int strain = itemData(index).toInt();
-        return index < 0 ? QString() : Deck::strainText(strain, SuitStyle::Colour);
-    }
-
-    class SymbolDelegate : public QStyledItemDelegate {
-    public:
-        explicit SymbolDelegate(StrainBox *box)
-            : QStyledItemDelegate(box)
-        {
-        }
-        QString displayText(const QVariant &value, const QLocale &) const override
-        {
-            const int strain = Deck::strainOfText(value.toString().left(1));
-            return Deck::isStrain(strain) ? Deck::strainText(strain, SuitStyle::Colour) : value.toString();
-        }
-    };
-};
-
-}
-
 
 LeadsPanel::LeadsPanel(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("LeadsPanel"));
 
-    m_level = new QComboBox(this);
-    m_level->setObjectName(QStringLiteral("LeadsLevel"));
-    speakWithLabel(m_level, QStringLiteral("Contract level"));
-    for (int level = 1; level <= 7; ++level)
-        m_level->addItem(QString::number(level), level);
-    m_strain = new StrainBox(this);
-    m_strain->setObjectName(QStringLiteral("LeadsStrain"));
-    m_declarer = new QComboBox(this);
-    m_declarer->setObjectName(QStringLiteral("LeadsDeclarer"));
-    speakWithLabel(m_declarer, QStringLiteral("Declarer"));
-    for (int seat : PickerSeats)
-        m_declarer->addItem(Deck::seatName(seat), seat);
-
-    auto *contractLabel = new QLabel(QStringLiteral("&Contract:"), this);
-    contractLabel->setBuddy(m_level);
-    auto *pickers = new QHBoxLayout;
-    pickers->addWidget(contractLabel);
-    pickers->addWidget(m_level);
-    pickers->addWidget(m_strain);
-    pickers->addWidget(new QLabel(QStringLiteral("by"), this));
-    pickers->addWidget(m_declarer);
-    pickers->addStretch(1);
-
+    m_pickers = new ContractPicker(QStringLiteral("Leads"), this);
     m_leader = new QLabel(this);
     m_leader->setObjectName(QStringLiteral("LeadsLeader"));
     m_list = new QTreeWidget(this);
@@ -126,14 +39,13 @@ LeadsPanel::LeadsPanel(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(pickers);
+    layout->addWidget(m_pickers);
     layout->addWidget(m_leader);
     layout->addWidget(m_list);
     layout->addWidget(m_status);
     layout->addWidget(m_busy);
 
-    for (QComboBox *picker : {m_level, m_strain, m_declarer})
-        connect(picker, &QComboBox::currentIndexChanged, this, [this] { pickersChanged(); });
+    connect(m_pickers, &ContractPicker::picked, this, &LeadsPanel::setContract);
     connect(&m_solver, &DoubleDummy::SolverClient::leadsAnswered, this,
             [this](quint64 request, const DoubleDummy::Leads &leads) { leadsDone(request, leads); });
     takeContract(OpeningLeads::FallbackContract);
@@ -193,20 +105,8 @@ void LeadsPanel::change(const Contract &contract)
 
 void LeadsPanel::takeContract(const Contract &contract)
 {
-    m_settingPickers = true;
-    m_level->setCurrentIndex(m_level->findData(contract.level));
-    m_strain->setCurrentIndex(m_strain->findData(contract.strain));
-    m_declarer->setCurrentIndex(m_declarer->findData(contract.declarer));
-    m_settingPickers = false;
+    m_pickers->showContract(contract);
     m_contract = contract;
-}
-
-void LeadsPanel::pickersChanged()
-{
-    if (m_settingPickers)
-        return;
-    setContract({m_level->currentData().toInt(), m_strain->currentData().toInt(),
-                 m_declarer->currentData().toInt()});
 }
 
 void LeadsPanel::solve()
@@ -243,8 +143,7 @@ void LeadsPanel::leadsDone(quint64 request, const DoubleDummy::Leads &leads)
 
 void LeadsPanel::showLeads()
 {
-    for (QComboBox *picker : {m_level, m_strain, m_declarer})
-        picker->setEnabled(m_deal.has_value());
+    m_pickers->setEnabled(m_deal.has_value());
     m_leader->setText(m_deal ? OpeningLeads::leaderText(m_contract, SuitStyle::Colour) : QString());
 
     m_list->clear();

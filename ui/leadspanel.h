@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <optional>
 
-class QComboBox;
+class ContractPicker;
 class QLabel;
 class QProgressBar;
 class QTreeWidget;
@@ -52,14 +52,11 @@ private:
     void takeContract(const Contract &contract);
     // Takes the contract, solving again only when the leads differ.
     void change(const Contract &contract);
-    void pickersChanged();
     void solve();
     void leadsDone(quint64 request, const DoubleDummy::Leads &leads);
     void showLeads();
 
-    QComboBox *m_level = nullptr;
-    QComboBox *m_strain = nullptr;
-    QComboBox *m_declarer = nullptr;
+    ContractPicker *m_pickers = nullptr;
     QLabel *m_leader = nullptr;
     QTreeWidget *m_list = nullptr;
     QLabel *m_status = nullptr;
@@ -68,7 +65,6 @@ private:
     std::optional<Deal> m_deal;
     Contract m_contract = OpeningLeads::FallbackContract;
     bool m_userPicked = false;
-    bool m_settingPickers = false;
     quint64 m_request = 0;
     std::optional<DoubleDummy::Leads> m_leads;
     // Last, so that it goes first: no answer reaches a panel half gone.

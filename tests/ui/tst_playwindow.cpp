@@ -1,0 +1,273 @@
+// The Play window against the real solver: cards played by keyboard and by
+// the window's commands, the values shown against the solver library called
+// directly, Undo, Redo and going back to a trick, a recorded play and its
+// first mistake, and claims.
+#include "playwindow.h"
+#include "recordedplay.h"
+#include "sampledeals.h"
+#include "solverclient.h"
+#include "solverlibrary.h"
+#include "testmain.h"
+
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QUndoStack>
+
+using namespace SampleDeals;
+
+namespace {
+
+RecordBoard boardOf(const QString &dealValue, const QString &extraTags = {})
+{
+    const QString text = QStringLiteral("[Board \"1\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n[Deal \"%1\"]\n%2")
+                             .arg(dealValue, extraTags);
+    return RecordBoard(text.toUtf8());
+}
+
+QList<int> cardsOf(const DoubleDummy::PlayValues &values)
+{
+    QList<int> cards;
+    for (const DoubleDummy::CardValue &value : values.cards)
+        cards << value.card;
+    return cards;
+}
+
+}
+
+class TestPlayWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void valuesAreTheLibrarys();
+    void keyboardPlaysCards_data();
+    void keyboardPlaysCards();
+    void undoRedoAndGoingBack();
+    void bestCardHeldDownNeverUsesOldValues();
+    void playToTheEnd();
+    void recordedPlayAndItsFirstMistake();
+    void claims_data();
+    void claims();
+    void sharingTexts();
+
+private:
+    bool waitForValues();
+    PlayWindow *m_window = nullptr;
+};
+
+void TestPlayWindow::initTestCase()
+{
+    DoubleDummy::setSolverProgram(QStringLiteral(TETRAHAND_TEST_SOLVER));
+}
+
+void TestPlayWindow::init()
+{
+    m_window = new PlayWindow;
+    m_window->show();
+}
+
+void TestPlayWindow::cleanup()
+{
+    delete m_window;
+}
+
+bool TestPlayWindow::waitForValues()
+{
+    if (m_window->values())
+        return true;
+    QSignalSpy shown(m_window, &PlayWindow::valuesShown);
+    return shown.wait(20000) && m_window->values();
+}
+
+void TestPlayWindow::valuesAreTheLibrarys()
+{
+    m_window->setBoard(boardOf(Sample1, QStringLiteral("[Contract \"3NT\"]\n[Declarer \"S\"]\n")));
+    QCOMPARE(m_window->contract(), (Contract{3, Deck::NoTrump, Deck::South}));
+    for (const char *card : {"S2", "S6", "S3", "SK", "H3"}) {
+        QVERIFY(waitForValues());
+        QCOMPARE(m_window->values()->cards, DoubleDummy::solvePlayWithLibrary(m_window->play()).cards);
+        QVERIFY(m_window->playCard(Deck::cardOfText(QString::fromLatin1(card))));
+    }
+    QVERIFY(waitForValues());
+    QCOMPARE(m_window->values()->cards, DoubleDummy::solvePlayWithLibrary(m_window->play()).cards);
+    // Each legal card says what it is worth, on the card and to a reader.
+    const DoubleDummy::CardValue first = m_window->values()->cards.first();
+    auto *button = m_window->findChild<QToolButton *>(QStringLiteral("PlayCard%1").arg(Deck::cardText(first.card)));
+    QVERIFY(button && button->isEnabled());
+    QVERIFY2(button->text().endsWith(QString::number(first.declarerTricks))
+                 || button->text().contains(QStringLiteral("\n%1 ").arg(first.declarerTricks)),
+             qPrintable(button->text()));
+    QVERIFY2(button->accessibleName().contains(QStringLiteral(": %1 tricks, ").arg(first.declarerTricks)),
+             qPrintable(button->accessibleName()));
+}
+
+void TestPlayWindow::keyboardPlaysCards_data()
+{
+    QTest::addColumn<QString>("keys");     // typed; ">" is the right arrow, "=" Enter
+    QTest::addColumn<QString>("played");
+    // West's spades are A T 9 4 2, hearts A Q 4, diamonds 3 2, clubs K J 3.
+    QTest::newRow("suit and rank") << "h4" << "H4";
+    QTest::newRow("a rank held once") << "q" << "HQ";
+    QTest::newRow("ten as 10") << "10" << "S10";
+    QTest::newRow("a rank held twice waits for more") << "a" << "";
+    QTest::newRow("arrows and Enter") << ">>=" << "S9";
+    QTest::newRow("a card not held") << "sk" << "";
+}
+
+void TestPlayWindow::keyboardPlaysCards()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, played);
+    m_window->setBoard(boardOf(Sample1, QStringLiteral("[Contract \"3NT\"]\n[Declarer \"S\"]\n")));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    auto *first = m_window->findChild<QToolButton *>(QStringLiteral("PlayCardSA"));
+    first->setFocus();
+    for (const QChar key : keys) {
+        if (key == u'>')
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        else if (key == u'=')
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else
+            QTest::keyClicks(QApplication::focusWidget(), QString(key));
+    }
+    QCOMPARE(playedText(m_window->play().played()), played);
+}
+
+void TestPlayWindow::undoRedoAndGoingBack()
+{
+    m_window->setBoard(boardOf(Sample1, QStringLiteral("[Contract \"3NT\"]\n[Declarer \"S\"]\n")));
+    for (const char *card : {"S2", "S6", "S3", "SK", "H3", "HA"})
+        QVERIFY(m_window->playCard(Deck::cardOfText(QString::fromLatin1(card))));
+    QUndoStack *undo = m_window->undoStack();
+    undo->undo();
+    undo->undo();
+    QCOMPARE(playedText(m_window->play().played()), QStringLiteral("S2 S6 S3 SK"));
+    undo->redo();
+    QCOMPARE(playedText(m_window->play().played()), QStringLiteral("S2 S6 S3 SK H3"));
+    // The list of tricks: the start, trick 1, and trick 2 under way.
+    auto *tricks = m_window->findChild<QListWidget *>(QStringLiteral("PlayTricks"));
+    QCOMPARE(tricks->count(), 3);
+    tricks->setCurrentRow(0);
+    QVERIFY(m_window->play().played().isEmpty());
+    tricks->setCurrentRow(2);
+    QCOMPARE(playedText(m_window->play().played()), QStringLiteral("S2 S6 S3 SK H3 HA"));
+    tricks->setCurrentRow(1);
+    QCOMPARE(m_window->play().played().size(), 4);
+    // Another card here starts a new line: what followed is gone.
+    QVERIFY(m_window->playCard(Deck::cardOfText(QStringLiteral("D9"))));
+    QVERIFY(!undo->canRedo());
+    QCOMPARE(tricks->count(), 3);
+    QVERIFY(waitForValues());
+    QCOMPARE(m_window->values()->cards, DoubleDummy::solvePlayWithLibrary(m_window->play()).cards);
+}
+
+// Asked for many times before the values come, Best Card plays once, and
+// the values then on show are those of the position reached.
+void TestPlayWindow::bestCardHeldDownNeverUsesOldValues()
+{
+    m_window->setBoard(boardOf(Sample2, QStringLiteral("[Contract \"4H\"]\n[Declarer \"E\"]\n")));
+    for (int i = 0; i < 5; ++i)
+        m_window->playBestCard();
+    QVERIFY(m_window->play().played().isEmpty() || m_window->play().played().size() == 1);
+    QSignalSpy shown(m_window, &PlayWindow::valuesShown);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->play().played().size(), 1, 20000);
+    QVERIFY(waitForValues());
+    QCOMPARE(m_window->play().played().size(), 1);
+    const DoubleDummy::PlayValues here = DoubleDummy::solvePlayWithLibrary(m_window->play());
+    QCOMPARE(m_window->values()->cards, here.cards);
+    // The card played was one of the best at the opening lead.
+    CardPlay start = m_window->play();
+    start.truncate(0);
+    const DoubleDummy::PlayValues lead = DoubleDummy::solvePlayWithLibrary(start);
+    QCOMPARE(lead.cost(m_window->play().played().first(), false), 0);
+}
+
+void TestPlayWindow::playToTheEnd()
+{
+    m_window->setBoard(boardOf(Sample3, QStringLiteral("[Contract \"4S\"]\n[Declarer \"W\"]\n")));
+    QVERIFY(waitForValues());
+    const int best = m_window->values()->best(false);
+    m_window->playToTheEnd();
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->play().finished(), 60000);
+    QCOMPARE(m_window->play().declarerTricks(), best);
+    QVERIFY2(m_window->status().startsWith(QStringLiteral("Declarer took %1 tricks").arg(best)),
+             qPrintable(m_window->status()));
+}
+
+// A board with a recorded play: Redo steps through it, and First Mistake
+// goes to the card that gave a trick away, the best card named beside it.
+void TestPlayWindow::recordedPlayAndItsFirstMistake()
+{
+    // Best play by both sides, but for one defender's card that gives a
+    // trick away.
+    CardPlay play(deal(Sample1), Deck::NoTrump, Deck::South);
+    int mistake = -1;
+    while (!play.finished()) {
+        const DoubleDummy::PlayValues values = DoubleDummy::solvePlayWithLibrary(play);
+        const bool declarerSide = Deck::sameSide(play.toMove(), play.declarer());
+        int card = 0;
+        for (const DoubleDummy::CardValue &value : values.cards) {
+            if (!card && value.declarerTricks == values.best(declarerSide))
+                card = value.card;
+            if (mistake < 0 && play.tricksDone() >= 2 && !declarerSide && values.cost(value.card, false) > 0) {
+                mistake = int(play.played().size());
+                card = value.card;
+                break;
+            }
+        }
+        play.play(card);
+    }
+    QVERIFY(mistake >= 0);
+    const RecordBoard board = RecordedPlay::withPlay(boardOf(Sample1), play);
+    m_window->setBoard(board);
+    QCOMPARE(m_window->contract().strain, int(Deck::NoTrump));
+    QCOMPARE(m_window->undoStack()->count(), Deck::CardCount);
+    QVERIFY(m_window->play().played().isEmpty());
+    m_window->undoStack()->redo();
+    QCOMPARE(m_window->play().played(), play.played().mid(0, 1));
+
+    QSignalSpy reviewed(m_window, &PlayWindow::reviewFinished);
+    QVERIFY(reviewed.wait(60000));
+    m_window->goToFirstMistake();
+    QCOMPARE(m_window->play().played().size(), mistake);
+    QVERIFY2(m_window->status().startsWith(QStringLiteral("First mistake: trick %1, ").arg(mistake / 4 + 1)),
+             qPrintable(m_window->status()));
+    QVERIFY(m_window->status().contains(QStringLiteral("gave away 1 trick; best was")));
+}
+
+void TestPlayWindow::claims_data()
+{
+    QTest::addColumn<QString>("contract");   // strain letter and declarer
+    QTest::addColumn<bool>("good");
+    // West holds every club: as trumps they take every trick, in notrump
+    // West's lead runs them all.
+    QTest::newRow("every trick, trumps") << "CW" << true;
+    QTest::newRow("no trick, notrump") << "NS" << false;
+}
+
+void TestPlayWindow::claims()
+{
+    QFETCH(QString, contract);
+    QFETCH(bool, good);
+    m_window->setBoard(boardOf(OneSuitEach));
+    m_window->setContract(Contract{1, Deck::strainOfText(contract.left(1)), Deck::seatOfLetter(contract.mid(1))});
+    m_window->claimTheRest();
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->status().startsWith(QStringLiteral("Declarer claims")), 20000);
+    QCOMPARE(m_window->status().contains(QStringLiteral("The claim is good")), good);
+}
+
+void TestPlayWindow::sharingTexts()
+{
+    m_window->setBoard(boardOf(Sample1, QStringLiteral("[Contract \"3NT\"]\n[Declarer \"S\"]\n")));
+    for (const char *card : {"S2", "S6", "S3", "SK", "H3"})
+        QVERIFY(m_window->playCard(Deck::cardOfText(QString::fromLatin1(card))));
+    QCOMPARE(m_window->pbnPlay(), QStringLiteral("[Play \"W\"]\r\nS2 S6 S3 SK\r\n- - - H3\r\n*\r\n"));
+    QVERIFY2(m_window->handviewerLink().endsWith(QStringLiteral("pc%7CS2%7Cpc%7CS6%7Cpc%7CS3%7Cpc%7CSK%7Cpc%7CH3%7C")),
+             qPrintable(m_window->handviewerLink()));
+}
+
+TETRAHAND_TEST_MAIN(TestPlayWindow)
+#include "tst_playwindow.moc"
