@@ -17,14 +17,19 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
-const QColor Red(0xc0, 0, 0);
+// Long enough for a screen reader to have started on the focus.
+constexpr int AfterFocusSpeech = 250;
 // Best cards and cards that give a trick away; the number on the card says
 // the same in black and white.
 const char *const BestStyle = "QToolButton { background-color: #c8ecc8; }";
@@ -52,6 +57,45 @@ int firstBest(const DoubleDummy::PlayValues &values, bool declarerSide)
 }
 
 }
+
+// The list of tricks marks the trick on show in bold, and makes it the
+// current item only while the list has the focus: a list tells a screen
+// reader of a new current item as if the focus had come to it, which would
+// take the reader away from the cards with every card played.
+class PlayWindow::TrickList : public QListWidget {
+public:
+    explicit TrickList(QWidget *parent)
+        : QListWidget(parent)
+    {
+    }
+
+    void mark(int row)
+    {
+        m_marked = row;
+        for (int i = 0; i < count(); ++i) {
+            QFont font = item(i)->font();
+            font.setBold(i == row);
+            item(i)->setFont(font);
+        }
+        if (hasFocus()) {
+            const QSignalBlocker blocker(this);
+            setCurrentRow(row);
+        }
+    }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        {
+            const QSignalBlocker blocker(this);
+            setCurrentRow(m_marked);
+        }
+        QListWidget::focusInEvent(event);
+    }
+
+private:
+    int m_marked = 0;
+};
 
 // One card played: the unit of Undo and Redo.
 class PlayWindow::PlayCardCommand : public QUndoCommand {
@@ -131,7 +175,7 @@ PlayWindow::PlayWindow(QWidget *parent)
     trick->addWidget(m_trickCaption, 3, 0, 1, 3);
     table->addWidget(middle, 1, 1);
 
-    m_tricks = new QListWidget(this);
+    m_tricks = new TrickList(this);
     m_tricks->setObjectName(QStringLiteral("PlayTricks"));
     m_tricks->setAccessibleName(QStringLiteral("Tricks"));
     m_tricks->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Trick 13: \u2660A \u2660K \u2660Q \u2660J, West  ")));
@@ -191,16 +235,24 @@ PlayWindow::PlayWindow(QWidget *parent)
     layout->addWidget(m_status);
 
     connect(m_pickers, &ContractPicker::picked, this, &PlayWindow::setContract);
+    auto *close = new QShortcut(QKeySequence::Close, this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
     connect(m_best, &QPushButton::clicked, this, &PlayWindow::playBestCard);
     connect(m_toEnd, &QPushButton::clicked, this, &PlayWindow::playToTheEnd);
-    connect(m_undoButton, &QPushButton::clicked, this, [this] {
+    // Each step along the line says which card it took back or played.
+    const auto step = [this](bool forward) {
         m_toTheEnd = false;
-        m_undo->undo();
-    });
-    connect(m_redoButton, &QPushButton::clicked, this, [this] {
-        m_toTheEnd = false;
-        m_undo->redo();
-    });
+        if (!(forward ? m_undo->canRedo() : m_undo->canUndo()))
+            return;
+        const int index = m_undo->index() - (forward ? 0 : 1);
+        const int card = static_cast<const PlayCardCommand *>(m_undo->command(index))->card();
+        forward ? m_undo->redo() : m_undo->undo();
+        m_announcer->announce(QStringLiteral("%1 %2 %3.")
+                                  .arg(forward ? QStringLiteral("Played again:") : QStringLiteral("Taken back:"),
+                                       seatOwn(m_play.holder(card)), Deck::cardName(card)));
+    };
+    connect(m_undoButton, &QPushButton::clicked, this, [step] { step(false); });
+    connect(m_redoButton, &QPushButton::clicked, this, [step] { step(true); });
     connect(m_mistake, &QPushButton::clicked, this, &PlayWindow::goToFirstMistake);
     connect(m_claim, &QPushButton::clicked, this, &PlayWindow::claimTheRest);
     connect(copyPbn, &QPushButton::clicked, this, [this] {
@@ -258,6 +310,8 @@ void PlayWindow::setBoard(const RecordBoard &board)
     m_play = CardPlay(deal.value_or(Deal()), 0, Deck::South);
     buildHands();
     restart(contract.value_or(OpeningLeads::FallbackContract), m_recorded);
+    // The keyboard starts on the cards of the player on lead.
+    focusCard(0);
 }
 
 void PlayWindow::setContract(const Contract &contract)
@@ -370,7 +424,12 @@ bool PlayWindow::playCard(int card)
     }
     const int seat = m_play.toMove();
     const bool cardHadFocus = m_cards[card] && m_cards[card]->hasFocus();
+    // The stack takes the command in only after playing it: the position
+    // is shown once the line of play holds the card.
+    m_moving = true;
     m_undo->push(new PlayCardCommand(this, card));
+    m_moving = false;
+    positionChanged();
     QString spoken = QStringLiteral("%1 plays the %2.").arg(Deck::seatName(seat), Deck::cardName(card));
     if (m_play.currentTrick().isEmpty()) {
         const int winner = m_play.trickWonBy(m_play.tricksDone() - 1);
@@ -379,10 +438,14 @@ bool PlayWindow::playCard(int card)
                       .arg(m_play.declarerTricks())
                       .arg(m_play.defenceTricks());
     }
-    m_announcer->announce(spoken);
+    if (m_play.finished())
+        spoken += u' ' + status();
     // The keyboard goes on with the next player's cards.
     if (cardHadFocus || !focusWidget() || !focusWidget()->isEnabled() || !focusWidget()->isVisible())
         focusCard(0);
+    // Said after the reader has named the card the focus came to, which
+    // it would otherwise say over this.
+    QTimer::singleShot(AfterFocusSpeech, m_announcer, [announcer = m_announcer, spoken] { announcer->announce(spoken); });
     return true;
 }
 
@@ -648,7 +711,20 @@ QString PlayWindow::cardSpoken(int card) const
 
 void PlayWindow::showCards()
 {
+    // A card in focus that can no longer be played hands the focus to the
+    // cards of the player to move, not to whatever follows it.
+    QWidget *focused = focusWidget();
+    const bool cardFocused = focused && std::find(m_cards.cbegin(), m_cards.cend(), focused) != m_cards.cend();
     const QList<int> legal = m_play.legalCards();
+    // The cards to play are ready before the focus moves to them, and the
+    // focus moves before its card goes: it never passes through another
+    // control on the way, which a screen reader would read out.
+    for (const int card : legal) {
+        m_cards[card]->setVisible(true);
+        m_cards[card]->setEnabled(true);
+    }
+    if (cardFocused && !legal.contains(int(std::find(m_cards.cbegin(), m_cards.cend(), focused) - m_cards.cbegin())))
+        focusCard(0);
     const std::optional<DoubleDummy::PlayValues> known = values();
     const bool declarerSide = Deck::sameSide(m_play.toMove(), m_contract.declarer);
     for (int card = 1; card <= Deck::CardCount; ++card) {
@@ -673,7 +749,7 @@ void PlayWindow::showCards()
             }
         }
         if (Deck::isRedSuit(Deck::suitOfCard(card)))
-            style += QStringLiteral("QToolButton { color: #c00000; }");
+            style += QStringLiteral("QToolButton:enabled { color: #c00000; } QToolButton:disabled { color: #e8a8a8; }");
         button->setText(text);
         button->setStyleSheet(style);
         button->setAccessibleName(cardSpoken(card));
@@ -746,7 +822,7 @@ void PlayWindow::showTricksList()
     }
     // The trick under way, else the last one done.
     const int row = m_play.tricksDone() + (m_play.currentTrick().isEmpty() ? 0 : 1);
-    m_tricks->setCurrentRow(qMin(row, m_tricks->count() - 1));
+    m_tricks->mark(qMin(row, m_tricks->count() - 1));
 }
 
 void PlayWindow::say(const QString &text)

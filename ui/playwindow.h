@@ -72,6 +72,7 @@ protected:
 
 private:
     class PlayCardCommand;
+    class TrickList;
 
     void buildHands();
     // Plays against the contract, the board's play with it when it is the
@@ -122,7 +123,7 @@ private:
     std::array<QToolButton *, Deck::CardCount + 1> m_cards{};
     std::array<QLabel *, Deck::South + 1> m_trickCards{};
     QLabel *m_trickCaption = nullptr;
-    QListWidget *m_tricks = nullptr;
+    TrickList *m_tricks = nullptr;
     QLabel *m_status = nullptr;
     QPushButton *m_best = nullptr;
     QPushButton *m_toEnd = nullptr;

@@ -125,6 +125,13 @@ void TestPlayWindow::keyboardPlaysCards()
     QVERIFY(QTest::qWaitForWindowActive(m_window));
     auto *first = m_window->findChild<QToolButton *>(QStringLiteral("PlayCardSA"));
     first->setFocus();
+    // The focus goes from card to card, never through another control a
+    // screen reader would read out on the way.
+    QStringList focused;
+    const QObject listening;
+    connect(qApp, &QApplication::focusChanged, &listening, [&focused](QWidget *, QWidget *now) {
+        focused << (now ? now->objectName() : QString());
+    });
     for (const QChar key : keys) {
         if (key == u'>')
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
@@ -134,6 +141,8 @@ void TestPlayWindow::keyboardPlaysCards()
             QTest::keyClicks(QApplication::focusWidget(), QString(key));
     }
     QCOMPARE(playedText(m_window->play().played()), played);
+    for (const QString &name : std::as_const(focused))
+        QVERIFY2(name.startsWith(QLatin1String("PlayCard")), qPrintable(focused.join(u' ')));
 }
 
 void TestPlayWindow::undoRedoAndGoingBack()
@@ -193,6 +202,10 @@ void TestPlayWindow::playToTheEnd()
     m_window->playToTheEnd();
     QTRY_VERIFY_WITH_TIMEOUT(m_window->play().finished(), 60000);
     QCOMPARE(m_window->play().declarerTricks(), best);
+    // The list ends with the last trick whole, and who won it.
+    auto *tricks = m_window->findChild<QListWidget *>(QStringLiteral("PlayTricks"));
+    QCOMPARE(tricks->count(), 14);
+    QCOMPARE(tricks->item(13)->text().count(u' '), 6);
     QVERIFY2(m_window->status().startsWith(QStringLiteral("Declarer took %1 tricks").arg(best)),
              qPrintable(m_window->status()));
 }
