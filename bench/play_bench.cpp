@@ -20,10 +20,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
+#include <time.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -41,6 +44,28 @@ double percentile(std::vector<double> values, double p)
 double sum(const std::vector<double> &values)
 {
     return std::accumulate(values.begin(), values.end(), 0.0);
+}
+
+// Processor time of a process, user and system, in ms; 0 when unknown.
+double processCpuMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // The fields after the command's name, which may hold blanks; utime
+    // and stime are the 14th and 15th of the line.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return (fields[11].toDouble() + fields[12].toDouble()) * 1000 / double(sysconf(_SC_CLK_TCK));
+}
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
 }
 
 int fail(const QString &why)
@@ -96,6 +121,9 @@ int main(int argc, char *argv[])
         return fail(first.error);
     DoubleDummy::solvePlayWithLibrary(warmUp, 0);
 
+    const qint64 solverPid = DoubleDummy::SolverConnection::shared().processId();
+    const double solverCpuBefore = processCpuMs(solverPid);
+    double libraryCpu = 0;
     Times opening, afterLead, later;
     for (int d = 0; d < dealCount; ++d) {
         const bool notrump = d % 2 == 0;
@@ -105,9 +133,11 @@ int main(int argc, char *argv[])
             clock.start();
             const DoubleDummy::PlayValues viaProcess = askProcess(play);
             const double processMs = clock.nsecsElapsed() / 1e6;
+            const double cpuBefore = threadCpuMs();
             clock.restart();
             const DoubleDummy::PlayValues direct = DoubleDummy::solvePlayWithLibrary(play, 0);
             const double libraryMs = clock.nsecsElapsed() / 1e6;
+            libraryCpu += threadCpuMs() - cpuBefore;
             if (!viaProcess.ok() || !direct.ok())
                 return fail(viaProcess.ok() ? direct.error : viaProcess.error);
             if (viaProcess.cards != direct.cards)
@@ -139,6 +169,10 @@ int main(int argc, char *argv[])
     const double libraryTotal = sum(opening.library) + sum(afterLead.library) + sum(later.library);
     std::printf(" totals: process %.0f ms, library %.0f ms, process / library %.2f x (target at most 1.1 x)\n",
                 processTotal, libraryTotal, processTotal / libraryTotal);
+    // Time the solver waited for a processor, or for its wake-up, is in the
+    // process's figures but not in its processor time.
+    std::printf(" processor time: solver process %.0f ms, library %.0f ms\n",
+                processCpuMs(solverPid) - solverCpuBefore, libraryCpu);
     std::printf(" targets: after the lead p95 at most 250 ms (process %.1f); later p99 at most 50 ms (process %.1f)\n",
                 percentile(afterLead.process, 95), percentile(later.process, 99));
     return 0;
