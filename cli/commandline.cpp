@@ -32,6 +32,8 @@ const QList<Command> &commands()
         {"analyse", nullptr, [](const QStringList &arguments) { return analyzeCommand(arguments, QStringLiteral("analyse")); }},
         {"convert", "Converts a hand record between PBN and LIN.", convertCommand},
         {"leads", "Prints the tricks the defence takes on each opening lead.", leadsCommand},
+        {"play", "Prints the double-dummy value of each card at a point of the play, or reviews a play.",
+         playCommand},
         {"print", "Prints a hand record to a PDF.", printCommand, true},
         {"image", "Draws one board as a PNG or SVG image.", imageCommand, true},
         {"show", "Writes one board as a text diagram.", showCommand},

@@ -1,5 +1,7 @@
 #include "commandsupport.h"
 
+#include "analysistags.h"
+#include "openingleads.h"
 #include "printable.h"
 #include "recordfile.h"
 #include "safefile.h"
@@ -178,6 +180,42 @@ QCommandLineOption blackAndWhiteOption()
 {
     return QCommandLineOption(QStringLiteral("black-and-white"),
                               QStringLiteral("Hearts and diamonds as outlined symbols, for a printer without colour."));
+}
+
+QCommandLineOption contractOption(const QString &byDefault)
+{
+    return QCommandLineOption(QStringLiteral("contract"),
+                              QStringLiteral("Level, strain and declarer, as 4SN, 3NTS or 5DW (default: %1).").arg(byDefault),
+                              QStringLiteral("CONTRACT"));
+}
+
+std::optional<int> readContract(const QCommandLineParser &parser, const QCommandLineOption &option,
+                                const std::function<int(const QString &)> &wrong, std::optional<Contract> *contract)
+{
+    if (!parser.isSet(option))
+        return std::nullopt;
+    *contract = Deck::parseContract(parser.value(option));
+    if (!*contract)
+        return wrong(QStringLiteral("the contract must be a level, a strain and a declarer, as 4SN or 3NTS."));
+    return std::nullopt;
+}
+
+Contract parContract(const RecordBoard &board)
+{
+    const std::optional<BoardAnalysis> analysis = AnalysisTags::read(board);
+    return analysis && analysis->hasPar() ? OpeningLeads::defaultContract(*analysis) : OpeningLeads::FallbackContract;
+}
+
+std::optional<Deal> completeDeal(const QCommandLineParser &parser, const RecordBoard &board)
+{
+    std::optional<Deal> deal = board.deal();
+    if (deal && deal->isComplete())
+        return deal;
+    printError(QStringLiteral("%1: board %2: %3")
+                   .arg(shownPath(parser.positionalArguments().constFirst()))
+                   .arg(board.number())
+                   .arg(Pbn::incompleteDealError()));
+    return std::nullopt;
 }
 
 }

@@ -8,6 +8,7 @@
 // once its work is done. A file without boards is a Failure before any work.
 #pragma once
 
+#include "contract.h"
 #include "handrecord.h"
 
 #include <QCommandLineOption>
@@ -87,6 +88,17 @@ ChosenBoard chosenBoard(const QCommandLineParser &parser, const QCommandLineOpti
                         const std::function<int(const QString &)> &wrong);
 
 QCommandLineOption boardOption();
+// --contract, as 4SN or 3NTS; byDefault says what is taken without it.
+QCommandLineOption contractOption(const QString &byDefault);
+// The contract --contract names into *contract, nothing when it is not
+// given; a usage error, told, when it names none.
+std::optional<int> readContract(const QCommandLineParser &parser, const QCommandLineOption &option,
+                                const std::function<int(const QString &)> &wrong, std::optional<Contract> *contract);
+// The contract the board's analysis tags give as par, else 3NT by South.
+Contract parContract(const RecordBoard &board);
+// The board's deal when it has all four hands; else nothing, told as
+// "FILE: board N: ...".
+std::optional<Deal> completeDeal(const QCommandLineParser &parser, const RecordBoard &board);
 QCommandLineOption blackAndWhiteOption();
 
 // The commands, each given the words after its name; each returns its status.
@@ -115,6 +127,7 @@ bool analyseRecord(HandRecord &record, bool again);
 int analyzeCommand(const QStringList &arguments, const QString &name);
 int convertCommand(const QStringList &arguments);
 int leadsCommand(const QStringList &arguments);
+int playCommand(const QStringList &arguments);
 int printCommand(const QStringList &arguments);
 int imageCommand(const QStringList &arguments);
 int showCommand(const QStringList &arguments);

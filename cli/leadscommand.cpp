@@ -1,6 +1,5 @@
 #include "commandsupport.h"
 
-#include "analysistags.h"
 #include "openingleads.h"
 #include "solverclient.h"
 
@@ -17,39 +16,25 @@ int leadsCommand(const QStringList &arguments)
                                                     "leader can lead against a contract, best leads first."));
     parser.addPositionalArgument(QStringLiteral("IN.pbn"), QStringLiteral("The hand record."));
     const QCommandLineOption board = boardOption();
-    const QCommandLineOption contractOption(QStringLiteral("contract"),
-                                            QStringLiteral("Level, strain and declarer, as 4SN, 3NTS or 5DW "
-                                                           "(default: the board's par contract, else 3NTS)."),
-                                            QStringLiteral("CONTRACT"));
+    const QCommandLineOption contract = contractOption(QStringLiteral("the board's par contract, else 3NTS"));
     const QCommandLineOption symbols(QStringLiteral("symbols"), QStringLiteral("Writes suits as symbols, not letters."));
-    parser.addOptions({board, contractOption, symbols});
+    parser.addOptions({board, contract, symbols});
     if (const auto status = parse(parser, QStringLiteral("leads"), arguments))
         return *status;
     auto wrong = [&parser](const QString &what) { return usageError(parser, QStringLiteral("leads"), what); };
     if (parser.positionalArguments().size() != 1)
         return wrong(QStringLiteral("leads takes one hand record."));
-    std::optional<Contract> contract;
-    if (parser.isSet(contractOption)) {
-        contract = Deck::parseContract(parser.value(contractOption));
-        if (!contract)
-            return wrong(QStringLiteral("the contract must be a level, a strain and a declarer, as 4SN or 3NTS."));
-    }
+    std::optional<Contract> chosenContract;
+    if (const auto status = readContract(parser, contract, wrong, &chosenContract))
+        return *status;
 
     const ChosenBoard chosen = chosenBoard(parser, board, wrong);
     if (!chosen.board)
         return chosen.status;
-    const std::optional<Deal> deal = chosen.board->deal();
-    if (!deal || !deal->isComplete()) {
-        printError(QStringLiteral("%1: board %2: %3")
-                       .arg(shownPath(parser.positionalArguments().constFirst()))
-                       .arg(chosen.board->number())
-                       .arg(Pbn::incompleteDealError()));
+    const std::optional<Deal> deal = completeDeal(parser, *chosen.board);
+    if (!deal)
         return Failure;
-    }
-    if (!contract) {
-        const auto analysis = AnalysisTags::read(*chosen.board);
-        contract = analysis && analysis->hasPar() ? OpeningLeads::defaultContract(*analysis) : OpeningLeads::FallbackContract;
-    }
+    const Contract against = chosenContract ? *chosenContract : parContract(*chosen.board);
 
     // The solver answers through the event loop; nothing else runs here.
     DoubleDummy::SolverClient solver;
@@ -60,14 +45,14 @@ int leadsCommand(const QStringList &arguments)
                          leads = answer;
                          loop.quit();
                      });
-    solver.solveLeads(*deal, contract->declarer, contract->strain);
+    solver.solveLeads(*deal, against.declarer, against.strain);
     loop.exec();
     if (!leads.ok()) {
         printError(leads.error);
         return Failure;
     }
     const auto style = parser.isSet(symbols) ? SuitStyle::Colour : SuitStyle::Letters;
-    if (writeOutput({}, OpeningLeads::leadsText(leads, contract->level, style).toUtf8()) != Success)
+    if (writeOutput({}, OpeningLeads::leadsText(leads, against.level, style).toUtf8()) != Success)
         return Failure;
     return chosen.status;
 }

@@ -1,0 +1,349 @@
+// The play command, run as the real program with its solver; its values set
+// beside the solver library's own.
+#include "cardplay.h"
+#include "lin.h"
+#include "pbnfile.h"
+#include "programrun.h"
+#include "randomdeal.h"
+#include "recordedplay.h"
+#include "solverlibrary.h"
+#include "testfiles.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using TestSupport::writeFile;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Result run(const QStringList &arguments)
+{
+    const TestSupport::ProgramResult result = TestSupport::runProgram(arguments);
+    return {result.status, result.outText(), result.err};
+}
+
+Deal dealOf(const char *text)
+{
+    return Pbn::parseDeal(QString::fromLatin1(text)).deal;
+}
+
+// North holds every spade, East every heart, South every diamond, West
+// every club: in notrump the opening leader takes every trick.
+const char *const OneSuitEach = "N:AKQJT98765432... .AKQJT98765432.. ..AKQJT98765432. ...AKQJT98765432";
+// Each hand holds a sequence in each suit, so that following suit is a
+// choice.
+const char *const Sequences = "N:AKQJ.T98.765.432 T98.765.432.AKQJ 765.432.AKQJ.T98 432.AKQJ.T98.765";
+
+// Board 1 the sequences, board 2 one suit each, board 3 a random deal; none
+// has a contract or a recorded play.
+QString plainFile(const QTemporaryDir &dir)
+{
+    HandRecord record = HandRecord::fresh();
+    record.append(RecordBoard::fresh(1, dealOf(Sequences)));
+    record.append(RecordBoard::fresh(2, dealOf(OneSuitEach)));
+    record.append(RecordBoard::fresh(3, RandomDealer(20261213).deal()));
+    const QString path = dir.filePath(QStringLiteral("plain.pbn"));
+    return PbnFile::saveFile(path, record).isEmpty() ? path : QString();
+}
+
+// Board 5 as recorded at the table: 1NT by South, played double dummy but
+// for South's D4 to the eighth trick, which gives away the seventh trick
+// where H10, H4, DA or DK keep it. Made with the solver library, which
+// theFixturesMistake checks.
+const QByteArray MistakeDeal = "N:KQJ.653.9862.T63 A64.872.QT5.AK94 532.AQJT4.AKJ4.J T987.K9.73.Q8752";
+const QByteArray MistakePlay = "CQ CT CA CJ H8 HA H9 H6 S5 ST SK SA H7 HQ HK H5 C8 C6 CK S3 C9 S2 C7 C3 "
+                               "H2 HJ S9 H3 D4 D7 D9 DQ C4 HT C5 SQ C2 D8 S6 H4 S8 SJ S4 DA D6 DT DK D3 "
+                               "DJ S7 D2 D5";
+constexpr int MistakeIndex = 28;
+// The play section lists each trick from West, the opening leader; the
+// auction ends in the contract. Board 6 has no play.
+const QByteArray MistakePbn = "[Board \"5\"]\r\n[Dealer \"N\"]\r\n[Vulnerable \"NS\"]\r\n[Deal \"" + MistakeDeal
+    + "\"]\r\n[Declarer \"S\"]\r\n[Contract \"1NT\"]\r\n[Auction \"N\"]\r\nPass Pass 1NT Pass\r\nPass Pass\r\n"
+      "[Play \"W\"]\r\nCQ CT CA CJ\r\nH9 H6 H8 HA\r\nST SK SA S5\r\nHK H5 H7 HQ\r\nC8 C6 CK S3\r\nC7 C3 C9 S2\r\n"
+      "S9 H3 H2 HJ\r\nD7 D9 DQ D4\r\nC5 SQ C4 HT\r\nC2 D8 S6 H4\r\nS8 SJ S4 DA\r\nD3 D6 DT DK\r\nS7 D2 D5 DJ\r\n"
+      "\r\n[Board \"6\"]\r\n[Dealer \"E\"]\r\n[Deal \"" + MistakeDeal + "\"]\r\n[Contract \"1NT\"]\r\n[Declarer \"S\"]\r\n";
+// The same board in LIN: the auction and the cards in the order played.
+const QByteArray MistakeLin =
+    "md|3S532HAQJT4DAKJ4CJ,ST987HK9D73CQ8752,SKQJH653D9862CT63,SA64H872DQT5CAK94|ah|Board 5|sv|n|"
+    "mb|p|mb|p|mb|1N|mb|p|mb|p|mb|p|pg||pc|CQ|pc|CT|pc|CA|pc|CJ|pc|H8|pc|HA|pc|H9|pc|H6|pc|S5|pc|ST|pc|SK|pc|SA|"
+    "pc|H7|pc|HQ|pc|HK|pc|H5|pc|C8|pc|C6|pc|CK|pc|S3|pc|C9|pc|S2|pc|C7|pc|C3|pc|H2|pc|HJ|pc|S9|pc|H3|pc|D4|pc|D7|"
+    "pc|D9|pc|DQ|pc|C4|pc|HT|pc|C5|pc|SQ|pc|C2|pc|D8|pc|S6|pc|H4|pc|S8|pc|SJ|pc|S4|pc|DA|pc|D6|pc|DT|pc|DK|pc|D3|"
+    "pc|DJ|pc|S7|pc|D2|pc|D5|\n";
+
+}
+
+class TestPlayCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void playedCards_data();
+    void playedCards();
+    void valuesOfADealWorkedOutByHand();
+    void valuesAreTheLibrarys_data();
+    void valuesAreTheLibrarys();
+    void allCardsPlayed();
+    void theFixturesMistake();
+    void replay_data();
+    void replay();
+    void replayOfABrokenPlay();
+};
+
+void TestPlayCommand::playedCards_data()
+{
+    QTest::addColumn<QStringList>("arguments");   // after "play FILE --board 1"
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");             // the whole of standard output
+    QTest::addColumn<QString>("err");             // standard error contains
+    const QString start = QStringLiteral("Contract: 3NT by South\nTricks: declarer 0, defence 0\nTo play: West\n");
+    QTest::newRow("no --played") << QStringList{} << 0 << start << "";
+    QTest::newRow("empty") << QStringList{"--played", ""} << 0 << start << "";
+    QTest::newRow("a trick, commas, T and 10, lower case")
+        << QStringList{"--played", "HA,HT  h5, H2"} << 0
+        << "Contract: 3NT by South\nTricks: declarer 0, defence 1\nTo play: West\n" << "";
+    QTest::newRow("a trick under way") << QStringList{"--played", "HA H10 H5 H2 S4 SA"} << 0
+                                       << "Contract: 3NT by South\nTricks: declarer 0, defence 1\n"
+                                          "Trick 2: West S4, North SA\nTo play: East\n"
+                                       << "";
+    QTest::newRow("not on lead") << QStringList{"--played", "SA"} << 2 << ""
+                                 << "tetrahand: Card 1, SA: North is not on lead: West is.\n";
+    QTest::newRow("not holding the card") << QStringList{"--played", "HA HK"} << 2 << ""
+                                          << "tetrahand: Card 2, HK: North has no heart king: it is West's.\n";
+    QTest::newRow("not following suit") << QStringList{"--played", "HA SA"} << 2 << ""
+                                        << "tetrahand: Card 2, SA: North must follow suit in hearts.\n";
+    QTest::newRow("a card twice") << QStringList{"--played", "HA HT H5 H2 HA"} << 2 << ""
+                                  << "tetrahand: Card 5, HA: The heart ace has been played.\n";
+    QTest::newRow("no card") << QStringList{"--played", "HA H1"} << 2 << ""
+                             << "tetrahand: Card 2, H1: that is no card.\n";
+    QTest::newRow("replay of no cards") << QStringList{"--played", " ", "--replay"} << 2 << ""
+                                        << "--replay needs at least one card in --played.";
+    QTest::newRow("two files") << QStringList{"FILE"} << 2 << "" << "play takes one hand record.";
+    QTest::newRow("bad contract") << QStringList{"--contract", "4NS"} << 2 << "" << "the contract must be";
+    QTest::newRow("board not there") << QStringList{"--board", "9"} << 1 << "" << "there is no board 9 in the file.";
+}
+
+// The position's lines, and every wrong --played told with the core's words
+// before any solving.
+void TestPlayCommand::playedCards()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    const QString path = plainFile(dir);
+    QVERIFY(!path.isEmpty());
+    arguments.replaceInStrings(QStringLiteral("FILE"), path);
+    const Result result = run(QStringList{"play", path, "--board", "1"} + arguments);
+    QCOMPARE(result.status, status);
+    QVERIFY2(result.err.contains(err), qPrintable(result.err));
+    if (status == 0) {
+        QCOMPARE(result.err, QString());
+        QVERIFY2(result.out.startsWith(out), qPrintable(result.out));
+    } else {
+        QCOMPARE(result.out, QString());
+    }
+}
+
+// One suit each in notrump: the leader's side takes every trick whatever
+// is played, so every card of the leader is worth the same.
+void TestPlayCommand::valuesOfADealWorkedOutByHand()
+{
+    QTemporaryDir dir;
+    const QString path = plainFile(dir);
+    QVERIFY(!path.isEmpty());
+    QString clubs;
+    for (const char *rank : {"A", "K", "Q", "J", "10", "9", "8", "7", "6", "5", "4", "3", "2"})
+        clubs += QStringLiteral("C%1  0\n").arg(QString::fromLatin1(rank), -3);
+    Result result = run({"play", path, "--board", "2"});
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, "Contract: 3NT by South\nTricks: declarer 0, defence 0\nTo play: West\n" + clubs);
+
+    // Against 7 spades by North the ruffs are declarer's: East leads a heart,
+    // North ruffs and takes every trick from there.
+    result = run({"play", path, "--board", "2", "--contract", "7SN", "--played", "HA D2 CA S2", "--symbols"});
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+    QString spades;
+    for (const char *rank : {"A", "K", "Q", "J", "10", "9", "8", "7", "6", "5", "4", "3"})
+        spades += QStringLiteral("\u2660%1 13\n").arg(QString::fromLatin1(rank), -3);
+    QCOMPARE(result.out, QStringLiteral("Contract: 7\u2660 by North\nTricks: declarer 1, defence 0\nTo play: North\n")
+                             + spades);
+}
+
+void TestPlayCommand::valuesAreTheLibrarys_data()
+{
+    QTest::addColumn<QString>("contract");
+    QTest::addColumn<int>("cards");   // played before the position, best each time
+    QTest::newRow("before the lead") << "3NTS" << 0;
+    QTest::newRow("after the lead") << "4SN" << 1;
+    QTest::newRow("a trick under way") << "4SN" << 6;
+    QTest::newRow("between tricks") << "2HW" << 8;
+    QTest::newRow("last trick") << "6DE" << 49;
+}
+
+// The command's lines, card by card, are what the library says of the same
+// position: the cards in the core's order, each with its tricks.
+void TestPlayCommand::valuesAreTheLibrarys()
+{
+    QFETCH(QString, contract);
+    QFETCH(int, cards);
+    QTemporaryDir dir;
+    const QString path = plainFile(dir);
+    QVERIFY(!path.isEmpty());
+    const std::optional<Contract> parsed = Deck::parseContract(contract);
+    QVERIFY(parsed);
+    CardPlay play(RandomDealer(20261213).deal(), parsed->strain, parsed->declarer);
+    DoubleDummy::PlayValues values = DoubleDummy::solvePlayWithLibrary(play);
+    while (play.played().size() < cards) {
+        QVERIFY(values.ok());
+        // The last of the best cards, so that the play is not the first card
+        // of each hand.
+        const bool declarerSide = Deck::sameSide(play.toMove(), play.declarer());
+        const int best = values.best(declarerSide);
+        int chosen = 0;
+        for (const DoubleDummy::CardValue &value : values.cards) {
+            if (value.declarerTricks == best)
+                chosen = value.card;
+        }
+        QVERIFY(play.play(chosen));
+        values = DoubleDummy::solvePlayWithLibrary(play);
+    }
+    QVERIFY(values.ok());
+    const Result result = run({"play", path, "--board", "3", "--contract", contract, "--played", playedText(play.played())});
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+    QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
+    const qsizetype first = lines.indexOf(QStringLiteral("To play: %1").arg(Deck::seatName(play.toMove()))) + 1;
+    QVERIFY2(first > 0, qPrintable(result.out));
+    lines = lines.mid(first);
+    QCOMPARE(lines.size(), values.cards.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        // Fixed columns: the card in four, a blank, the tricks in two.
+        QCOMPARE(lines[i].size(), 7);
+        QCOMPARE(Deck::cardOfText(lines[i].left(4).trimmed()), values.cards[i].card);
+        QCOMPARE(lines[i].mid(5).trimmed().toInt(), values.cards[i].declarerTricks);
+    }
+}
+
+// After the 52nd card there is nothing to value; the command says how the
+// contract went.
+void TestPlayCommand::allCardsPlayed()
+{
+    QTemporaryDir dir;
+    const QString path = plainFile(dir);
+    QVERIFY(!path.isEmpty());
+    QStringList cards;
+    for (int rank = 1; rank <= Deck::RankCount; ++rank) {
+        for (const int suit : {3, 0, 1, 2})   // West's clubs, North's spades, East's hearts, South's diamonds
+            cards << Deck::cardText(Deck::cardNumber(suit, rank));
+    }
+    const Result result = run({"play", path, "--board", "2", "--played", cards.join(u' ')});
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, QStringLiteral("Contract: 3NT by South\nTricks: declarer 0, defence 13\n"
+                                        "All 52 cards are played: 3NT by South 9 down.\n"));
+}
+
+// The fixture is what it says: the library finds one card that gave away
+// a trick, and which cards were best there.
+void TestPlayCommand::theFixturesMistake()
+{
+    CardPlay play(dealOf(MistakeDeal.constData()), Deck::NoTrump, Deck::South);
+    QString error;
+    QVERIFY2(playWords(play, QString::fromLatin1(MistakePlay), &error), qPrintable(error));
+    QVERIFY(play.finished());
+    CardPlay position(play.deal(), play.strain(), play.declarer());
+    for (int index = 0; index < Deck::CardCount; ++index) {
+        const DoubleDummy::PlayValues values = DoubleDummy::solvePlayWithLibrary(position);
+        QVERIFY(values.ok());
+        const int card = play.played().at(index);
+        const int cost = values.cost(card, Deck::sameSide(position.toMove(), play.declarer()));
+        QCOMPARE(cost, index == MistakeIndex ? 1 : 0);
+        QVERIFY(position.play(card));
+    }
+}
+
+void TestPlayCommand::replay_data()
+{
+    QTest::addColumn<QString>("file");            // mistake.pbn or mistake.lin
+    QTest::addColumn<QStringList>("arguments");   // after "play FILE --replay"
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("lines");       // standard output has these lines
+    QTest::addColumn<QString>("err");             // standard error contains
+    const QStringList mistake = {
+        "Contract: 1NT by South",
+        "trick seat  card tricks cost",
+        "    1 West  CQ        6    0",
+        "    8 South D4        5    1  first mistake; best: H10 H4 DA DK",
+        "   13 East  D5        5    0",
+        "All 52 cards are played: 1NT by South 2 down.",
+        "First mistake: trick 8, South's D4 gave away a trick; H10, H4, DA and DK were best.",
+    };
+    QTest::newRow("PBN") << "mistake.pbn" << QStringList{} << 0 << mistake << "";
+    QTest::newRow("LIN") << "mistake.lin" << QStringList{} << 0 << mistake << "";
+    QTest::newRow("symbols") << "mistake.pbn" << QStringList{"--symbols"} << 0
+                             << QStringList{QStringLiteral("First mistake: trick 8, South's \u26664 gave away a trick; "
+                                                           "\u266510, \u26654, \u2666A and \u2666K were best.")}
+                             << "";
+    QTest::newRow("--played instead") << "mistake.pbn" << QStringList{"--played", "CQ CT CA CJ H8"} << 0
+                                      << QStringList{"    2 East  H8        6    0", "No card gave away a trick."}
+                                      << "";
+    QTest::newRow("no recorded play") << "mistake.pbn" << QStringList{"--board", "6"} << 1 << QStringList{}
+                                      << "board 6: there is no recorded play to replay.";
+}
+
+// The recorded play reviewed card by card, the first mistake named, the
+// same from PBN and LIN.
+void TestPlayCommand::replay()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    QVERIFY(writeFile(path, file.endsWith(QLatin1String(".lin")) ? MistakeLin : MistakePbn));
+    const Result result = run(QStringList{"play", path, "--replay"} + arguments);
+    QVERIFY2(result.err.contains(err), qPrintable(result.err));
+    QCOMPARE(result.status, status);
+    const QStringList out = result.out.split(u'\n');
+    for (const QString &line : lines)
+        QVERIFY2(out.contains(line), qPrintable(line + u'\n' + result.out));
+    if (status == 0) {
+        QCOMPARE(result.err, QString());
+        // The contract, the heading, a line a card, the result when every
+        // card is played, the first mistake, and the last line's end.
+        const bool whole = !arguments.contains(QLatin1String("--played"));
+        QCOMPARE(out.size(), 2 + (whole ? 52 + 1 : 5) + 1 + 1);
+    }
+}
+
+// A play that stops at a word that is no card to play: the cards before it
+// are reviewed, the word is told, and the status says the board was not
+// whole.
+void TestPlayCommand::replayOfABrokenPlay()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("broken.pbn"));
+    QByteArray broken = MistakePbn;
+    broken.replace("D7 D9 DQ D4", "D7 D9 DQ X4");
+    QVERIFY(writeFile(path, broken));
+    const Result result = run({"play", path, "--replay"});
+    QVERIFY2(result.err.contains(QStringLiteral("board 5: the recorded play stops at 'X4'")), qPrintable(result.err));
+    QCOMPARE(result.status, 1);
+    // South leads to the eighth trick: the play stops before it.
+    QVERIFY2(result.out.contains(QStringLiteral("\n    7 North H3        6    0\nNo card gave away a trick.\n")),
+             qPrintable(result.out));
+    QVERIFY(!result.out.contains(QStringLiteral("first mistake")));
+}
+
+QTEST_GUILESS_MAIN(TestPlayCommand)
+#include "tst_playcommand.moc"
