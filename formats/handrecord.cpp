@@ -321,12 +321,20 @@ void RecordBoard::setTagWithSection(const QString &name, const QString &writtenV
 
 void RecordBoard::removeTag(const QString &name)
 {
-    const std::optional<Place> found = find(name);
-    if (!found)
-        return;
+    for (qsizetype size = m_text.size() + 1; size > m_text.size();) {
+        size = m_text.size();
+        const std::optional<Place> found = find(name);
+        if (!found)
+            return;
+        removeOne(*found);
+    }
+}
+
+void RecordBoard::removeOne(const Place &found)
+{
     const QByteArrayView text(m_text);
-    const qsizetype start = found->start;
-    const qsizetype end = sectionEnd(*found);
+    const qsizetype start = found.start;
+    const qsizetype end = sectionEnd(found);
     qsizetype lineStart = start;
     while (lineStart > 0 && text.at(lineStart - 1) != '\n' && text.at(lineStart - 1) != '\r')
         --lineStart;

@@ -71,8 +71,9 @@ public:
     // board has them, else after the last tag and its section. Nothing else
     // changes.
     void setTagWithSection(const QString &name, const QString &writtenValue, const QStringList &lines);
-    // Removes a tag, its section and, when nothing else is on it, its line;
-    // nothing when there is none.
+    // Removes every tag of the name, each with its section and, when
+    // nothing else is on it, its line: a second tag of the name left behind
+    // would take the place of the one removed. Nothing when there is none.
     void removeTag(const QString &name);
     // What "#" stands for in this board's tags: the previous board's values.
     void setInherited(const QString &name, const QString &value);
@@ -109,6 +110,7 @@ private:
     void insertAfterTags(const QByteArray &block);
     // Takes a stretch out of a line, the line reading as it did otherwise.
     void cut(qsizetype start, qsizetype end);
+    void removeOne(const Place &found);
     void replaceText(qsizetype start, qsizetype end, const QByteArray &with);
 
     QByteArray m_text;

@@ -161,6 +161,22 @@ private slots:
         QCOMPARE(AnalysisTags::read(board), std::optional<BoardAnalysis>(sampleAnalysis()));
     }
 
+    // A board that gives its par twice: a table written without par leaves
+    // neither behind, and the second does not come to stand for the first.
+    void parGivenTwiceGoesWhole()
+    {
+        RecordBoard board = boardOf("[Board \"1\"]\n[OptimumScore \"NS 420\"]\n[ParContract \"NS 4S\"]\n"
+                                    "[OptimumScore \"NS 450\"]\n[ParContract \"NS 4S+1\"]\n[Deal \"N:- - - -\"]\n\n");
+        BoardAnalysis withoutPar = sampleAnalysis();
+        withoutPar.optimumScore.clear();
+        withoutPar.parContract.clear();
+        AnalysisTags::write(board, withoutPar);
+        QCOMPARE(AnalysisTags::read(board), std::optional<BoardAnalysis>(withoutPar));
+        QVERIFY(!board.hasTag(QStringLiteral("OptimumScore")));
+        QVERIFY(!board.hasTag(QStringLiteral("ParContract")));
+        QCOMPARE(board.value(QStringLiteral("Board")), QStringLiteral("1"));
+    }
+
     // A new deal makes the whole analysis wrong; a new dealer or
     // vulnerability only the par.
     void changesTakeAwayWhatTheyMakeWrong()
