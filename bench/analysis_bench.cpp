@@ -11,6 +11,7 @@
 //
 // Exits 1 if a solve fails or the two ways disagree on a figure.
 
+#include "gapwatch.h"
 #include "solverclient.h"
 #include "solverlibrary.h"
 
@@ -66,30 +67,6 @@ double median(std::vector<double> values)
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
-
-// Watches the event loop while it runs: a timer is due every millisecond,
-// and the longest time between two of its ticks is how long the loop could
-// not answer.
-class GapWatch {
-public:
-    GapWatch()
-    {
-        m_ticker.setTimerType(Qt::PreciseTimer);
-        m_ticker.setInterval(1);
-        QObject::connect(&m_ticker, &QTimer::timeout, &m_ticker, [this] {
-            m_longest = std::max(m_longest, m_sinceTick.nsecsElapsed() / 1e6);
-            m_sinceTick.restart();
-        });
-        m_ticker.start();
-        m_sinceTick.start();
-    }
-    double longestMs() const { return m_longest; }
-
-private:
-    QTimer m_ticker;
-    QElapsedTimer m_sinceTick;
-    double m_longest = 0;
-};
 
 bool sameFigures(const DoubleDummy::Analysis &a, const DoubleDummy::Analysis &b)
 {

@@ -11,13 +11,19 @@
 //
 //   tetrahand_play_bench [--deals N]   (24 unless told)
 //
+// Then the Play window plays a few deals to the end with Play to the End,
+// showing every position as its values come, and the event loop's longest
+// pause is told.
+//
 // Exits 1 if a solve fails or the two ways disagree on a card.
 
+#include "gapwatch.h"
+#include "playwindow.h"
 #include "randomdeal.h"
 #include "solverclient.h"
 #include "solverlibrary.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -30,6 +36,34 @@
 #include <vector>
 
 namespace {
+
+// The application, timing each event it hands out: the longest is the
+// longest the program itself kept the event loop from answering, apart
+// from any wait for a processor.
+class TimingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (m_depth++ > 0) {
+            const bool handled = QApplication::notify(receiver, event);
+            --m_depth;
+            return handled;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const bool handled = QApplication::notify(receiver, event);
+        --m_depth;
+        longestMs = std::max(longestMs, clock.nsecsElapsed() / 1e6);
+        return handled;
+    }
+
+    double longestMs = 0;
+
+private:
+    int m_depth = 0;
+};
 
 // The nearest-rank percentile.
 double percentile(std::vector<double> values, double p)
@@ -106,7 +140,7 @@ void printRow(const char *what, const std::vector<double> &ms, bool withP99)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    TimingApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     const int at = int(args.indexOf(QStringLiteral("--deals")));
     const int dealCount = at >= 0 && at + 1 < args.size() ? std::max(1, args.at(at + 1).toInt()) : 24;
@@ -175,5 +209,38 @@ int main(int argc, char *argv[])
                 processCpuMs(solverPid) - solverCpuBefore, libraryCpu);
     std::printf(" targets: after the lead p95 at most 250 ms (process %.1f); later p99 at most 50 ms (process %.1f)\n",
                 percentile(afterLead.process, 95), percentile(later.process, 99));
+
+    constexpr int WindowDeals = 4;
+    PlayWindow window;
+    window.show();
+    double longestGap = 0;
+    double longestEvent = 0;
+    for (int d = 0; d < WindowDeals; ++d) {
+        const RecordBoard board = RecordBoard::fresh(d + 1, dealer.deal());
+        window.setBoard(board);
+        window.setContract(Contract{3, Deck::NoTrump, Deck::South});
+        // From the first card on: showing the window and laying out a new
+        // deal's hands is not solving.
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        GapWatch watch;
+        app.longestMs = 0;
+        window.playToTheEnd();
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (window.play().finished())
+                loop.quit();
+        });
+        poll.start(5);
+        loop.exec();
+        longestGap = std::max(longestGap, watch.longestMs());
+        longestEvent = std::max(longestEvent, app.longestMs);
+    }
+    std::printf(" the Play window, %d deals played to the end: longest event-loop gap %.1f ms, longest event %.1f ms "
+                "(target under 16 ms)\n",
+                WindowDeals, longestGap, longestEvent);
     return 0;
 }

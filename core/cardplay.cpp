@@ -77,7 +77,7 @@ int CardPlay::declarerTricks() const
 
 bool CardPlay::inHand(int card) const
 {
-    return card >= 1 && card <= Deck::CardCount && m_deal.seatOfCard[card] != 0 && !m_played.contains(card);
+    return card >= 1 && card <= Deck::CardCount && m_deal.seatOfCard[card] != 0 && !m_gone[card];
 }
 
 Deal CardPlay::remaining() const
@@ -106,10 +106,31 @@ QList<int> CardPlay::legalCards() const
     return cards;
 }
 
+bool CardPlay::mayPlay(int card) const
+{
+    const int seat = toMove();
+    if (!seat || !inHand(card) || holder(card) != seat)
+        return false;
+    const qsizetype inTrick = m_played.size() % 4;
+    if (inTrick == 0)
+        return true;
+    const int led = Deck::suitOfCard(m_played[m_played.size() - inTrick]);
+    if (Deck::suitOfCard(card) == led)
+        return true;
+    for (int rank = 1; rank <= Deck::RankCount; ++rank) {
+        const int other = Deck::cardNumber(led, rank);
+        if (holder(other) == seat && inHand(other))
+            return false;
+    }
+    return true;
+}
+
 QString CardPlay::whyNot(int card) const
 {
     if (card < 1 || card > Deck::CardCount)
         return QStringLiteral("That is no card.");
+    if (mayPlay(card))
+        return {};
     const QString name = Deck::cardName(card);
     const int seat = toMove();
     if (!seat)
@@ -131,9 +152,10 @@ QString CardPlay::whyNot(int card) const
 
 bool CardPlay::play(int card)
 {
-    if (!whyNot(card).isEmpty())
+    if (card < 1 || card > Deck::CardCount || !mayPlay(card))
         return false;
     m_played << card;
+    m_gone[card] = true;
     if (m_played.size() % 4 == 0) {
         std::array<int, 4> trick{};
         std::copy(m_played.cend() - 4, m_played.cend(), trick.begin());
@@ -148,6 +170,8 @@ bool CardPlay::play(int card)
 void CardPlay::truncate(int count)
 {
     count = qBound(0, count, int(m_played.size()));
+    for (qsizetype i = count; i < m_played.size(); ++i)
+        m_gone[m_played[i]] = false;
     m_played.resize(count);
     m_leaders.resize(count / 4 + 1);
 }
@@ -173,7 +197,7 @@ bool playWords(CardPlay &play, const QString &words, QString *error)
     const QStringList list = words.split(separators, Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < list.size(); ++i) {
         const int card = Deck::cardOfText(list[i]);
-        const QString why = card ? play.whyNot(card) : QStringLiteral("that is no card.");
+        const QString why = !card ? QStringLiteral("that is no card.") : play.whyNot(card);
         if (!why.isEmpty()) {
             if (error)
                 *error = QStringLiteral("Card %1, %2: %3").arg(i + 1).arg(list[i], why);

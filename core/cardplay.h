@@ -76,10 +76,13 @@ public:
     QList<int> legalCardsNamed(QStringView text) const;
 
 private:
+    bool mayPlay(int card) const;
+
     Deal m_deal;
     int m_strain = Deck::NoTrump;
     int m_declarer = Deck::South;
     QList<int> m_played;
+    std::array<bool, Deck::CardCount + 1> m_gone{};   // played, by card
     // The leader of each trick, the opening leader first; one more than the
     // tricks done.
     QList<int> m_leaders;

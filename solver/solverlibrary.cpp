@@ -11,6 +11,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -26,6 +28,9 @@
 namespace DoubleDummy {
 
 namespace {
+
+// How long the solver looks out for the next request before it sleeps.
+constexpr std::chrono::microseconds LookForNext{2000};
 
 // Nice value of the solver process and of every thread the solver starts,
 // which inherit it.
@@ -71,13 +76,20 @@ public:
         std::thread([this] { readInput(); }).detach();
     }
 
-    // The next request's line; waits for one.
+    // The next request's line; waits for one. A player's cards come one
+    // request after another, each sent as soon as the answer before it is
+    // in: the solver looks out for the next for a moment before it sleeps,
+    // since waking a sleeping thread costs more than most of those solves.
     QByteArray take()
     {
+        const auto lookUntil = std::chrono::steady_clock::now() + LookForNext;
+        while (m_count.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < lookUntil)
+            std::this_thread::yield();
         std::unique_lock<std::mutex> lock(m_mutex);
         m_ready.wait(lock, [this] { return !m_lines.empty(); });
         QByteArray line = std::move(m_lines.front());
         m_lines.pop_front();
+        m_count.store(m_lines.size(), std::memory_order_release);
         return line;
     }
 
@@ -121,15 +133,18 @@ private:
                                              return words.size() > 1 && words[1] == id;
                                          }),
                           m_lines.end());
+            m_count.store(m_lines.size(), std::memory_order_release);
             return;
         }
         m_lines.push_back(line);
+        m_count.store(m_lines.size(), std::memory_order_release);
         m_ready.notify_one();
     }
 
     std::mutex m_mutex;
     std::condition_variable m_ready;
     std::deque<QByteArray> m_lines;
+    std::atomic<size_t> m_count{0};   // m_lines' size, to look at without the lock
 };
 
 QString solverErrorText(int code)

@@ -515,7 +515,7 @@ void PlayWindow::goToFirstMistake()
         m_moving = false;
         positionChanged();
         const int card = static_cast<const PlayCardCommand *>(m_undo->command(index))->card();
-        const DoubleDummy::PlayValues &there = *values();
+        const DoubleDummy::PlayValues there = *values();
         const bool declarerSide = Deck::sameSide(m_play.toMove(), m_contract.declarer);
         QStringList best;
         for (const DoubleDummy::CardValue &value : there.cards) {
@@ -750,9 +750,16 @@ void PlayWindow::showCards()
         }
         if (Deck::isRedSuit(Deck::suitOfCard(card)))
             style += QStringLiteral("QToolButton:enabled { color: #c00000; } QToolButton:disabled { color: #e8a8a8; }");
-        button->setText(text);
-        button->setStyleSheet(style);
-        button->setAccessibleName(cardSpoken(card));
+        // A style sheet set again costs a new style for the button, however
+        // little changed; most cards stay as they were from one card to the
+        // next.
+        if (button->text() != text)
+            button->setText(text);
+        if (button->styleSheet() != style)
+            button->setStyleSheet(style);
+        const QString spoken = cardSpoken(card);
+        if (button->accessibleName() != spoken)
+            button->setAccessibleName(spoken);
     }
 }
 

@@ -25,14 +25,6 @@ RecordBoard boardOf(const QString &dealValue, const QString &extraTags = {})
     return RecordBoard(text.toUtf8());
 }
 
-QList<int> cardsOf(const DoubleDummy::PlayValues &values)
-{
-    QList<int> cards;
-    for (const DoubleDummy::CardValue &value : values.cards)
-        cards << value.card;
-    return cards;
-}
-
 }
 
 class TestPlayWindow : public QObject {
