@@ -296,17 +296,21 @@ void PlayWindow::setBoard(const RecordBoard &board)
     setWindowTitle(board.number() > 0 ? QStringLiteral("Play \u2013 Board %1").arg(board.number())
                                       : QStringLiteral("Play"));
     const std::optional<Deal> deal = board.deal();
-    // The board's own play is against its own contract; else par, which the
-    // solver works out when the board does not carry it.
-    std::optional<Contract> contract = RecordedPlay::contract(board);
-    m_recorded = contract ? RecordedPlay::cards(board, contract->strain) : QList<int>();
-    if (!contract) {
-        if (const auto analysis = AnalysisTags::read(board); analysis && analysis->hasPar())
-            contract = OpeningLeads::defaultContract(*analysis);
-    }
+    // A recorded play is played in the board's own contract. Otherwise par,
+    // which the solver works out when the board does not carry it; until
+    // then, and when the board was passed out at par, the board's contract.
+    const std::optional<Contract> recorded = RecordedPlay::contract(board);
+    m_recorded = recorded ? RecordedPlay::cards(board, recorded->strain) : QList<int>();
+    std::optional<Contract> contract;
+    if (!m_recorded.isEmpty())
+        contract = recorded;
+    else if (const auto analysis = AnalysisTags::read(board); analysis && analysis->hasPar())
+        contract = OpeningLeads::defaultContract(*analysis);
     m_tableRequest = 0;
     if (!contract && deal && deal->isComplete())
         m_tableRequest = m_tableSolver.solve(*deal);
+    if (!contract)
+        contract = recorded;
     m_play = CardPlay(deal.value_or(Deal()), 0, Deck::South);
     buildHands();
     restart(contract.value_or(OpeningLeads::FallbackContract), m_recorded);
@@ -636,7 +640,8 @@ void PlayWindow::tableArrived(quint64 request, const DoubleDummy::Analysis &anal
     if (!analysis.ok() || m_userPickedContract || m_undo->count() > 0)
         return;
     const BoardConditions conditions = m_board.conditions();
-    playAgainst(OpeningLeads::defaultContract(analysis, conditions.vulnerability, conditions.dealer));
+    if (!analysis.parFor(conditions.vulnerability, conditions.dealer).contracts.isEmpty())
+        playAgainst(OpeningLeads::defaultContract(analysis, conditions.vulnerability, conditions.dealer));
 }
 
 void PlayWindow::afterValues()

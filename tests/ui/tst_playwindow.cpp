@@ -2,6 +2,7 @@
 // the window's commands, the values shown against the solver library called
 // directly, Undo, Redo and going back to a trick, a recorded play and its
 // first mistake, and claims.
+#include "openingleads.h"
 #include "playwindow.h"
 #include "recordedplay.h"
 #include "sampledeals.h"
@@ -34,6 +35,7 @@ private slots:
     void init();
     void cleanup();
     void valuesAreTheLibrarys();
+    void parComesBeforeTheBoardsContract();
     void keyboardPlaysCards_data();
     void keyboardPlaysCards();
     void undoRedoAndGoingBack();
@@ -46,6 +48,8 @@ private slots:
 
 private:
     bool waitForValues();
+    // A board of the deal, played in the contract chosen.
+    void start(const QString &dealValue, const Contract &contract);
     PlayWindow *m_window = nullptr;
 };
 
@@ -65,6 +69,12 @@ void TestPlayWindow::cleanup()
     delete m_window;
 }
 
+void TestPlayWindow::start(const QString &dealValue, const Contract &contract)
+{
+    m_window->setBoard(boardOf(dealValue));
+    m_window->setContract(contract);
+}
+
 bool TestPlayWindow::waitForValues()
 {
     if (m_window->values())
@@ -75,8 +85,7 @@ bool TestPlayWindow::waitForValues()
 
 void TestPlayWindow::valuesAreTheLibrarys()
 {
-    m_window->setBoard(boardOf(Sample1, QStringLiteral("[Contract \"3NT\"]\n[Declarer \"S\"]\n")));
-    QCOMPARE(m_window->contract(), (Contract{3, Deck::NoTrump, Deck::South}));
+    start(Sample1, Contract{3, Deck::NoTrump, Deck::South});
     for (const char *card : {"S2", "S6", "S3", "SK", "H3"}) {
         QVERIFY(waitForValues());
         QCOMPARE(m_window->values()->cards, DoubleDummy::solvePlayWithLibrary(m_window->play()).cards);
@@ -93,6 +102,18 @@ void TestPlayWindow::valuesAreTheLibrarys()
              qPrintable(button->text()));
     QVERIFY2(button->accessibleName().contains(QStringLiteral(": %1 tricks, ").arg(first.declarerTricks)),
              qPrintable(button->accessibleName()));
+}
+
+// Without a recorded play, the contract is par, worked out when the board
+// does not carry it; the board's own contract stands in until then.
+void TestPlayWindow::parComesBeforeTheBoardsContract()
+{
+    m_window->setBoard(boardOf(Sample1, QStringLiteral("[Contract \"2C\"]\n[Declarer \"E\"]\n")));
+    QCOMPARE(m_window->contract(), (Contract{2, 3, Deck::East}));
+    const DoubleDummy::Analysis analysis = DoubleDummy::solveWithLibrary(deal(Sample1));
+    const Contract par = OpeningLeads::defaultContract(analysis, Deck::Vulnerability::None, Deck::North);
+    QVERIFY(par != (Contract{2, 3, Deck::East}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->contract(), par, 20000);
 }
 
 void TestPlayWindow::keyboardPlaysCards_data()
@@ -112,7 +133,7 @@ void TestPlayWindow::keyboardPlaysCards()
 {
     QFETCH(QString, keys);
     QFETCH(QString, played);
-    m_window->setBoard(boardOf(Sample1, QStringLiteral("[Contract \"3NT\"]\n[Declarer \"S\"]\n")));
+    start(Sample1, Contract{3, Deck::NoTrump, Deck::South});
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
     auto *first = m_window->findChild<QToolButton *>(QStringLiteral("PlayCardSA"));
@@ -139,7 +160,7 @@ void TestPlayWindow::keyboardPlaysCards()
 
 void TestPlayWindow::undoRedoAndGoingBack()
 {
-    m_window->setBoard(boardOf(Sample1, QStringLiteral("[Contract \"3NT\"]\n[Declarer \"S\"]\n")));
+    start(Sample1, Contract{3, Deck::NoTrump, Deck::South});
     for (const char *card : {"S2", "S6", "S3", "SK", "H3", "HA"})
         QVERIFY(m_window->playCard(Deck::cardOfText(QString::fromLatin1(card))));
     QUndoStack *undo = m_window->undoStack();
@@ -169,7 +190,7 @@ void TestPlayWindow::undoRedoAndGoingBack()
 // the values then on show are those of the position reached.
 void TestPlayWindow::bestCardHeldDownNeverUsesOldValues()
 {
-    m_window->setBoard(boardOf(Sample2, QStringLiteral("[Contract \"4H\"]\n[Declarer \"E\"]\n")));
+    start(Sample2, Contract{4, 1, Deck::East});
     for (int i = 0; i < 5; ++i)
         m_window->playBestCard();
     QVERIFY(m_window->play().played().isEmpty() || m_window->play().played().size() == 1);
@@ -188,7 +209,7 @@ void TestPlayWindow::bestCardHeldDownNeverUsesOldValues()
 
 void TestPlayWindow::playToTheEnd()
 {
-    m_window->setBoard(boardOf(Sample3, QStringLiteral("[Contract \"4S\"]\n[Declarer \"W\"]\n")));
+    start(Sample3, Contract{4, 0, Deck::West});
     QVERIFY(waitForValues());
     const int best = m_window->values()->best(false);
     m_window->playToTheEnd();
@@ -266,7 +287,7 @@ void TestPlayWindow::claims()
 
 void TestPlayWindow::sharingTexts()
 {
-    m_window->setBoard(boardOf(Sample1, QStringLiteral("[Contract \"3NT\"]\n[Declarer \"S\"]\n")));
+    start(Sample1, Contract{3, Deck::NoTrump, Deck::South});
     for (const char *card : {"S2", "S6", "S3", "SK", "H3"})
         QVERIFY(m_window->playCard(Deck::cardOfText(QString::fromLatin1(card))));
     QCOMPARE(m_window->pbnPlay(), QStringLiteral("[Play \"W\"]\r\nS2 S6 S3 SK\r\n- - - H3\r\n*\r\n"));
