@@ -346,19 +346,27 @@ QString auctionPairs(const RecordBoard &board, QStringList *leftOut)
     return pairs;
 }
 
-// The trumps of the board's contract: from [Contract], else from the
-// auction's last bid.
-std::optional<int> trumpOf(const RecordBoard &board)
+// The contract the board's auction reaches; nothing without a whole
+// auction, or when the board was passed out.
+std::optional<Contract> auctionContract(const RecordBoard &board)
 {
-    if (const auto trump = trumpOfContract(board.value(QStringLiteral("Contract"))))
-        return trump;
     const auto calls = auctionCalls(board, nullptr);
     if (!calls)
         return std::nullopt;
     const auto contract = contractOf(*calls, board.dealer());
     if (!contract || contract->passedOut())
         return std::nullopt;
-    return contract->strain;
+    return contract;
+}
+
+// The trumps of the board's contract: from [Contract], else from the
+// auction's last bid.
+std::optional<int> trumpOf(const RecordBoard &board)
+{
+    if (const auto trump = trumpOfContract(board.value(QStringLiteral("Contract"))))
+        return trump;
+    const auto contract = auctionContract(board);
+    return contract ? std::optional<int>(contract->strain) : std::nullopt;
 }
 
 // The cards of the board's play section as LIN pairs, in the order played.
@@ -936,13 +944,7 @@ std::optional<Contract> contract(const RecordBoard &board)
         if (const auto contract = Deck::parseContract(written + u' ' + Deck::seatLetter(declarer)))
             return contract;
     }
-    const auto calls = auctionCalls(board, nullptr);
-    if (!calls)
-        return std::nullopt;
-    const auto contract = contractOf(*calls, board.dealer());
-    if (!contract || contract->passedOut())
-        return std::nullopt;
-    return contract;
+    return auctionContract(board);
 }
 
 QList<int> cards(const RecordBoard &board, int trump, QString *stoppedAt)
