@@ -41,6 +41,24 @@ qsizetype unitBytes(QStringConverter::Encoding encoding)
     }
 }
 
+// Whether every whole four-byte unit of the bytes is a character: Qt's
+// decoder takes a unit above U+10FFFF for another character without a
+// word, and the file would be written back otherwise than it came. The
+// bytes of a unit cut at the end are kept for the next piece.
+bool utf32UnitsValid(QByteArray &carry, QByteArrayView piece, bool bigEndian)
+{
+    carry.append(piece);
+    const qsizetype whole = carry.size() / 4 * 4;
+    bool valid = true;
+    for (qsizetype i = 0; i < whole && valid; i += 4) {
+        const auto byte = [&](int k) { return quint32(uchar(carry.at(i + (bigEndian ? 3 - k : k)))); };
+        const quint32 unit = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+        valid = unit <= 0x10FFFF && !(unit >= 0xD800 && unit <= 0xDFFF);
+    }
+    carry.remove(0, whole);
+    return valid;
+}
+
 void appendLatin1AsUtf8(QByteArray &out, QByteArrayView bytes)
 {
     for (const char c : bytes) {
@@ -137,6 +155,10 @@ QByteArray ToUtf8::convert(QByteArrayView piece, bool last)
         appendLatin1AsUtf8(out, piece);
         return out;
     case Encoding::Kind::Other: {
+        if (unitBytes(m_encoding.other) == 4) {
+            const bool bigEndian = m_encoding.other == QStringConverter::Utf32BE;
+            m_failed = !utf32UnitsValid(m_carry, piece, bigEndian) || m_failed;
+        }
         QString text = std::exchange(m_high, QString()) + m_decoder.decode(piece);
         m_bytes += piece.size();
         // A pair of surrogates may come in two pieces.

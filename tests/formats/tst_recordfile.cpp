@@ -88,6 +88,8 @@ private slots:
     void refusedFiles();
     void fifoIsRefusedWithoutWaiting();
     void encodings_data();
+    void unitsBeyondUnicodeAreTold_data();
+    void unitsBeyondUnicodeAreTold();
     void encodings();
     void quotedTextIsShortAndPrintable_data();
     void quotedTextIsShortAndPrintable();
@@ -267,6 +269,33 @@ void TestRecordFile::encodings()
     QCOMPARE(PbnFile::serialize(read.record), bytes);
     QCOMPARE(Pbn::formatDealValue(RecordFile::firstDeal(path).parsed.deal),
              bytes.startsWith("% PBN") ? Ladder : Voids);
+}
+
+// A UTF-32 unit that is no character (beyond U+10FFFF, or a surrogate) is
+// told, and shown as the replacement character; the file is not written
+// back as if it had been read whole.
+void TestRecordFile::unitsBeyondUnicodeAreTold_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("problem");
+    const QString text = QStringLiteral("[Event \"x\"]\r\n[Deal \"%1\"]\r\n").arg(Voids);
+    QStringEncoder little(QStringConverter::Utf32LE, QStringConverter::Flag::WriteBom);
+    QStringEncoder big(QStringConverter::Utf32BE, QStringConverter::Flag::WriteBom);
+    QTest::newRow("little-endian, beyond U+10FFFF")
+        << QByteArray(little(text)) + QByteArray("\x6e\x00\x04\x04", 4) << "The file is not all UTF-32LE";
+    QTest::newRow("big-endian, a surrogate")
+        << QByteArray(big(text)) + QByteArray("\x00\x00\xd8\x00", 4) << "The file is not all UTF-32BE";
+}
+
+void TestRecordFile::unitsBeyondUnicodeAreTold()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, problem);
+    const PbnFile::ReadResult read = PbnFile::parse(bytes);
+    QVERIFY(read.ok());
+    QVERIFY(!read.problems.isEmpty());
+    QVERIFY2(read.problems.first().text.startsWith(problem), qPrintable(read.problems.first().text));
+    QCOMPARE(read.record.boards.first().value(QStringLiteral("Event")), QStringLiteral("x"));
 }
 
 void TestRecordFile::quotedTextIsShortAndPrintable_data()
