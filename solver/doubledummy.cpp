@@ -339,4 +339,20 @@ std::optional<PlayValues> decodePlayValues(const QByteArray &bytes)
     return values;
 }
 
+QByteArray encodeDeclarerTricks(int tricks)
+{
+    return QByteArray::number(tricks);
+}
+
+std::optional<int> decodeDeclarerTricks(const QByteArray &bytes)
+{
+    // Digits only: toInt would also take blanks and a sign.
+    const bool digits = !bytes.isEmpty() && bytes.size() <= 2
+        && std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits)
+        return std::nullopt;
+    const int tricks = bytes.toInt();
+    return tricks <= Deck::HandSize ? std::optional<int>(tricks) : std::nullopt;
+}
+
 }

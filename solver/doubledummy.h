@@ -153,6 +153,15 @@ struct PlayValues {
     int cost(int card, bool declarerSide) const;
 };
 
+// Declarer's tricks in one strain on one deal, both sides playing
+// perfectly from the opening lead, or why there are none.
+struct DeclarerTricks {
+    QString error;
+    int tricks = 0;
+    bool ok() const { return error.isEmpty(); }
+    bool operator==(const DeclarerTricks &other) const { return error == other.error && tricks == other.tricks; }
+};
+
 // The answers of the solver process, and back; nothing for bytes that are
 // not a whole answer.
 QByteArray encodeAnalysis(const Analysis &analysis);
@@ -161,5 +170,8 @@ QByteArray encodeLeads(const Leads &leads);
 std::optional<Leads> decodeLeads(const QByteArray &bytes);
 QByteArray encodePlayValues(const PlayValues &values);
 std::optional<PlayValues> decodePlayValues(const QByteArray &bytes);
+// Simulations ask for thousands of these: the number as digits.
+QByteArray encodeDeclarerTricks(int tricks);
+std::optional<int> decodeDeclarerTricks(const QByteArray &bytes);
 
 }

@@ -198,6 +198,39 @@ quint64 SolverConnection::play(const CardPlay &play, QObject *receiver, PlayAnsw
     return submit(std::move(pending));
 }
 
+quint64 SolverConnection::tricks(const QList<Deal> &deals, int declarer, int strain, QObject *receiver,
+                                 TricksAnswer answer)
+{
+    Pending pending;
+    pending.answersDue = int(deals.size());
+    pending.receiver = receiver;
+    pending.hasReceiver = receiver != nullptr;
+    pending.tricks = std::move(answer);
+    const bool complete = std::all_of(deals.begin(), deals.end(), [](const Deal &d) { return d.isComplete(); });
+    QString refused;
+    if (deals.isEmpty() || deals.size() > SolverProtocol::MaxTricksPerRequest)
+        refused = QStringLiteral("A request takes 1 to %1 deals.").arg(SolverProtocol::MaxTricksPerRequest);
+    else if (!Deck::isSeat(declarer) || !Deck::isStrain(strain))
+        refused = QStringLiteral("There is no such declarer or strain.");
+    else if (!complete)
+        refused = Pbn::incompleteDealError();
+    if (!refused.isEmpty()) {
+        // Every deal gets the refusal; with no deal there is nothing to answer.
+        const quint64 request = ++m_lastRequest;
+        m_pending.insert(request, pending);
+        failLater(request, refused);
+        return request;
+    }
+    SolverProtocol::Request request;
+    request.kind = SolverProtocol::Request::Tricks;
+    request.deals = deals;
+    request.declarer = declarer;
+    request.strain = strain;
+    request.id = m_lastRequest + 1;
+    pending.line = SolverProtocol::formatRequest(request);
+    return submit(std::move(pending));
+}
+
 quint64 SolverConnection::submit(Pending pending)
 {
     const quint64 request = ++m_lastRequest;
@@ -362,6 +395,17 @@ void SolverConnection::deliver(const QByteArray &line)
             values->error = unreadable();
         }
         pending.play(*values);
+    } else if (pending.tricks) {
+        DeclarerTricks tricks;
+        tricks.error = answer->error;
+        if (answer->error.isEmpty()) {
+            const std::optional<int> decoded = decodeDeclarerTricks(answer->payload);
+            if (decoded)
+                tricks.tricks = *decoded;
+            else
+                tricks.error = unreadable();
+        }
+        pending.tricks(answer->index, tricks);
     }
 }
 
@@ -408,6 +452,10 @@ void SolverConnection::fail(quint64 request, const QString &error)
             PlayValues values;
             values.error = error;
             pending.play(values);
+        } else if (pending.tricks) {
+            DeclarerTricks tricks;
+            tricks.error = error;
+            pending.tricks(index, tricks);
         }
     }
 }

@@ -46,12 +46,16 @@ public:
     using TableAnswer = std::function<void(int index, const Analysis &analysis)>;
     using LeadsAnswer = std::function<void(const Leads &leads)>;
     using PlayAnswer = std::function<void(const PlayValues &values)>;
+    using TricksAnswer = std::function<void(int index, const DeclarerTricks &tricks)>;
 
     // Up to SolverProtocol::MaxTablesPerRequest deals, answered deal by deal.
     quint64 tables(const QList<Deal> &deals, QObject *receiver, TableAnswer answer);
     quint64 leads(const Deal &deal, int declarer, int strain, QObject *receiver, LeadsAnswer answer);
     // The value of each card the player to move may play.
     quint64 play(const CardPlay &play, QObject *receiver, PlayAnswer answer);
+    // The tricks declarer takes in the strain on each of up to
+    // SolverProtocol::MaxTricksPerRequest deals, answered deal by deal.
+    quint64 tricks(const QList<Deal> &deals, int declarer, int strain, QObject *receiver, TricksAnswer answer);
     // The request's answers never come; the solver skips it if it has not
     // started on it.
     void cancel(quint64 request);
@@ -73,6 +77,7 @@ private:
         TableAnswer table;
         LeadsAnswer leads;
         PlayAnswer play;
+        TricksAnswer tricks;
     };
 
     quint64 submit(Pending pending);

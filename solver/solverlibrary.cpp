@@ -215,6 +215,21 @@ ddTableDeal tableDealOf(const Deal &deal)
     return solverDeal;
 }
 
+// The deal as the library takes a position: at the opening lead, by
+// declarer's left-hand opponent, against declarer in the strain.
+struct deal openingLeadPosition(const Deal &deal, int declarer, int strain)
+{
+    struct deal position{};
+    position.trump = SolverOrder::strain(strain);
+    position.first = SolverOrder::hand(Deck::leftHandOpponent(declarer));
+    const SolverHoldings holdings = toSolverHoldings(deal);
+    for (int hand = 0; hand < 4; ++hand) {
+        for (int suit = 0; suit < Deck::SuitCount; ++suit)
+            position.remainCards[hand][suit] = holdings[hand][suit];
+    }
+    return position;
+}
+
 // The table from the solver's results, with par for every dealer and
 // vulnerability.
 Analysis analysisOf(const ddTableResults &results)
@@ -298,6 +313,45 @@ QList<Analysis> solveTablesWithLibrary(const QList<Deal> &deals)
     return analyses;
 }
 
+QList<DeclarerTricks> solveDeclarerTricksWithLibrary(const QList<Deal> &deals, int declarer, int strain)
+{
+    setThreadsOnce(0);
+    QList<DeclarerTricks> results(deals.size());
+    QList<int> complete;
+    for (int i = 0; i < deals.size(); ++i) {
+        if (deals[i].isComplete())
+            complete << i;
+        else
+            results[i].error = Pbn::incompleteDealError();
+    }
+    // Too large for the stack.
+    auto batch = std::make_unique<boards>();
+    auto solved = std::make_unique<solvedBoards>();
+    for (qsizetype from = 0; from < complete.size(); from += MAXNOOFBOARDS) {
+        const qsizetype count = std::min<qsizetype>(MAXNOOFBOARDS, complete.size() - from);
+        batch->noOfBoards = int(count);
+        for (qsizetype i = 0; i < count; ++i) {
+            batch->deals[i] = openingLeadPosition(deals[complete[from + i]], declarer, strain);
+            // The most the defence can take, on lead, which is all a
+            // question about one contract needs.
+            batch->target[i] = -1;
+            batch->solutions[i] = 1;
+            batch->mode[i] = 1;
+        }
+        // The binary form of the library's batch call: whatever the chunk
+        // size, the library shares the boards out over its threads itself.
+        const int code = SolveAllChunksBin(batch.get(), solved.get(), 1);
+        for (qsizetype i = 0; i < count; ++i) {
+            DeclarerTricks &result = results[complete[from + i]];
+            if (code == RETURN_NO_FAULT)
+                result.tricks = Deck::HandSize - solved->solvedBoard[i].score[0];
+            else
+                result.error = solverErrorText(code);
+        }
+    }
+    return results;
+}
+
 Leads solveLeadsWithLibrary(const Deal &deal, int declarer, int strain)
 {
     Leads leads;
@@ -308,17 +362,9 @@ Leads solveLeadsWithLibrary(const Deal &deal, int declarer, int strain)
         return leads;
     }
     setThreadsOnce(0);
-    struct deal solverDeal{};
-    solverDeal.trump = SolverOrder::strain(strain);
-    solverDeal.first = SolverOrder::hand(leads.leader());
-    const SolverHoldings holdings = toSolverHoldings(deal);
-    for (int hand = 0; hand < 4; ++hand) {
-        for (int suit = 0; suit < Deck::SuitCount; ++suit)
-            solverDeal.remainCards[hand][suit] = holdings[hand][suit];
-    }
     futureTricks future{};
     // Every card the leader may play, with the tricks it gives the defence.
-    const int code = SolveBoard(solverDeal, -1, 3, 1, &future, 0);
+    const int code = SolveBoard(openingLeadPosition(deal, declarer, strain), -1, 3, 1, &future, 0);
     if (code != RETURN_NO_FAULT) {
         leads.error = solverErrorText(code);
         return leads;
@@ -431,6 +477,14 @@ int runSolverProcess(const SolverWork &work, int threads)
                 SolverProtocol::Answer answer = failedAnswer(request->id, i, analyses[i].error);
                 if (analyses[i].ok())
                     answer.payload = encodeAnalysis(analyses[i]);
+                answers += SolverProtocol::formatAnswer(answer);
+            }
+        } else if (request->kind == SolverProtocol::Request::Tricks) {
+            const QList<DeclarerTricks> tricks = work.tricks(request->deals, request->declarer, request->strain);
+            for (int i = 0; i < tricks.size(); ++i) {
+                SolverProtocol::Answer answer = failedAnswer(request->id, i, tricks[i].error);
+                if (tricks[i].ok())
+                    answer.payload = encodeDeclarerTricks(tricks[i].tricks);
                 answers += SolverProtocol::formatAnswer(answer);
             }
         } else if (request->kind == SolverProtocol::Request::Leads) {

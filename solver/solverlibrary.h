@@ -18,6 +18,11 @@ Par parFromTable(const Table &table, Vulnerability vulnerability, int dealer, QS
 // which spreads the work over every processor.
 QList<Analysis> solveTablesWithLibrary(const QList<Deal> &deals);
 
+// The tricks declarer takes in a strain on each deal, through the library's
+// batch call for one declarer and strain, which spreads the deals over
+// every processor and is much faster than whole tables.
+QList<DeclarerTricks> solveDeclarerTricksWithLibrary(const QList<Deal> &deals, int declarer, int strain);
+
 // The opening leads against a contract: every card of declarer's left-hand
 // opponent with the tricks the defence takes after it.
 Leads solveLeadsWithLibrary(const Deal &deal, int declarer, int strain);
@@ -31,6 +36,8 @@ PlayValues solvePlayWithLibrary(const CardPlay &play, int thread = 0);
 struct SolverWork {
     std::function<QList<Analysis>(const QList<Deal> &)> tables = solveTablesWithLibrary;
     std::function<Leads(const Deal &, int declarer, int strain)> leads = solveLeadsWithLibrary;
+    std::function<QList<DeclarerTricks>(const QList<Deal> &, int declarer, int strain)> tricks =
+        solveDeclarerTricksWithLibrary;
     std::function<PlayValues(const CardPlay &)> play = [](const CardPlay &play) { return solvePlayWithLibrary(play); };
 };
 

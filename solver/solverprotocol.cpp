@@ -67,6 +67,14 @@ QByteArray formatRequest(const Request &request)
         line = "tables " + id + ' ' + deals.join('|');
         break;
     }
+    case Request::Tricks: {
+        QList<QByteArray> deals;
+        for (const Deal &deal : request.deals)
+            deals << Pbn::formatDealValue(deal).toLatin1();
+        line = "tricks " + id + ' ' + Deck::seatLetter(request.declarer).toLatin1() + ' ' + strainWord(request.strain)
+            + ' ' + deals.join('|');
+        break;
+    }
     case Request::Leads:
         line = "leads " + id + ' ' + Deck::seatLetter(request.declarer).toLatin1() + ' '
             + strainWord(request.strain) + ' ' + Pbn::formatDealValue(request.deals.value(0)).toLatin1();
@@ -121,6 +129,25 @@ std::optional<Request> parseRequest(const QByteArray &line, QString *error)
         const QList<QByteArray> deals = rest.split('|');
         if (rest.isEmpty() || deals.size() > MaxTablesPerRequest)
             return refuse(error, QStringLiteral("A tables request takes 1 to %1 deals.").arg(MaxTablesPerRequest));
+        for (const QByteArray &deal : deals) {
+            if (!readDeal(deal))
+                return std::nullopt;
+        }
+        return request;
+    }
+    if (verb == "tricks") {
+        request.kind = Request::Tricks;
+        const QList<QByteArray> words = rest.split(' ');
+        if (words.size() < 3)
+            return refuse(error, QStringLiteral("A tricks request names declarer, strain and deals."));
+        request.declarer = Deck::seatOfLetter(QString::fromLatin1(words[0]));
+        request.strain = strainOfWord(words[1]);
+        if (request.declarer == 0 || request.strain < 0)
+            return refuse(error, QStringLiteral("\"%1 %2\" is not a declarer and a strain.")
+                                     .arg(QString::fromLatin1(words[0]), QString::fromLatin1(words[1])));
+        const QList<QByteArray> deals = words.mid(2).join(' ').split('|');
+        if (deals.size() > MaxTricksPerRequest)
+            return refuse(error, QStringLiteral("A tricks request takes 1 to %1 deals.").arg(MaxTricksPerRequest));
         for (const QByteArray &deal : deals) {
             if (!readDeal(deal))
                 return std::nullopt;

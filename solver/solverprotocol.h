@@ -20,6 +20,10 @@
 //                                     played so far ("HK,H2,H3", "-" for
 //                                     none), against a contract in STRAIN by
 //                                     DECLARER (encodePlayValues)
+//     tricks ID DECLARER STRAIN DEAL|DEAL|...
+//                                     the tricks DECLARER takes in STRAIN on
+//                                     each of up to MaxTricksPerRequest deals
+//                                     (encodeDeclarerTricks)
 //     cancel ID                       forget the request if it is still waiting
 // The solver answers each deal of a request, in the order of the deals,
 // numbered from 0:
@@ -38,26 +42,29 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <optional>
 
 namespace SolverProtocol {
 
 inline constexpr int Version = 1;
-// As many deals as the solver library takes in one batch.
+// As many deals as the solver library takes in one batch: of whole tables,
+// and of one declarer in one strain.
 inline constexpr int MaxTablesPerRequest = 40;
+inline constexpr int MaxTricksPerRequest = 200;
 // Longer than any request; a longer line is not one.
-inline constexpr int LongestLine = MaxTablesPerRequest * 80 + 64;
+inline constexpr int LongestLine = std::max(MaxTablesPerRequest, MaxTricksPerRequest) * 80 + 64;
 
 QByteArray greeting();
 // The version a greeting names; nothing when the line is not a greeting.
 std::optional<int> versionOfGreeting(const QByteArray &line);
 
 struct Request {
-    enum Kind { Tables, Leads, Play, Cancel };
+    enum Kind { Tables, Leads, Play, Tricks, Cancel };
     Kind kind = Tables;
     quint64 id = 0;
-    QList<Deal> deals;           // Tables: one or more; Leads: one
-    int declarer = Deck::South;       // Leads: one of our seats
+    QList<Deal> deals;           // Tables, Tricks: one or more; Leads: one
+    int declarer = Deck::South;       // Leads, Tricks: one of our seats
     int strain = Deck::NoTrump;
     CardPlay play;               // Play: the deal, the contract and the cards played
 };

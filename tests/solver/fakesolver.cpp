@@ -78,18 +78,29 @@ int main(int argc, char *argv[])
     if (mode != "wait" || argc < 3)
         return 2;
     const char *pidFile = argv[2];
-    work.tables = [pidFile](const QList<Deal> &deals) {
+    auto waitToSolve = [pidFile](const Deal &deal) {
+        if (!addSolve(pidFile, deal))
+            _exit(2);
+        if (!waitForGo()) {
+            std::fputs("never let go\n", stderr);
+            _exit(3);
+        }
+    };
+    work.tables = [waitToSolve](const QList<Deal> &deals) {
         QList<DoubleDummy::Analysis> analyses;
         for (const Deal &deal : deals) {
-            if (!addSolve(pidFile, deal))
-                _exit(2);
-            if (!waitForGo()) {
-                std::fputs("never let go\n", stderr);
-                _exit(3);
-            }
+            waitToSolve(deal);
             analyses << DoubleDummy::solveWithLibrary(deal);
         }
         return analyses;
+    };
+    work.tricks = [waitToSolve](const QList<Deal> &deals, int declarer, int strain) {
+        QList<DoubleDummy::DeclarerTricks> tricks;
+        for (const Deal &deal : deals) {
+            waitToSolve(deal);
+            tricks << DoubleDummy::solveDeclarerTricksWithLibrary({deal}, declarer, strain).constFirst();
+        }
+        return tricks;
     };
     return DoubleDummy::runSolverProcess(work);
 }

@@ -1,6 +1,7 @@
 #include "doubledummy.h"
 #include "solverlibrary.h"
 #include "publishedboards.h"
+#include "randomdeal.h"
 #include "sampledeals.h"
 #include "testmain.h"
 
@@ -73,6 +74,8 @@ private slots:
     void parTurnsOnTheDealer_data();
     void parTurnsOnTheDealer();
     void batchAgreesWithSingle();
+    void declarerTricksAgreeWithTables();
+    void declarerTricksPastOneBatch();
     void leads_data();
     void leads();
     void contractText_data();
@@ -489,6 +492,73 @@ void TestDoubleDummy::contractText()
     QCOMPARE(par.contractsText(), text + u'\n' + text);
 }
 
+// One declarer in one strain gives the figure of the whole table: on deals
+// the solver finds hard and easy for every declarer and strain, and on deals
+// as they come for a declarer and strain each.
+void TestDoubleDummy::declarerTricksAgreeWithTables()
+{
+    QList<Deal> fixed;
+    for (const QString &value : {Sample1, Sample3, Ladder, OneSuitEach, TwoRunners})
+        fixed << deal(value);
+    RandomDealer dealer(20261213);
+    QList<Deal> random;
+    for (int i = 0; i < 8; ++i)
+        random << dealer.deal();
+    const QList<DoubleDummy::Analysis> tables = DoubleDummy::solveTablesWithLibrary(fixed + random);
+    for (const DoubleDummy::Analysis &table : tables)
+        QVERIFY2(table.ok(), qPrintable(table.error));
+    int question = 0;
+    for (const int declarer : Deck::Clockwise) {
+        for (int strain = 0; strain < Deck::StrainCount; ++strain, ++question) {
+            const QList<Deal> deals = fixed + QList<Deal>{random[question % random.size()]};
+            const QList<DoubleDummy::DeclarerTricks> tricks =
+                DoubleDummy::solveDeclarerTricksWithLibrary(deals, declarer, strain);
+            QCOMPARE(tricks.size(), deals.size());
+            for (int i = 0; i < deals.size(); ++i) {
+                const DoubleDummy::Table &table =
+                    tables[i < fixed.size() ? i : fixed.size() + question % random.size()].table;
+                QVERIFY2(tricks[i].ok(), qPrintable(tricks[i].error));
+                QVERIFY2(tricks[i].tricks == table.at(strain, declarer),
+                         qPrintable(QStringLiteral("deal %1, %2 in %3: %4, the table %5")
+                                        .arg(i)
+                                        .arg(Deck::seatName(declarer), Deck::strainName(strain))
+                                        .arg(tricks[i].tricks)
+                                        .arg(table.at(strain, declarer))));
+            }
+        }
+    }
+}
+
+// More deals than the library takes at once, one of them incomplete: each
+// answer stays with its deal.
+void TestDoubleDummy::declarerTricksPastOneBatch()
+{
+    // Deals the solver takes in no time fill the batch, with others at both
+    // of its ends and past it.
+    const QList<Deal> some = {deal(OneSuitEach), deal(OneSuitEachTurned), deal(Ladder), deal(Sample1), deal(Sample3)};
+    const QList<DoubleDummy::Analysis> tables = DoubleDummy::solveTablesWithLibrary(some);
+    Deal incomplete = some.first();
+    incomplete.seatOfCard[7] = 0;
+    const int incompleteAt = 201;
+    QList<int> source;
+    QList<Deal> deals;
+    for (int i = 0; i < 203; ++i) {
+        source << (i == 0 || i == 199 ? 3 : i == 202 ? 4 : i % 3);
+        deals << (i == incompleteAt ? incomplete : some[source.last()]);
+    }
+    const QList<DoubleDummy::DeclarerTricks> tricks =
+        DoubleDummy::solveDeclarerTricksWithLibrary(deals, Deck::West, Deck::NoTrump);
+    QCOMPARE(tricks.size(), deals.size());
+    for (int i = 0; i < deals.size(); ++i) {
+        if (i == incompleteAt) {
+            QCOMPARE(tricks[i].error, QStringLiteral("The deal is not complete: each hand needs 13 cards."));
+            continue;
+        }
+        QVERIFY2(tricks[i].ok(), qPrintable(tricks[i].error));
+        QCOMPARE(tricks[i].tricks, tables[source[i]].table.at(Deck::NoTrump, Deck::West));
+    }
+}
+
 void TestDoubleDummy::incompleteDealIsRefused()
 {
     Deal partial = deal(Sample1);
@@ -531,6 +601,12 @@ void TestDoubleDummy::answerRoundTrip()
     QVERIFY(!DoubleDummy::decodeAnalysis(bytes.left(bytes.size() - 1)));
     QVERIFY(!DoubleDummy::decodeAnalysis(bytes + "x"));
     QVERIFY(!DoubleDummy::decodeAnalysis(QByteArray("garbage from somewhere else")));
+
+    for (int tricks = 0; tricks <= Deck::HandSize; ++tricks)
+        QCOMPARE(DoubleDummy::decodeDeclarerTricks(DoubleDummy::encodeDeclarerTricks(tricks)), tricks);
+    for (const QByteArray &bad : {QByteArray(), QByteArray("14"), QByteArray("-1"), QByteArray(" 9"),
+                                  QByteArray("+9"), QByteArray("9x"), QByteArray("009")})
+        QVERIFY2(!DoubleDummy::decodeDeclarerTricks(bad), bad.constData());
 }
 
 TETRAHAND_TEST_MAIN(TestDoubleDummy)

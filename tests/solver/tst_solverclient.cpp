@@ -1,6 +1,8 @@
 #include "playreview.h"
+#include "randomdeal.h"
 #include "solverclient.h"
 #include "solverlibrary.h"
+#include "solverprotocol.h"
 #include "sampledeals.h"
 #include "solvertesting.h"
 #include "testmain.h"
@@ -11,6 +13,21 @@
 
 using SolverTesting::FakeSolver;
 using namespace SampleDeals;
+
+namespace {
+
+// Kills the solver once it starts on the deal, and returns the solver that
+// takes the deal up in its place; 0 if none does.
+qint64 replaceSolverDuring(const FakeSolver &solver, const Deal &deal)
+{
+    const qint64 first = solver.waitForSolve(deal);
+    if (!first || ::kill(pid_t(first), SIGKILL) != 0)
+        return 0;
+    const qint64 second = solver.waitForSolve(deal, 1);
+    return second != first ? second : 0;
+}
+
+}
 
 Q_DECLARE_METATYPE(DoubleDummy::Analysis)
 Q_DECLARE_METATYPE(DoubleDummy::Leads)
@@ -29,6 +46,10 @@ private slots:
     void cancelledBatchStopsBetweenCalls();
     void leads();
     void playValuesFromTheProcess();
+    void tricksFromTheProcess();
+    void tricksRefused_data();
+    void tricksRefused();
+    void tricksAskedAgainWhenTheSolverDies();
     void solverEndsWhenItsInputCloses_data();
     void solverEndsWhenItsInputCloses();
     void solverEndsWithTheProgram();
@@ -171,11 +192,8 @@ void TestSolverClient::restartsWhenTheSolverDies()
     DoubleDummy::SolverClient client;
     QSignalSpy answered(&client, &DoubleDummy::SolverClient::answered);
     client.solve(deal(Ladder));
-    const qint64 first = solver.waitForSolve(deal(Ladder));
-    QVERIFY(first);
-    QVERIFY(::kill(pid_t(first), SIGKILL) == 0);
-    const qint64 second = solver.waitForSolve(deal(Ladder), 1);
-    QVERIFY(second && second != first);
+    const qint64 second = replaceSolverDuring(solver, deal(Ladder));
+    QVERIFY(second);
     QVERIFY(FakeSolver::letGo(second));
     QVERIFY(answered.wait(20000));
     QVERIFY(answered.at(0).at(1).value<DoubleDummy::Analysis>().ok());
@@ -296,6 +314,100 @@ void TestSolverClient::playValuesFromTheProcess()
         position.truncate(i);
         QCOMPARE(review.report().before.at(i).cards, DoubleDummy::solvePlayWithLibrary(position).cards);
     }
+}
+
+// Declarer's tricks through the solver process, as many deals as a request
+// takes, are the library's, each answered under its own index.
+void TestSolverClient::tricksFromTheProcess()
+{
+    RandomDealer dealer(20261213);
+    const QList<Deal> quick = {deal(OneSuitEach), deal(Ladder)};
+    QList<Deal> deals;
+    for (int i = 0; i < SolverProtocol::MaxTricksPerRequest; ++i)
+        deals << (i % 50 == 7 ? dealer.deal() : quick[i % quick.size()]);
+    deals.first() = deal(Sample1);
+    deals.last() = deal(Sample3);
+    const QList<DoubleDummy::DeclarerTricks> expected =
+        DoubleDummy::solveDeclarerTricksWithLibrary(deals, Deck::North, 1);
+    QObject receiver;
+    QList<int> indexes;
+    QList<DoubleDummy::DeclarerTricks> answers(deals.size());
+    DoubleDummy::SolverConnection::shared().tricks(deals, Deck::North, 1, &receiver,
+                                                   [&](int index, const DoubleDummy::DeclarerTricks &tricks) {
+                                                       indexes << index;
+                                                       answers[index] = tricks;
+                                                   });
+    QVERIFY(indexes.isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return indexes.size() == deals.size(); }, 60000));
+    for (int i = 0; i < deals.size(); ++i) {
+        QCOMPARE(indexes[i], i);
+        QVERIFY2(answers[i].ok(), qPrintable(answers[i].error));
+        QCOMPARE(answers[i].tricks, expected[i].tricks);
+    }
+}
+
+void TestSolverClient::tricksRefused_data()
+{
+    QTest::addColumn<QList<Deal>>("deals");
+    QTest::addColumn<int>("declarer");
+    QTest::addColumn<QString>("error");
+    Deal partial = deal(Sample1);
+    partial.seatOfCard[7] = 0;
+    QTest::newRow("a deal with cards missing")
+        << QList<Deal>{deal(Sample3), partial} << int(Deck::South)
+        << "The deal is not complete: each hand needs 13 cards.";
+    QTest::newRow("more deals than a request takes")
+        << QList<Deal>(SolverProtocol::MaxTricksPerRequest + 1, deal(Ladder)) << int(Deck::South)
+        << "A request takes 1 to 200 deals.";
+    QTest::newRow("no such declarer") << QList<Deal>{deal(Ladder)} << 0 << "There is no such declarer or strain.";
+}
+
+// Refused without the solver, every deal is answered with why, and only
+// after the call has returned.
+void TestSolverClient::tricksRefused()
+{
+    QFETCH(QList<Deal>, deals);
+    QFETCH(int, declarer);
+    QFETCH(QString, error);
+    QObject receiver;
+    QList<int> indexes;
+    QStringList errors;
+    DoubleDummy::SolverConnection::shared().tricks(deals, declarer, Deck::NoTrump, &receiver,
+                                                   [&](int index, const DoubleDummy::DeclarerTricks &tricks) {
+                                                       indexes << index;
+                                                       errors << tricks.error;
+                                                   });
+    QVERIFY(indexes.isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return indexes.size() == deals.size(); }, 20000));
+    for (int i = 0; i < deals.size(); ++i) {
+        QCOMPARE(indexes[i], i);
+        QCOMPARE(errors[i], error);
+    }
+}
+
+// A simulation's request outlives a solver that dies under it: a new
+// solver is asked for it again, and each deal is answered once.
+void TestSolverClient::tricksAskedAgainWhenTheSolverDies()
+{
+    FakeSolver solver;
+    const QList<Deal> deals = {deal(Ladder), deal(Sample3)};
+    QObject receiver;
+    QList<int> indexes;
+    QList<int> tricks;
+    DoubleDummy::SolverConnection::shared().tricks(deals, Deck::South, 0, &receiver,
+                                                   [&](int index, const DoubleDummy::DeclarerTricks &answer) {
+                                                       indexes << index;
+                                                       tricks << (answer.ok() ? answer.tricks : -1);
+                                                   });
+    const qint64 second = replaceSolverDuring(solver, deal(Ladder));
+    QVERIFY(second);
+    QVERIFY(FakeSolver::letGo(second));
+    QCOMPARE(solver.waitForSolve(deal(Sample3)), second);
+    QVERIFY(FakeSolver::letGo(second));
+    QVERIFY(QTest::qWaitFor([&] { return indexes.size() == deals.size(); }, 20000));
+    QCOMPARE(indexes, (QList<int>{0, 1}));
+    const QList<DoubleDummy::DeclarerTricks> expected = DoubleDummy::solveDeclarerTricksWithLibrary(deals, Deck::South, 0);
+    QCOMPARE(tricks, (QList<int>{expected[0].tricks, expected[1].tricks}));
 }
 
 void TestSolverClient::solverEndsWhenItsInputCloses_data()

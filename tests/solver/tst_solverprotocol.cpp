@@ -65,6 +65,25 @@ private slots:
         QCOMPARE(SolverProtocol::formatRequest(play).left(16), QByteArray("play 15 W S - N:"));
         QVERIFY(SolverProtocol::parseRequest(SolverProtocol::formatRequest(play))->play.played().isEmpty());
 
+        // As many deals as a request takes, each as long as a deal can be
+        // written, fit in a line the solver reads.
+        Request tricks;
+        tricks.kind = Request::Tricks;
+        tricks.id = 16;
+        tricks.declarer = Deck::West;
+        tricks.strain = Deck::NoTrump;
+        for (int i = 0; i < SolverProtocol::MaxTricksPerRequest; ++i)
+            tricks.deals << deal(i % 2 ? Sample2 : OneSuitEach);
+        const QByteArray tricksLine = SolverProtocol::formatRequest(tricks);
+        QCOMPARE(tricksLine.left(19), QByteArray("tricks 16 W NT N:AK"));
+        QVERIFY(tricksLine.size() <= SolverProtocol::LongestLine);
+        const auto readTricks = SolverProtocol::parseRequest(tricksLine);
+        QVERIFY(readTricks);
+        QCOMPARE(readTricks->kind, Request::Tricks);
+        QCOMPARE(readTricks->declarer, int(Deck::West));
+        QCOMPARE(readTricks->strain, int(Deck::NoTrump));
+        QCOMPARE(readTricks->deals, tricks.deals);
+
         Request cancel;
         cancel.kind = Request::Cancel;
         cancel.id = 14;
@@ -80,6 +99,9 @@ private slots:
         QByteArray tooMany = "tables 1 " + one;
         for (int i = 0; i < SolverProtocol::MaxTablesPerRequest; ++i)
             tooMany += '|' + one;
+        QByteArray tooManyTricks = "tricks 1 S NT " + one;
+        for (int i = 0; i < SolverProtocol::MaxTricksPerRequest; ++i)
+            tooManyTricks += '|' + one;
         QTest::newRow("no number") << QByteArray("tables " + one) << "A request needs a number above 0.";
         QTest::newRow("number 0") << QByteArray("tables 0 " + one) << "A request needs a number above 0.";
         QTest::newRow("unknown") << QByteArray("solve 3 " + one) << "\"solve\" is not a request.";
@@ -87,6 +109,15 @@ private slots:
         QTest::newRow("41 deals") << tooMany << "A tables request takes 1 to 40 deals.";
         QTest::newRow("bad strain") << QByteArray("leads 3 N X " + one) << "\"N X\" is not a declarer and a strain.";
         QTest::newRow("bad seat") << QByteArray("leads 3 Q S " + one) << "\"Q S\" is not a declarer and a strain.";
+        QTest::newRow("tricks, no deals") << QByteArray("tricks 3 S NT")
+                                          << "A tricks request names declarer, strain and deals.";
+        QTest::newRow("tricks, 201 deals") << tooManyTricks << "A tricks request takes 1 to 200 deals.";
+        QTest::newRow("tricks, bad seat") << QByteArray("tricks 3 X NT " + one)
+                                          << "\"X NT\" is not a declarer and a strain.";
+        QTest::newRow("tricks, bad strain") << QByteArray("tricks 3 N 5 " + one)
+                                            << "\"N 5\" is not a declarer and a strain.";
+        QTest::newRow("tricks, an empty place among the deals")
+            << QByteArray("tricks 3 N S " + one + "||" + one) << "There is no deal to read: the text is empty.";
         QTest::newRow("cancel with more") << QByteArray("cancel 3 4") << "A cancel names only its request.";
         QTest::newRow("play, no cards, no deal") << QByteArray("play 3 S NT")
                                         << "A play request names declarer, strain, the cards played and deal.";

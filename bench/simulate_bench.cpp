@@ -1,0 +1,128 @@
+// A simulation's solving, the solver process against the solver library
+// called directly, side by side in one run on the same seeded random deals:
+// the tricks of one declarer in one strain on every deal, through
+// SolverConnection::tricks (requests of MaxTricksPerRequest deals, two in
+// flight) and through the library's batch call in this process; with
+// --tables also the whole table of every deal, which is what a simulation
+// would cost without the one-strain call.
+//
+//   tetrahand_simulate_bench [--deals N] [--tables]   (1000 deals unless told)
+//
+// Exits 1 if a solve fails or the two ways disagree on a deal.
+
+#include "randomdeal.h"
+#include "solverclient.h"
+#include "solverlibrary.h"
+#include "solverprotocol.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int Declarer = Deck::South;
+constexpr int Strain = 0;   // spades
+
+int fail(const QString &why)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(why));
+    return 1;
+}
+
+// Every deal's tricks through the one solver process, as a simulation asks
+// for them: the next request goes out as soon as one is answered, so that
+// the solver always has the next batch waiting.
+QList<DoubleDummy::DeclarerTricks> solveThroughProcess(const QList<Deal> &deals)
+{
+    QList<DoubleDummy::DeclarerTricks> results(deals.size());
+    QEventLoop loop;
+    qsizetype next = 0;
+    qsizetype done = 0;
+    std::function<void()> sendNext = [&] {
+        if (next >= deals.size())
+            return;
+        const qsizetype first = next;
+        const qsizetype count = std::min<qsizetype>(SolverProtocol::MaxTricksPerRequest, deals.size() - first);
+        next += count;
+        DoubleDummy::SolverConnection::shared().tricks(
+            deals.mid(first, count), Declarer, Strain, &loop,
+            [&, first, count](int index, const DoubleDummy::DeclarerTricks &tricks) {
+                results[first + index] = tricks;
+                if (index == count - 1)
+                    sendNext();
+                if (++done == deals.size())
+                    loop.quit();
+            });
+    };
+    sendNext();
+    sendNext();
+    loop.exec();
+    return results;
+}
+
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const int at = int(args.indexOf(QStringLiteral("--deals")));
+    const int count = at >= 0 && at + 1 < args.size() ? std::max(1, args.at(at + 1).toInt()) : 1000;
+    const bool tables = args.contains(QStringLiteral("--tables"));
+    DoubleDummy::setSolverProgram(QStringLiteral(TETRAHAND_BENCH_SOLVER));
+
+    // A fixed seed, so that runs on different days time the same deals.
+    RandomDealer dealer(20261213u);
+    QList<Deal> deals;
+    for (int i = 0; i < count; ++i)
+        deals << dealer.deal();
+
+    // Both ways set up the library (threads, tables) before the timing.
+    RandomDealer warmUp(1u);
+    const QList<Deal> warmUpDeals = {warmUp.deal(), warmUp.deal()};
+    if (!solveThroughProcess(warmUpDeals).first().ok())
+        return fail(QStringLiteral("The solver process does not answer."));
+    DoubleDummy::solveDeclarerTricksWithLibrary(warmUpDeals, Declarer, Strain);
+
+    QElapsedTimer clock;
+    clock.start();
+    const QList<DoubleDummy::DeclarerTricks> viaProcess = solveThroughProcess(deals);
+    const double processS = clock.nsecsElapsed() / 1e9;
+
+    clock.restart();
+    const QList<DoubleDummy::DeclarerTricks> direct =
+        DoubleDummy::solveDeclarerTricksWithLibrary(deals, Declarer, Strain);
+    const double libraryS = clock.nsecsElapsed() / 1e9;
+
+    for (int i = 0; i < count; ++i) {
+        if (!viaProcess[i].ok() || !direct[i].ok())
+            return fail(viaProcess[i].ok() ? direct[i].error : viaProcess[i].error);
+        if (viaProcess[i].tricks != direct[i].tricks)
+            return fail(QStringLiteral("The solver process and the library disagree on deal %1.").arg(i + 1));
+    }
+    std::printf("declarer's tricks, South in spades, %d seeded random deals:\n", count);
+    std::printf("  solver process, requests of %d:   %6.1f s, %7.1f deals/s\n", SolverProtocol::MaxTricksPerRequest,
+                processS, count / processS);
+    std::printf("  library batch call:               %6.1f s, %7.1f deals/s\n", libraryS, count / libraryS);
+    std::printf("  process / library throughput: %.2f x (target at least 0.9 x)\n", libraryS / processS);
+    std::printf("  1000 deals through the process: %.1f s (target under 60 s)\n", processS * 1000 / count);
+
+    if (tables) {
+        clock.restart();
+        const QList<DoubleDummy::Analysis> analyses = DoubleDummy::solveTablesWithLibrary(deals);
+        const double tablesS = clock.nsecsElapsed() / 1e9;
+        for (int i = 0; i < count; ++i) {
+            if (!analyses[i].ok())
+                return fail(analyses[i].error);
+            if (analyses[i].table.at(Strain, Declarer) != direct[i].tricks)
+                return fail(QStringLiteral("The table and the one strain disagree on deal %1.").arg(i + 1));
+        }
+        std::printf("  whole tables, library batch call: %6.1f s, %7.1f deals/s (one strain %.1f x faster)\n",
+                    tablesS, count / tablesS, tablesS / libraryS);
+    }
+    return 0;
+}
