@@ -9,6 +9,7 @@
 #pragma once
 
 #include "contract.h"
+#include "dealscript.h"
 #include "handrecord.h"
 
 #include <QCommandLineOption>
@@ -16,6 +17,7 @@
 #include <QStringList>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCommandLineParser;
@@ -118,6 +120,11 @@ struct ScriptDealRequest {
     QList<std::pair<QString, QString>> tags;   // set on every board
 };
 int scriptDeal(const ScriptDealRequest &request);
+// The script of the file, compiled; nothing, with its problem told, when it
+// cannot be read or compiled.
+std::shared_ptr<const DealScript::Script> compiledScript(const QString &path);
+int simulateCommand(const QStringList &arguments);
+int mergeResultsCommand(const QStringList &arguments);
 // Works out the table and par of the record's boards with four hands that
 // have none (every such board when again), keeping them in the boards'
 // tags; progress and failures are told on standard error. False when some

@@ -39,6 +39,21 @@ DealScript::TricksFunction solverTricks()
     };
 }
 
+
+QCommandLineOption scriptOption()
+{
+    return QCommandLineOption(QStringLiteral("script"),
+                              QStringLiteral("The conditions, as a script in the dealer language."),
+                              QStringLiteral("FILE"));
+}
+
+// What the action section prints when neither the command line nor the
+// script says how many deals: some deals to look at, or a large sample for
+// statistics.
+constexpr qint64 DefaultPrinted = 40;
+
+}
+
 // The compiled script, or nothing with its problem told.
 std::shared_ptr<const DealScript::Script> compiledScript(const QString &path)
 {
@@ -53,20 +68,6 @@ std::shared_ptr<const DealScript::Script> compiledScript(const QString &path)
         return nullptr;
     }
     return compiled.script;
-}
-
-QCommandLineOption scriptOption()
-{
-    return QCommandLineOption(QStringLiteral("script"),
-                              QStringLiteral("The conditions, as a script in the dealer language."),
-                              QStringLiteral("FILE"));
-}
-
-// What the action section prints when neither the command line nor the
-// script says how many deals: some deals to look at, or a large sample for
-// statistics.
-constexpr qint64 DefaultPrinted = 40;
-
 }
 
 int scriptDeal(const ScriptDealRequest &request)

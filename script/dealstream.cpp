@@ -11,12 +11,17 @@ DealStream::DealStream(std::shared_ptr<const Script> script, quint64 seed, quint
 
 DealStream::~DealStream()
 {
+    stop();
+    m_thread.join();
+}
+
+void DealStream::stop()
+{
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_cancel = true;
     }
     m_changed.notify_all();
-    m_thread.join();
 }
 
 void DealStream::deal(std::shared_ptr<const Script> script, quint64 seed, quint64 wanted, quint64 limit, int threads)

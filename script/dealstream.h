@@ -34,6 +34,9 @@ public:
     DealStream(std::shared_ptr<const Script> script, quint64 seed, quint64 wanted, quint64 limit, int threads = 0);
     // Stops the dealing, whether or not its deals were read.
     ~DealStream();
+    // Stops the dealing now: a take() under way, and those after it, come
+    // back with what was dealt before.
+    void stop();
     DealStream(const DealStream &) = delete;
     DealStream &operator=(const DealStream &) = delete;
 

@@ -5,6 +5,7 @@
 #   cli, ui  the command line; the windows beside the main one
 #   help, update
 #   output   a board as pictures, pages and text
+#   simulation  deals to a script solved for one question
 #   solver   the double-dummy solver process and its client
 #   deal     the main window's rules
 #   script   the language of dealing scripts
@@ -23,12 +24,13 @@ declare -A allowed=(
     [script]="script core"
     [solver]="solver formats core"
     [output]="output formats core"
+    [simulation]="simulation script solver formats core"
     [help]="help toolkit"
     [update]="update toolkit"
-    [cli]="cli output solver script formats core"
-    [ui]="ui output solver deal script formats core toolkit"
-    [app]="app cli ui help update output solver deal script formats core toolkit"
-    [bench]="bench app cli ui help update output solver deal script formats core toolkit"
+    [cli]="cli output simulation solver script formats core"
+    [ui]="ui output simulation solver deal script formats core toolkit"
+    [app]="app cli ui help update output simulation solver deal script formats core toolkit"
+    [bench]="bench app cli ui help update output simulation solver deal script formats core toolkit"
 )
 
 declare -A home

@@ -1,0 +1,248 @@
+#include "commandsupport.h"
+
+#include "pbnfile.h"
+#include "simulationrun.h"
+
+#include <QCommandLineParser>
+#include <QCryptographicHash>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <unistd.h>
+
+namespace CommandLine {
+
+namespace {
+
+std::optional<Deck::Vulnerability> vulnerabilityOption(const QString &text)
+{
+    const QString word = text.trimmed().toLower();
+    if (word == QLatin1String("none"))
+        return Deck::Vulnerability::None;
+    if (word == QLatin1String("ns"))
+        return Deck::Vulnerability::NS;
+    if (word == QLatin1String("ew"))
+        return Deck::Vulnerability::EW;
+    if (word == QLatin1String("all"))
+        return Deck::Vulnerability::All;
+    return std::nullopt;
+}
+
+QByteArray jsonText(const Simulation::Results &results)
+{
+    return QJsonDocument(Simulation::toJson(results)).toJson(QJsonDocument::Indented);
+}
+
+// A kept deal with what it gave, as a board of the file: for contracts,
+// each contract's tricks in a note; for leads, each lead's.
+RecordBoard keptBoard(int number, const Deal &deal, const Simulation::JobKey &job,
+                      const QList<std::pair<int, int>> &figures)
+{
+    BoardConditions conditions = BoardConditions::ofBoard(number);
+    conditions.vulnerability = job.vulnerability;
+    RecordBoard board = RecordBoard::fresh(number, deal, conditions);
+    QStringList words;
+    for (const auto &[what, tricks] : figures) {
+        words << (job.question.kind == Simulation::Question::Kind::Lead
+                      ? QStringLiteral("%1 %2").arg(Deck::cardText(what)).arg(tricks)
+                      : QStringLiteral("%1 %2").arg(Simulation::contractWord(job.question.contracts.value(what))).arg(tricks));
+    }
+    board.setValue(job.question.kind == Simulation::Question::Kind::Lead ? QStringLiteral("SimulationDefenceTricks")
+                                                                         : QStringLiteral("SimulationDeclarerTricks"),
+                   words.join(QStringLiteral(", ")));
+    return board;
+}
+
+}
+
+// tetrahand simulate --script FILE (--contract 4SS[,3NS] | --lead 3NS) [-n N] [--seed N] [--vul V]
+//                    [--json] [--keep DEALS.pbn] [--shard K/N] [--symbols]
+int simulateCommand(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Deals hands that meet a script's condition and solves each double dummy for one question: how often "
+        "contracts make and what they score (two or more are compared in IMPs and matchpoints), or which opening "
+        "lead pays best against a contract."));
+    const QCommandLineOption script(QStringLiteral("script"),
+                                    QStringLiteral("The condition, in the language of the classic dealer program."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption contracts(QStringLiteral("contract"),
+                                       QStringLiteral("Contracts with their declarers, as 4SS or 4SS,3NS (3NS is 3NT "
+                                                      "by South); two or more are also compared."),
+                                       QStringLiteral("CONTRACTS"));
+    const QCommandLineOption lead(QStringLiteral("lead"),
+                                  QStringLiteral("The contract whose opening leads are compared, as 3NS."),
+                                  QStringLiteral("CONTRACT"));
+    const QCommandLineOption count(QStringList{QStringLiteral("n"), QStringLiteral("count")},
+                                   QStringLiteral("How many deals that meet the condition (default 1000)."),
+                                   QStringLiteral("N"), QStringLiteral("1000"));
+    const QCommandLineOption seed(QStringLiteral("seed"),
+                                  QStringLiteral("Deals the same hands again for the same number (default 1)."),
+                                  QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption vulnerability(QStringLiteral("vul"),
+                                           QStringLiteral("Who is vulnerable: none, ns, ew or all (default none)."),
+                                           QStringLiteral("V"), QStringLiteral("none"));
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Writes the report as one JSON object."));
+    const QCommandLineOption keep(QStringLiteral("keep"),
+                                  QStringLiteral("Writes the deals with what each gave to this PBN file."),
+                                  QStringLiteral("DEALS.pbn"));
+    const QCommandLineOption shard(QStringLiteral("shard"),
+                                   QStringLiteral("Does the K-th of N equal parts of the simulation; the N parts' JSON "
+                                                  "reports merged (merge-results) are the whole's."),
+                                   QStringLiteral("K/N"));
+    const QCommandLineOption symbols(QStringLiteral("symbols"), QStringLiteral("Writes suits as symbols, not letters."));
+    parser.addOptions({script, contracts, lead, count, seed, vulnerability, json, keep, shard, symbols});
+    if (const auto status = parse(parser, QStringLiteral("simulate"), arguments))
+        return *status;
+    auto wrong = [&parser](const QString &what) { return usageError(parser, QStringLiteral("simulate"), what); };
+    if (!parser.positionalArguments().isEmpty())
+        return wrong(QStringLiteral("simulate takes its script with --script."));
+    if (!parser.isSet(script))
+        return wrong(QStringLiteral("simulate needs a script (--script FILE)."));
+    if (parser.isSet(contracts) == parser.isSet(lead))
+        return wrong(QStringLiteral("simulate asks one question: --contract or --lead."));
+    Simulation::Question question;
+    if (parser.isSet(lead)) {
+        const auto against = Simulation::parseContracts(parser.value(lead));
+        if (!against || against->size() != 1)
+            return wrong(QStringLiteral("--lead takes one contract with its declarer, as 3NS or 4SS."));
+        question = {Simulation::Question::Kind::Lead, *against};
+    } else {
+        const auto asked = Simulation::parseContracts(parser.value(contracts));
+        if (!asked)
+            return wrong(QStringLiteral("--contract takes contracts with their declarers, as 4SS or 4SS,3NS."));
+        question = {Simulation::Question::Kind::Contracts, *asked};
+    }
+    const auto deals = wholeNumber(parser.value(count), 1, 100'000'000);
+    if (!deals)
+        return wrong(QStringLiteral("the number of deals must be a whole number from 1."));
+    bool seedOk = false;
+    const quint64 seedValue = parser.value(seed).toULongLong(&seedOk);
+    if (!seedOk)
+        return wrong(QStringLiteral("the seed must be a whole number from 0."));
+    const auto vul = vulnerabilityOption(parser.value(vulnerability));
+    if (!vul)
+        return wrong(QStringLiteral("--vul takes none, ns, ew or all."));
+    Simulation::Shard part;
+    if (parser.isSet(shard)) {
+        const auto parsed = Simulation::Shard::parse(parser.value(shard));
+        if (!parsed)
+            return wrong(QStringLiteral("--shard takes K/N, K from 1 to N."));
+        part = *parsed;
+    }
+
+    const QString scriptPath = parser.value(script);
+    const std::shared_ptr<const DealScript::Script> compiled = compiledScript(scriptPath);
+    if (!compiled)
+        return Failure;
+    QFile scriptFile(scriptPath);
+    scriptFile.open(QIODevice::ReadOnly);
+    Simulation::Job job;
+    job.script = compiled;
+    job.key = {QString::fromLatin1(QCryptographicHash::hash(scriptFile.readAll(), QCryptographicHash::Sha256).toHex()),
+               seedValue, quint64(*deals), *vul, question};
+    job.limit = quint64(compiled->generate.value_or(DealScript::DefaultGenerate));
+    job.shard = part;
+
+    HandRecord kept = HandRecord::fresh();
+    Simulation::Run run;
+    QString error;
+    QEventLoop loop;
+    QObject::connect(&run, &Simulation::Run::finished, &loop, [&](const QString &why) {
+        error = why;
+        loop.quit();
+    });
+    if (parser.isSet(keep)) {
+        QObject::connect(&run, &Simulation::Run::dealSolved, &loop,
+                         [&](const Deal &deal, const QList<std::pair<int, int>> &figures) {
+                             const int number = int(part.first(job.key.deals) + quint64(kept.boards.size()) + 1);
+                             kept.boards << keptBoard(number, deal, job.key, figures);
+                         });
+    }
+    // Progress for a person watching; nothing when the output is read by
+    // another program.
+    if (isatty(STDERR_FILENO)) {
+        QObject::connect(&run, &Simulation::Run::progressed, &loop, [](quint64 solved, quint64 wanted) {
+            std::fprintf(stderr, "\r%llu of %llu deals solved", static_cast<unsigned long long>(solved),
+                         static_cast<unsigned long long>(wanted));
+            std::fflush(stderr);
+        });
+    }
+    run.start(job);
+    loop.exec();
+    if (isatty(STDERR_FILENO))
+        std::fprintf(stderr, "\n");
+
+    int status = Success;
+    if (!error.isEmpty()) {
+        printError(error);
+        status = Failure;
+    }
+    if (parser.isSet(keep)) {
+        const QString saveError = PbnFile::saveFile(parser.value(keep), kept);
+        if (!saveError.isEmpty()) {
+            printError(saveError);
+            status = Failure;
+        }
+    }
+    const auto style = parser.isSet(symbols) ? SuitStyle::Colour : SuitStyle::Letters;
+    const QByteArray report =
+        parser.isSet(json) ? jsonText(run.results()) : Simulation::reportText(run.results(), style).toUtf8();
+    if (writeOutput({}, report) != Success)
+        return Failure;
+    return status;
+}
+
+// tetrahand merge-results A.json B.json ... [--symbols] [--text]
+int mergeResultsCommand(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Adds up the JSON reports of the parts of one simulation (simulate --shard K/N --json) into the report of "
+        "the whole, as one JSON object; with --text, as the report for a person."));
+    parser.addPositionalArgument(QStringLiteral("REPORTS"), QStringLiteral("The parts' reports."), QStringLiteral("A.json B.json ..."));
+    const QCommandLineOption text(QStringLiteral("text"), QStringLiteral("Writes the report for a person, not JSON."));
+    const QCommandLineOption symbols(QStringLiteral("symbols"), QStringLiteral("With --text: suits as symbols."));
+    parser.addOptions({text, symbols});
+    if (const auto status = parse(parser, QStringLiteral("merge-results"), arguments))
+        return *status;
+    const QStringList paths = parser.positionalArguments();
+    if (paths.isEmpty())
+        return usageError(parser, QStringLiteral("merge-results"), QStringLiteral("merge-results takes the reports to add up."));
+    std::optional<Simulation::Results> whole;
+    for (const QString &path : paths) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            printError(QStringLiteral("%1: %2").arg(shownPath(path), file.errorString()));
+            return Failure;
+        }
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+        QString why = parseError.error == QJsonParseError::NoError ? QString() : parseError.errorString();
+        std::optional<Simulation::Results> part;
+        if (why.isEmpty())
+            part = Simulation::fromJson(document.object(), &why);
+        if (why.isEmpty() && whole)
+            why = whole->merge(*part);
+        else if (why.isEmpty())
+            whole = part;
+        if (!why.isEmpty()) {
+            printError(QStringLiteral("%1: %2").arg(shownPath(path), why));
+            return Failure;
+        }
+    }
+    int status = Success;
+    if (!whole->whole()) {
+        printError(QStringLiteral("only some parts of the simulation are given; the report is of those."));
+        status = Failure;
+    }
+    const QByteArray report = parser.isSet(text)
+        ? Simulation::reportText(*whole, parser.isSet(symbols) ? SuitStyle::Colour : SuitStyle::Letters).toUtf8()
+        : jsonText(*whole);
+    if (writeOutput({}, report) != Success)
+        return Failure;
+    return status;
+}
+
+}

@@ -1,0 +1,86 @@
+// Simulations: many deals dealt to a condition script, each solved double
+// dummy for what one question needs, and the figures that answer it.
+//
+// A question is either contracts (one or more: how often each makes, its
+// tricks and average score; two or more are also compared board by board
+// in IMPs and matchpoints) or the opening leads against one contract. The
+// figures are whole-number sums (SimStats), so a simulation split into
+// shards, each the K-th of N equal parts of the same seeded job, adds up to
+// exactly the figures of the whole, and a report of the parts merged is the
+// report of the whole, byte for byte.
+#pragma once
+
+#include "dealscript.h"
+#include "simstats.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace Simulation {
+
+struct Question {
+    enum class Kind { Contracts, Lead };
+    Kind kind = Kind::Contracts;
+    QList<Contract> contracts;      // Lead: the one contract led against
+};
+
+// "4SS", "4S by S", "3NS" (notrump; the declarer's letter last), "5Dx W",
+// several joined by commas; nothing for anything else.
+std::optional<QList<Contract>> parseContracts(const QString &text);
+// "4SS", "3NTS", "5DXW": the contract as the report and the file write it.
+QString contractWord(const Contract &contract);
+
+// Which part of the job a run does: the K-th of N equal parts of its deals.
+struct Shard {
+    int index = 1;                  // 1 to count
+    int count = 1;
+    // "K/N" with 1 <= K <= N; nothing for anything else.
+    static std::optional<Shard> parse(const QString &text);
+    QString text() const;
+    // The deals of a job of `total` that this part solves: [first, end).
+    quint64 first(quint64 total) const;
+    quint64 end(quint64 total) const;
+    bool operator==(const Shard &other) const { return index == other.index && count == other.count; }
+};
+
+// What identifies a job, so that only parts of the same job are merged.
+struct JobKey {
+    QString scriptDigest;           // of the script's text
+    quint64 seed = 0;
+    quint64 deals = 0;              // the whole job's, all shards together
+    Deck::Vulnerability vulnerability = Deck::Vulnerability::None;
+    Question question;
+};
+
+struct Results {
+    JobKey job;
+    QList<Shard> shards;            // the parts added up here
+    quint64 deals = 0;              // deals solved
+    QList<SimStats::ContractTally> contracts;
+    QList<SimStats::Comparison> comparisons;     // each pair of contracts, in the order given
+    std::optional<SimStats::LeadTally> leads;
+
+    // Empty figures for the job's question.
+    static Results forJob(const JobKey &job, const Shard &shard);
+    // Declarer's tricks in each of the question's contracts on one deal.
+    void addContractDeal(const QList<int> &tricks);
+    // The defence's tricks after each opening lead on one deal.
+    void addLeadDeal(const QList<std::pair<int, int>> &cardAndDefenceTricks);
+    // Adds another part of the same job; why not, when it cannot.
+    QString merge(const Results &other);
+    // Whether every part of the job is here.
+    bool whole() const;
+};
+
+// The report as one JSON object: "deals", "contracts" (each with
+// "contract", "histogram" of 14 counts, "make", "ci95", "average_score"),
+// "comparisons", "lead", and what merging needs ("job", "shards").
+QJsonObject toJson(const Results &results);
+std::optional<Results> fromJson(const QJsonObject &object, QString *error);
+// The report for a person.
+QString reportText(const Results &results, SuitStyle style);
+
+}

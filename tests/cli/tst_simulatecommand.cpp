@@ -1,0 +1,148 @@
+// The simulate and merge-results commands, run as the real program with its
+// solver: what they refuse, the tricks of the deals they keep against the
+// solver library called directly, the figures against those deals, and
+// parts of a simulation that add up to the whole, byte for byte.
+#include "pbnfile.h"
+#include "programrun.h"
+#include "recordfile.h"
+#include "solverlibrary.h"
+#include "testfiles.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using TestSupport::writeFile;
+
+namespace {
+
+// A strong notrump opposite a five-card spade suit.
+const QByteArray Script = "opener = hcp(north) >= 15 && hcp(north) <= 17 && shape(north, any 4333 + any 4432)\n"
+                          "responder = hcp(south) >= 8 && spades(south) == 5\n"
+                          "condition opener && responder\n";
+
+TestSupport::ProgramResult run(const QStringList &arguments)
+{
+    return TestSupport::runProgram(arguments);
+}
+
+}
+
+class TestSimulateCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void refused_data();
+    void refused();
+    void keptDealsAgreeWithTheLibrary();
+    void partsAddUpToTheWhole();
+    void mergeRefusesOtherJobs();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_script;
+};
+
+void TestSimulateCommand::initTestCase()
+{
+    m_script = m_dir.filePath(QStringLiteral("notrump.dl"));
+    QVERIFY(writeFile(m_script, Script));
+}
+
+void TestSimulateCommand::refused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no question") << QStringList{} << "simulate asks one question: --contract or --lead.";
+    QTest::newRow("two questions") << QStringList{"--contract", "4SN", "--lead", "3NN"}
+                                   << "simulate asks one question: --contract or --lead.";
+    QTest::newRow("a contract without declarer") << QStringList{"--contract", "4S"}
+                                                 << "--contract takes contracts with their declarers";
+    QTest::newRow("two contracts to lead against") << QStringList{"--lead", "3NN,4SN"} << "--lead takes one contract";
+    QTest::newRow("no deals") << QStringList{"--contract", "4SN", "-n", "0"} << "the number of deals must be";
+    QTest::newRow("a shard past the last") << QStringList{"--contract", "4SN", "--shard", "5/4"} << "--shard takes K/N";
+    QTest::newRow("a vulnerability") << QStringList{"--contract", "4SN", "--vul", "both"} << "--vul takes none, ns, ew or all.";
+}
+
+void TestSimulateCommand::refused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const auto result = run(QStringList{"simulate", "--script", m_script} + arguments);
+    QCOMPARE(result.status, 2);
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+}
+
+// The deals kept, each with declarer's tricks in both contracts, agree with
+// the library; and the report's histograms are those deals counted.
+void TestSimulateCommand::keptDealsAgreeWithTheLibrary()
+{
+    const QString kept = m_dir.filePath(QStringLiteral("kept.pbn"));
+    const auto result = run({"simulate", "--script", m_script, "--contract", "4SN,3NN", "-n", "30", "--seed", "9",
+                             "--json", "--keep", kept});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    const QJsonObject report = QJsonDocument::fromJson(result.out).object();
+    QCOMPARE(report.value(QStringLiteral("deals")).toInt(), 30);
+    const RecordFile::ReadResult read = RecordFile::read(kept);
+    QVERIFY(read.ok());
+    QCOMPARE(read.record.boards.size(), 30);
+    std::array<std::array<int, 14>, 2> histograms{};
+    for (const RecordBoard &board : read.record.boards) {
+        const Deal deal = *board.deal();
+        const DoubleDummy::Table table = DoubleDummy::solveTablesWithLibrary({deal}).first().table;
+        const QString expected = QStringLiteral("4SN %1, 3NTN %2").arg(table.at(0, Deck::North)).arg(table.at(Deck::NoTrump, Deck::North));
+        QCOMPARE(board.value(QStringLiteral("SimulationDeclarerTricks")), expected);
+        ++histograms[0][table.at(0, Deck::North)];
+        ++histograms[1][table.at(Deck::NoTrump, Deck::North)];
+    }
+    const QJsonArray contracts = report.value(QStringLiteral("contracts")).toArray();
+    QCOMPARE(contracts.size(), 2);
+    for (int c = 0; c < 2; ++c) {
+        const QJsonArray histogram = contracts[c].toObject().value(QStringLiteral("histogram")).toArray();
+        for (int tricks = 0; tricks < 14; ++tricks)
+            QCOMPARE(histogram[tricks].toInt(), histograms[c][tricks]);
+    }
+    QCOMPARE(report.value(QStringLiteral("comparisons")).toArray().size(), 1);
+}
+
+void TestSimulateCommand::partsAddUpToTheWhole()
+{
+    const QStringList job{"simulate", "--script", m_script, "--contract", "4SN,3NN", "-n", "25", "--seed", "4", "--json"};
+    const auto whole = run(job);
+    QVERIFY2(whole.status == 0, qPrintable(whole.err));
+    QStringList parts;
+    for (const char *shard : {"2/3", "1/3", "3/3"}) {
+        const auto part = run(job + QStringList{"--shard", QString::fromLatin1(shard)});
+        QVERIFY2(part.status == 0, qPrintable(part.err));
+        parts << m_dir.filePath(QStringLiteral("part%1.json").arg(QString::fromLatin1(shard).left(1)));
+        QVERIFY(writeFile(parts.last(), part.out));
+    }
+    const auto merged = run(QStringList{"merge-results"} + parts);
+    QVERIFY2(merged.status == 0, qPrintable(merged.err));
+    QCOMPARE(merged.out, whole.out);
+    // Some parts only: the report of those, and a warning.
+    const auto some = run({"merge-results", parts[0], parts[1]});
+    QCOMPARE(some.status, 1);
+    QVERIFY(some.err.contains(QStringLiteral("only some parts")));
+}
+
+void TestSimulateCommand::mergeRefusesOtherJobs()
+{
+    const QStringList base{"simulate", "--script", m_script, "--contract", "4SN", "-n", "6", "--json", "--shard"};
+    const auto first = run(base + QStringList{"1/2", "--seed", "1"});
+    const auto other = run(base + QStringList{"2/2", "--seed", "2"});
+    const QString a = m_dir.filePath(QStringLiteral("a.json"));
+    const QString b = m_dir.filePath(QStringLiteral("b.json"));
+    QVERIFY(writeFile(a, first.out) && writeFile(b, other.out));
+    const auto merged = run({"merge-results", a, b});
+    QCOMPARE(merged.status, 1);
+    QVERIFY2(merged.err.contains(QStringLiteral("different simulations")), qPrintable(merged.err));
+    const auto twice = run({"merge-results", a, a});
+    QCOMPARE(twice.status, 1);
+    QVERIFY2(twice.err.contains(QStringLiteral("part 1/2 is given twice")), qPrintable(twice.err));
+}
+
+QTEST_GUILESS_MAIN(TestSimulateCommand)
+#include "tst_simulatecommand.moc"
