@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -53,9 +54,15 @@ QString usage()
         "Without a command, starts the program, with each file open as a hand record.\n"
         "\n"
         "Commands (tetrahand COMMAND --help tells more):\n");
+    // The summaries in one column, after the longest name.
+    int width = 0;
     for (const Command &command : commands()) {
         if (command.summary)
-            text += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(command.name), -8).arg(QString::fromLatin1(command.summary));
+            width = std::max(width, int(qstrlen(command.name)));
+    }
+    for (const Command &command : commands()) {
+        if (command.summary)
+            text += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(command.name), -width).arg(QString::fromLatin1(command.summary));
     }
     text += QStringLiteral(
         "\n"
