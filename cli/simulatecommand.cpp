@@ -14,20 +14,6 @@ namespace CommandLine {
 
 namespace {
 
-std::optional<Deck::Vulnerability> vulnerabilityOption(const QString &text)
-{
-    const QString word = text.trimmed().toLower();
-    if (word == QLatin1String("none"))
-        return Deck::Vulnerability::None;
-    if (word == QLatin1String("ns"))
-        return Deck::Vulnerability::NS;
-    if (word == QLatin1String("ew"))
-        return Deck::Vulnerability::EW;
-    if (word == QLatin1String("all"))
-        return Deck::Vulnerability::All;
-    return std::nullopt;
-}
-
 QByteArray jsonText(const Simulation::Results &results)
 {
     return QJsonDocument(Simulation::toJson(results)).toJson(QJsonDocument::Indented);
@@ -121,7 +107,7 @@ int simulateCommand(const QStringList &arguments)
     const quint64 seedValue = parser.value(seed).toULongLong(&seedOk);
     if (!seedOk)
         return wrong(QStringLiteral("the seed must be a whole number from 0."));
-    const auto vul = vulnerabilityOption(parser.value(vulnerability));
+    const auto vul = Simulation::vulnerabilityOfWord(parser.value(vulnerability));
     if (!vul)
         return wrong(QStringLiteral("--vul takes none, ns, ew or all."));
     Simulation::Shard part;

@@ -9,22 +9,6 @@ namespace Simulation {
 
 namespace {
 
-const char *const VulnerabilityWords[] = {"none", "ns", "ew", "all"};
-
-QString simVulnerabilityWord(Deck::Vulnerability vulnerability)
-{
-    return QString::fromLatin1(VulnerabilityWords[int(vulnerability)]);
-}
-
-std::optional<Deck::Vulnerability> simVulnerabilityOfWord(const QString &word)
-{
-    for (int v = 0; v < 4; ++v) {
-        if (word == QLatin1String(VulnerabilityWords[v]))
-            return Deck::Vulnerability(v);
-    }
-    return std::nullopt;
-}
-
 QJsonArray sumsJson(const SimStats::Sums &sums)
 {
     return QJsonArray{double(sums.count), double(sums.sum), double(sums.squares)};
@@ -58,6 +42,21 @@ QString percent(double share)
     return QStringLiteral("%1%").arg(share * 100, 0, 'f', 1);
 }
 
+}
+
+QString vulnerabilityWord(Deck::Vulnerability vulnerability)
+{
+    return Deck::vulnerabilityWord(vulnerability).toLower();
+}
+
+std::optional<Deck::Vulnerability> vulnerabilityOfWord(const QString &word)
+{
+    for (const auto vulnerability : {Deck::Vulnerability::None, Deck::Vulnerability::NS, Deck::Vulnerability::EW,
+                                     Deck::Vulnerability::All}) {
+        if (word.trimmed().compare(Simulation::vulnerabilityWord(vulnerability), Qt::CaseInsensitive) == 0)
+            return vulnerability;
+    }
+    return std::nullopt;
 }
 
 std::optional<QList<Contract>> parseContracts(const QString &text)
@@ -192,10 +191,7 @@ QString Results::merge(const Results &other)
 
 bool Results::whole() const
 {
-    if (shards.isEmpty())
-        return false;
-    const int count = shards.first().count;
-    return shards.size() == count || (count == 1 && shards.size() == 1);
+    return !shards.isEmpty() && shards.size() == shards.first().count;
 }
 
 QJsonObject toJson(const Results &results)
@@ -204,7 +200,7 @@ QJsonObject toJson(const Results &results)
         {QStringLiteral("script_sha256"), results.job.scriptDigest},
         {QStringLiteral("seed"), QString::number(results.job.seed)},
         {QStringLiteral("deals"), double(results.job.deals)},
-        {QStringLiteral("vulnerability"), simVulnerabilityWord(results.job.vulnerability)},
+        {QStringLiteral("vulnerability"), Simulation::vulnerabilityWord(results.job.vulnerability)},
         {QStringLiteral("question"), results.job.question.kind == Question::Kind::Lead ? QStringLiteral("lead")
                                                                                       : QStringLiteral("contracts")},
     };
@@ -275,7 +271,7 @@ std::optional<Results> fromJson(const QJsonObject &object, QString *error)
     bool seedOk = false;
     key.seed = job.value(QStringLiteral("seed")).toString().toULongLong(&seedOk);
     key.deals = quint64(job.value(QStringLiteral("deals")).toDouble());
-    const auto vulnerability = simVulnerabilityOfWord(job.value(QStringLiteral("vulnerability")).toString());
+    const auto vulnerability = Simulation::vulnerabilityOfWord(job.value(QStringLiteral("vulnerability")).toString());
     QStringList words;
     for (const QJsonValue &word : job.value(QStringLiteral("contracts")).toArray())
         words << word.toString();
@@ -338,7 +334,7 @@ QString reportText(const Results &results, SuitStyle style)
     lines << QStringLiteral("%1 deals%2, vulnerable: %3")
                  .arg(results.deals)
                  .arg(results.whole() ? QString() : QStringLiteral(" (part %1 of the simulation)").arg(results.shards.value(0).text()),
-                      simVulnerabilityWord(results.job.vulnerability));
+                      Simulation::vulnerabilityWord(results.job.vulnerability));
     for (const SimStats::ContractTally &tally : results.contracts) {
         const SimStats::Share make = tally.make();
         lines << QString();

@@ -33,6 +33,11 @@ std::optional<QList<Contract>> parseContracts(const QString &text);
 // "4SS", "3NTS", "5DXW": the contract as the report and the file write it.
 QString contractWord(const Contract &contract);
 
+// "none", "ns", "ew", "all": the vulnerability as the command line and the
+// report write it; either case is read.
+QString vulnerabilityWord(Deck::Vulnerability vulnerability);
+std::optional<Deck::Vulnerability> vulnerabilityOfWord(const QString &word);
+
 // Which part of the job a run does: the K-th of N equal parts of its deals.
 struct Shard {
     int index = 1;                  // 1 to count

@@ -245,7 +245,7 @@ PlayWindow::PlayWindow(QWidget *parent)
         if (!(forward ? m_undo->canRedo() : m_undo->canUndo()))
             return;
         const int index = m_undo->index() - (forward ? 0 : 1);
-        const int card = static_cast<const PlayCardCommand *>(m_undo->command(index))->card();
+        const int card = cardAt(index);
         forward ? m_undo->redo() : m_undo->undo();
         m_announcer->announce(QStringLiteral("%1 %2 %3.")
                                   .arg(forward ? QStringLiteral("Played again:") : QStringLiteral("Taken back:"),
@@ -356,12 +356,8 @@ void PlayWindow::restart(const Contract &contract, const QList<int> &line)
     m_undo->setIndex(0);
     m_undo->setClean();
     m_moving = false;
-    if (m_undo->count() > 0) {
-        CardPlay whole = m_play;
-        for (int i = 0; i < m_undo->count(); ++i)
-            whole.play(static_cast<const PlayCardCommand *>(m_undo->command(i))->card());
-        m_reviewer.start(whole);
-    }
+    if (m_undo->count() > 0)
+        m_reviewer.start(wholeLine());
     setStatus(m_undo->count() > 0 ? QStringLiteral("The board's play is loaded: Redo plays it card by card.")
                                   : QString());
     positionChanged();
@@ -489,43 +485,50 @@ void PlayWindow::goToTrick(int trick)
                                                   .arg(Deck::seatName(m_play.toMove())));
 }
 
-int PlayWindow::costOf(int index) const
+int PlayWindow::cardAt(int index) const
 {
-    QList<int> line;
-    for (int i = 0; i <= index && i < m_undo->count(); ++i)
-        line << static_cast<const PlayCardCommand *>(m_undo->command(i))->card();
-    if (line.size() <= index)
-        return -1;
-    const int card = line.takeLast();
-    const DoubleDummy::PlayValues *known = knownValues(line);
-    if (!known || !known->ok())
-        return -1;
-    const int seat = m_play.holder(card);
-    return known->cost(card, Deck::sameSide(seat, m_contract.declarer));
+    return static_cast<const PlayCardCommand *>(m_undo->command(index))->card();
+}
+
+CardPlay PlayWindow::wholeLine() const
+{
+    CardPlay whole(m_play.deal(), m_contract.strain, m_contract.declarer);
+    for (int i = 0; i < m_undo->count(); ++i)
+        whole.play(cardAt(i));
+    return whole;
+}
+
+DoubleDummy::PlayReport PlayWindow::report() const
+{
+    DoubleDummy::PlayReport report{wholeLine(), {}};
+    const QList<int> &line = report.play.played();
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const DoubleDummy::PlayValues *known = knownValues(line.first(i));
+        if (!known || !known->ok())
+            break;
+        report.before << *known;
+    }
+    return report;
 }
 
 void PlayWindow::goToFirstMistake()
 {
     m_toTheEnd = false;
-    int unknown = -1;
-    for (int index = 0; index < m_undo->count(); ++index) {
-        const int cost = costOf(index);
-        if (cost < 0 && unknown < 0)
-            unknown = index;
-        if (cost <= 0)
-            continue;
+    const DoubleDummy::PlayReport review = report();
+    const int index = review.firstMistake();
+    if (index >= 0) {
         m_moving = true;
         m_undo->setIndex(index);
         m_moving = false;
         positionChanged();
-        const int card = static_cast<const PlayCardCommand *>(m_undo->command(index))->card();
-        const DoubleDummy::PlayValues there = *values();
+        const int card = review.play.played().at(index);
+        const DoubleDummy::PlayValues &there = review.before.at(index);
         const bool declarerSide = Deck::sameSide(m_play.toMove(), m_contract.declarer);
+        const int cost = review.cost(index);
+        const QList<int> bestCards = review.bestCards(index);
         QStringList best;
-        for (const DoubleDummy::CardValue &value : there.cards) {
-            if (value.declarerTricks == there.best(declarerSide))
-                best << Deck::cardText(value.card, SuitStyle::Colour);
-        }
+        for (const int bestCard : bestCards)
+            best << Deck::cardText(bestCard, SuitStyle::Colour);
         setStatus(QStringLiteral("First mistake: trick %1, %2 %3 (declarer %4) gave away %5; best was %6 "
                                  "(declarer %7).")
                       .arg(m_play.tricksDone() + 1)
@@ -536,19 +539,16 @@ void PlayWindow::goToFirstMistake()
         m_announcer->announce(QStringLiteral("First mistake: trick %1, %2 %3 gave away %4. Best was the %5.")
                                   .arg(m_play.tricksDone() + 1)
                                   .arg(seatOwn(m_play.toMove()), Deck::cardName(card), tricksWord(cost))
-                                  .arg(Deck::cardName(firstBest(there, declarerSide))));
+                                  .arg(Deck::cardName(bestCards.first())));
         if (m_cards[card])
             m_cards[card]->setFocus();
         return;
     }
-    if (unknown >= 0) {
-        // Cards played before their values came: the whole line is looked
-        // through, and the answer follows.
-        CardPlay whole(m_play.deal(), m_contract.strain, m_contract.declarer);
-        for (int i = 0; i < m_undo->count(); ++i)
-            whole.play(static_cast<const PlayCardCommand *>(m_undo->command(i))->card());
+    if (review.before.size() < review.play.played().size()) {
+        // Cards played before their values came, behind which a mistake may
+        // hide: the whole line is looked through, and the answer follows.
         m_wantMistake = true;
-        m_reviewer.start(whole);
+        m_reviewer.start(review.play);
         setStatus(QStringLiteral("Looking through the play for its first mistake\u2026"));
         return;
     }
@@ -803,20 +803,20 @@ void PlayWindow::showTricksList()
 {
     const QSignalBlocker blocker(m_tricks);
     m_tricks->clear();
+    const DoubleDummy::PlayReport review = report();
     CardPlay line(m_play.deal(), m_contract.strain, m_contract.declarer);
-    auto *start = new QListWidgetItem(QStringLiteral("Start: %1 leads").arg(Deck::seatName(line.toMove())), m_tricks);
-    Q_UNUSED(start);
+    new QListWidgetItem(QStringLiteral("Start: %1 leads").arg(Deck::seatName(line.toMove())), m_tricks);
     QString text;
     QString spoken;
     for (int i = 0; i < m_undo->count(); ++i) {
-        const int card = static_cast<const PlayCardCommand *>(m_undo->command(i))->card();
+        const int card = cardAt(i);
         if (line.currentTrick().isEmpty()) {
             text = QStringLiteral("Trick %1:").arg(line.tricksDone() + 1);
             spoken = text;
         }
         const int seat = line.toMove();
         line.play(card);
-        const int cost = costOf(i);
+        const int cost = review.cost(i);
         text += u' ' + Deck::cardText(card, SuitStyle::Colour) + (cost > 0 ? QStringLiteral(" (\u2212%1)").arg(cost) : QString());
         spoken += QStringLiteral(" %1 %2%3,").arg(Deck::seatName(seat), Deck::cardName(card),
                                                   cost > 0 ? QStringLiteral(" giving away %1").arg(tricksWord(cost)) : QString());

@@ -94,9 +94,13 @@ private:
     QString cardSpoken(int card) const;
     // The values of a position already met, by its cards.
     const DoubleDummy::PlayValues *knownValues(const QList<int> &played) const;
-    // The tricks a card of the line gave away against the best card; -1
-    // when unknown.
-    int costOf(int index) const;
+    // The line of play on the undo stack: every card of it, those undone
+    // too, in order.
+    int cardAt(int index) const;
+    CardPlay wholeLine() const;
+    // The line with the values known before each card, up to the first
+    // position whose values are not known yet.
+    DoubleDummy::PlayReport report() const;
 
     RecordBoard m_board;
     Contract m_contract;
