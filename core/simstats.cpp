@@ -163,6 +163,7 @@ LeadFigures &LeadFigures::operator+=(const LeadFigures &other)
     deals += other.deals;
     defenceTricks += other.defenceTricks;
     beats += other.beats;
+    withNextLower += other.withNextLower;
     return *this;
 }
 
@@ -187,6 +188,50 @@ bool LeadTally::add(int card, int defenceTricks)
     if (Deck::HandSize - defenceTricks < contract.tricksNeeded())
         ++figures.beats;
     return true;
+}
+
+bool LeadTally::addDeal(const QList<std::pair<int, int>> &cardAndDefenceTricks)
+{
+    std::array<bool, Deck::CardCount + 2> held{};
+    for (const auto &[card, tricks] : cardAndDefenceTricks) {
+        if (card < 1 || card > Deck::CardCount || !isTricks(tricks))
+            return false;
+        held[card] = true;
+    }
+    for (const auto &[card, tricks] : cardAndDefenceTricks) {
+        add(card, tricks);
+        // Ranks run from the ace down, so the next lower card is the next number.
+        if (Deck::rankOfCard(card) < Deck::RankCount && held[card + 1])
+            ++leads[card].withNextLower;
+    }
+    return true;
+}
+
+QString LeadGroup::text(SuitStyle style) const
+{
+    QString text = Deck::cardText(cards.value(0), style);
+    for (qsizetype i = 1; i < cards.size(); ++i)
+        text += Deck::rankCaption(Deck::rankOfCard(cards[i]));
+    return text;
+}
+
+QList<LeadGroup> LeadTally::groups() const
+{
+    QList<LeadGroup> groups;
+    for (auto lead = leads.cbegin(); lead != leads.cend(); ++lead) {
+        const int card = lead.key();
+        if (!groups.isEmpty()) {
+            const int above = groups.last().cards.last();
+            const LeadFigures &aboveFigures = leads.value(above);
+            if (above + 1 == card && Deck::suitOfCard(above) == Deck::suitOfCard(card)
+                && aboveFigures.withNextLower == aboveFigures.deals && lead->deals == aboveFigures.deals) {
+                groups.last().cards << card;
+                continue;
+            }
+        }
+        groups << LeadGroup{{card}, lead.value()};
+    }
+    return groups;
 }
 
 bool LeadTally::merge(const LeadTally &other)

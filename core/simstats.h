@@ -6,8 +6,10 @@
 #pragma once
 
 #include "boardconditions.h"
+#include "cards.h"
 #include "contract.h"
 
+#include <QList>
 #include <QMap>
 #include <QtGlobal>
 #include <array>
@@ -116,18 +118,31 @@ struct LeadFigures {
     qint64 deals = 0;
     qint64 defenceTricks = 0;
     qint64 beats = 0;       // deals on which the defence defeats the contract
+    // Deals on which the leader also held the card a rank lower in the suit:
+    // on those the two are the same lead.
+    qint64 withNextLower = 0;
 
     LeadFigures &operator+=(const LeadFigures &other);
     bool operator==(const LeadFigures &other) const
     {
-        return deals == other.deals && defenceTricks == other.defenceTricks && beats == other.beats;
+        return deals == other.deals && defenceTricks == other.defenceTricks && beats == other.beats
+            && withNextLower == other.withNextLower;
     }
     double averageTricks() const;
     Share beat() const;
 };
 
-// The opening leads against one contract, by card; equal cards are counted
-// under the one the caller names for them.
+// Cards that were always the same lead: touching cards of one suit that
+// the leader held together on every deal that had either.
+struct LeadGroup {
+    QList<int> cards;       // from the highest
+    LeadFigures figures;    // the highest card's, which are every card's
+
+    // "SKQJ", or "♠KQJ".
+    QString text(SuitStyle style = SuitStyle::Letters) const;
+};
+
+// The opening leads against one contract, by card.
 struct LeadTally {
     Contract contract;
     QMap<int, LeadFigures> leads;
@@ -135,6 +150,12 @@ struct LeadTally {
     // The tricks the defence takes after leading the card (1 to 52) on one
     // deal; false, and nothing counted, for a card or tricks out of range.
     bool add(int card, int defenceTricks);
+    // Every card of the leader's hand on one deal, with the defence's tricks
+    // after leading it; counts which cards the leader held touching. False,
+    // and nothing counted, when a card or tricks are out of range.
+    bool addDeal(const QList<std::pair<int, int>> &cardAndDefenceTricks);
+    // The leads with equal cards together, from the highest spade down.
+    QList<LeadGroup> groups() const;
     // False, and nothing added, against another contract.
     bool merge(const LeadTally &other);
     bool operator==(const LeadTally &other) const { return contract == other.contract && leads == other.leads; }

@@ -155,8 +155,7 @@ void Results::addContractDeal(const QList<int> &tricks)
 void Results::addLeadDeal(const QList<std::pair<int, int>> &cardAndDefenceTricks)
 {
     ++deals;
-    for (const auto &[card, tricks] : cardAndDefenceTricks)
-        leads->add(card, tricks);
+    leads->addDeal(cardAndDefenceTricks);
 }
 
 QString Results::merge(const Results &other)
@@ -241,19 +240,30 @@ QJsonObject toJson(const Results &results)
                        {QStringLiteral("job"), job},
                        {QStringLiteral("shards"), shards}};
     if (results.leads) {
+        const auto figuresJson = [](QJsonObject object, const SimStats::LeadFigures &figures) {
+            const SimStats::Share beat = figures.beat();
+            object.insert(QStringLiteral("deals"), double(figures.deals));
+            object.insert(QStringLiteral("average_defence_tricks"), figures.averageTricks());
+            object.insert(QStringLiteral("beat"), beat.value);
+            object.insert(QStringLiteral("ci95"), intervalJson(beat));
+            return object;
+        };
+        // Every card's sums, for merging; the leads as a person sees them,
+        // equal cards together, for reading.
         QJsonArray cards;
         for (auto lead = results.leads->leads.cbegin(); lead != results.leads->leads.cend(); ++lead) {
-            const SimStats::Share beat = lead->beat();
-            cards << QJsonObject{{QStringLiteral("card"), Deck::cardText(lead.key())},
-                                 {QStringLiteral("deals"), double(lead->deals)},
-                                 {QStringLiteral("defence_tricks"), double(lead->defenceTricks)},
-                                 {QStringLiteral("beats"), double(lead->beats)},
-                                 {QStringLiteral("average_defence_tricks"), lead->averageTricks()},
-                                 {QStringLiteral("beat"), beat.value},
-                                 {QStringLiteral("ci95"), intervalJson(beat)}};
+            cards << figuresJson({{QStringLiteral("card"), Deck::cardText(lead.key())},
+                                  {QStringLiteral("defence_tricks"), double(lead->defenceTricks)},
+                                  {QStringLiteral("beats"), double(lead->beats)},
+                                  {QStringLiteral("with_next_lower"), double(lead->withNextLower)}},
+                                 lead.value());
         }
+        QJsonArray groups;
+        for (const SimStats::LeadGroup &group : results.leads->groups())
+            groups << figuresJson({{QStringLiteral("cards"), group.text()}}, group.figures);
         object.insert(QStringLiteral("lead"), QJsonObject{{QStringLiteral("contract"), contractWord(results.leads->contract)},
-                                                          {QStringLiteral("cards"), cards}});
+                                                          {QStringLiteral("cards"), cards},
+                                                          {QStringLiteral("groups"), groups}});
     }
     return object;
 }
@@ -323,6 +333,7 @@ std::optional<Results> fromJson(const QJsonObject &object, QString *error)
             figures.deals = qint64(card.value(QStringLiteral("deals")).toDouble());
             figures.defenceTricks = qint64(card.value(QStringLiteral("defence_tricks")).toDouble());
             figures.beats = qint64(card.value(QStringLiteral("beats")).toDouble());
+            figures.withNextLower = qint64(card.value(QStringLiteral("with_next_lower")).toDouble());
         }
     }
     return results;
@@ -367,13 +378,17 @@ QString reportText(const Results &results, SuitStyle style)
         lines << QString();
         lines << QStringLiteral("Leads against %1: the defence's average tricks, and how often the lead beats it")
                      .arg(Deck::contractText(results.leads->contract, style));
-        for (auto lead = results.leads->leads.cbegin(); lead != results.leads->leads.cend(); ++lead) {
-            const SimStats::Share beat = lead->beat();
+        const QList<SimStats::LeadGroup> groups = results.leads->groups();
+        qsizetype width = 0;
+        for (const SimStats::LeadGroup &group : groups)
+            width = qMax(width, group.text(style).size());
+        for (const SimStats::LeadGroup &group : groups) {
+            const SimStats::Share beat = group.figures.beat();
             lines << QStringLiteral("  %1  %2 tricks  beats %3 (95% interval %4 to %5), on %6 deals")
-                         .arg(Deck::cardText(lead.key(), style).leftJustified(4))
-                         .arg(lead->averageTricks(), 5, 'f', 2)
+                         .arg(group.text(style).leftJustified(width))
+                         .arg(group.figures.averageTricks(), 5, 'f', 2)
                          .arg(percent(beat.value), percent(beat.low), percent(beat.high))
-                         .arg(lead->deals);
+                         .arg(group.figures.deals);
         }
     }
     return lines.join(u'\n') + u'\n';

@@ -1,5 +1,7 @@
 #include "simstats.h"
 
+#include "cardplay.h"
+
 #include <QtTest>
 
 using namespace SimStats;
@@ -33,6 +35,8 @@ private slots:
     void boardComparison();
     void comparisonMeans();
     void leadTally();
+    void equalLeadsAreGrouped_data();
+    void equalLeadsAreGrouped();
     void partsAddUpToTheWhole();
     void partsOfAnotherQuestionAreRefused();
     void resultsOutOfRangeAreNotCounted();
@@ -221,6 +225,37 @@ void TestSimStats::leadTally()
     partScore.add(1, 6);
     partScore.add(1, 7);
     QCOMPARE(partScore.leads.value(1).beats, 1);
+}
+
+void TestSimStats::equalLeadsAreGrouped_data()
+{
+    QTest::addColumn<QStringList>("deals");     // the leader's cards on each deal
+    QTest::addColumn<QString>("groups");
+    QTest::newRow("the same hand throughout") << QStringList{"SK SQ SJ S9 H4", "SK SQ SJ S9 H4"} << "SKQJ S9 H4";
+    QTest::newRow("touching on one deal only") << QStringList{"SK SQ", "SK SJ"} << "SK SQ SJ";
+    QTest::newRow("held apart once") << QStringList{"SA SK", "SA"} << "SA SK";
+    QTest::newRow("the two of one suit, the ace of the next") << QStringList{"S2 HA"} << "S2 HA";
+    QTest::newRow("ten down") << QStringList{"DT D9 D8 C3 C2"} << "D1098 C32";
+}
+
+void TestSimStats::equalLeadsAreGrouped()
+{
+    QFETCH(QStringList, deals);
+    QFETCH(QString, groups);
+    LeadTally tally{contract("3NT by S"), {}};
+    for (const QString &deal : deals) {
+        QList<std::pair<int, int>> leads;
+        for (const QString &card : deal.split(u' '))
+            leads << std::pair{Deck::cardOfText(card), 4};
+        QVERIFY(tally.addDeal(leads));
+    }
+    QStringList found;
+    for (const LeadGroup &group : tally.groups()) {
+        QCOMPARE(group.figures, tally.leads.value(group.cards.first()));
+        found << group.text();
+    }
+    QCOMPARE(found.join(u' '), groups);
+    QVERIFY(!tally.addDeal({{Deck::cardOfText(u"SA"), 14}}));
 }
 
 void TestSimStats::partsAddUpToTheWhole()
