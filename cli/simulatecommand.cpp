@@ -4,7 +4,6 @@
 #include "simulationrun.h"
 
 #include <QCommandLineParser>
-#include <QCryptographicHash>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
@@ -122,14 +121,14 @@ int simulateCommand(const QStringList &arguments)
     const std::shared_ptr<const DealScript::Script> compiled = compiledScript(scriptPath);
     if (!compiled)
         return Failure;
+    // The script was read a moment ago; its bytes name the job for merging.
     QFile scriptFile(scriptPath);
-    scriptFile.open(QIODevice::ReadOnly);
-    Simulation::Job job;
-    job.script = compiled;
-    job.key = {QString::fromLatin1(QCryptographicHash::hash(scriptFile.readAll(), QCryptographicHash::Sha256).toHex()),
-               seedValue, quint64(*deals), *vul, question};
-    job.limit = quint64(compiled->generate.value_or(DealScript::DefaultGenerate));
-    job.shard = part;
+    if (!scriptFile.open(QIODevice::ReadOnly)) {
+        printError(QStringLiteral("%1: %2").arg(shownPath(scriptPath), scriptFile.errorString()));
+        return Failure;
+    }
+    const Simulation::Job job =
+        Simulation::Job::of(compiled, scriptFile.readAll(), seedValue, quint64(*deals), *vul, question, part);
 
     HandRecord kept = HandRecord::fresh();
     Simulation::Run run;

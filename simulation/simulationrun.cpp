@@ -3,6 +3,8 @@
 #include "solverclient.h"
 #include "solverprotocol.h"
 
+#include <QCryptographicHash>
+
 namespace Simulation {
 
 namespace {
@@ -23,6 +25,18 @@ struct Run::Batch {
     qsizetype answered = 0;
     bool done() const { return answered == due; }
 };
+
+Job Job::of(std::shared_ptr<const DealScript::Script> script, const QByteArray &scriptText, quint64 seed, quint64 deals,
+            Deck::Vulnerability vulnerability, const Question &question, const Shard &shard)
+{
+    Job job;
+    job.limit = quint64(script->generate.value_or(DealScript::DefaultGenerate));
+    job.script = std::move(script);
+    job.key = {QString::fromLatin1(QCryptographicHash::hash(scriptText, QCryptographicHash::Sha256).toHex()), seed, deals,
+               vulnerability, question};
+    job.shard = shard;
+    return job;
+}
 
 Run::Run(QObject *parent)
     : QObject(parent)

@@ -24,6 +24,13 @@ struct Job {
     quint64 limit = 0;          // tries before giving up
     Shard shard;
     int threads = 0;            // for dealing; 0 one a core
+
+    // The job of a compiled script whose text (as read, or as typed) was
+    // `scriptText`: the script's own generate, or the default, limits its
+    // tries. The window and the command build their jobs here, so that the
+    // same script, seed and question give both the same figures.
+    static Job of(std::shared_ptr<const DealScript::Script> script, const QByteArray &scriptText, quint64 seed,
+                  quint64 deals, Deck::Vulnerability vulnerability, const Question &question, const Shard &shard = {});
 };
 
 class Run : public QObject {
