@@ -2,10 +2,11 @@
 
 namespace DealScript {
 
-DealStream::DealStream(std::shared_ptr<const Script> script, quint64 seed, quint64 wanted, quint64 limit, int threads)
+DealStream::DealStream(std::shared_ptr<const Script> script, quint64 seed, quint64 wanted, quint64 limit, int threads,
+                       TricksFunction tricks)
 {
-    m_thread = std::thread([this, script = std::move(script), seed, wanted, limit, threads] {
-        deal(script, seed, wanted, limit, threads);
+    m_thread = std::thread([this, script = std::move(script), seed, wanted, limit, threads, tricks = std::move(tricks)] {
+        deal(script, seed, wanted, limit, threads, tricks);
     });
 }
 
@@ -24,9 +25,10 @@ void DealStream::stop()
     m_changed.notify_all();
 }
 
-void DealStream::deal(std::shared_ptr<const Script> script, quint64 seed, quint64 wanted, quint64 limit, int threads)
+void DealStream::deal(std::shared_ptr<const Script> script, quint64 seed, quint64 wanted, quint64 limit, int threads,
+                      TricksFunction tricks)
 {
-    DealingRun run(std::move(script), seed, threads);
+    DealingRun run(std::move(script), seed, threads, std::move(tricks));
     const DealingRun::Outcome outcome = run.run(
         wanted, limit,
         [this](const Holdings &holdings, quint64 tryIndex) {

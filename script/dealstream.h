@@ -30,8 +30,10 @@ public:
     };
 
     // Starts dealing up to `wanted` deals the condition accepts, giving up
-    // after `limit` tries.
-    DealStream(std::shared_ptr<const Script> script, quint64 seed, quint64 wanted, quint64 limit, int threads = 0);
+    // after `limit` tries. A script that asks for tricks() gets them from
+    // `tricks`, called on the dealing thread.
+    DealStream(std::shared_ptr<const Script> script, quint64 seed, quint64 wanted, quint64 limit, int threads = 0,
+               TricksFunction tricks = {});
     // Stops the dealing, whether or not its deals were read.
     ~DealStream();
     // Stops the dealing now: a take() under way, and those after it, come
@@ -48,7 +50,8 @@ public:
     DealingRun::Outcome outcome() const;
 
 private:
-    void deal(std::shared_ptr<const Script> script, quint64 seed, quint64 wanted, quint64 limit, int threads);
+    void deal(std::shared_ptr<const Script> script, quint64 seed, quint64 wanted, quint64 limit, int threads,
+              TricksFunction tricks);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;

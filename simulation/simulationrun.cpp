@@ -59,7 +59,9 @@ void Run::start(const Job &job)
     m_stop = false;
     const quint64 first = job.shard.first(job.key.deals);
     const quint64 end = job.shard.end(job.key.deals);
-    m_stream = std::make_unique<DealScript::DealStream>(job.script, job.key.seed, end, job.limit, job.threads);
+    m_stream = std::make_unique<DealScript::DealStream>(job.script, job.key.seed, end, job.limit, job.threads,
+                                                        job.script->usesTricks ? DoubleDummy::waitingTricks(this, [this] { return m_stop.load(); })
+                                                                               : DealScript::TricksFunction());
     const quint64 generation = m_generation;
     m_feeder = std::thread([this, first, generation] {
         // The deals of the parts before this one are dealt, and passed over.

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <future>
 #include <memory>
 
 namespace DoubleDummy {
@@ -603,6 +604,31 @@ double estimateSecondsLeft(int done, int total, qint64 elapsedMs)
     if (done <= 0 || elapsedMs <= 0)
         return -1;
     return double(elapsedMs) / done * std::max(0, total - done) / 1000.0;
+}
+
+WaitingTricks waitingTricks(QObject *context, std::function<bool()> stopped)
+{
+    return [context, stopped = std::move(stopped)](const Deal &deal, QString *error) -> std::optional<decltype(Table::tricks)> {
+        auto answer = std::make_shared<std::promise<Analysis>>();
+        std::future<Analysis> answered = answer->get_future();
+        QMetaObject::invokeMethod(context, [context, deal, answer] {
+            SolverConnection::shared().tables({deal}, context, [answer](int, const Analysis &analysis) {
+                answer->set_value(analysis);
+            });
+        });
+        while (answered.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+            if (stopped()) {
+                *error = QStringLiteral("cancelled.");
+                return std::nullopt;
+            }
+        }
+        const Analysis analysis = answered.get();
+        if (!analysis.ok()) {
+            *error = analysis.error;
+            return std::nullopt;
+        }
+        return analysis.table.tricks;
+    };
 }
 
 }

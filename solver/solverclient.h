@@ -28,6 +28,14 @@ QString installedSolverProgram();
 // elsewhere; the process running is replaced.
 void setSolverProgram(const QString &program, const QStringList &arguments = {});
 
+// A deal's tricks for a thread that may wait, such as a dealer's whose
+// script asks for tricks: each request goes through the shared connection
+// on `context`'s thread, and the answer is waited for with `stopped` looked
+// at now and then, so that stopping never waits on the solver. The function
+// gives nothing, and why in `error`, on a failure or once stopped.
+using WaitingTricks = std::function<std::optional<decltype(Table::tricks)>(const Deal &deal, QString *error)>;
+WaitingTricks waitingTricks(QObject *context, std::function<bool()> stopped);
+
 // The one connection to the solver process. Every request has a number; its
 // answers go to the receiver's function, on the receiver's thread, unless the
 // request was cancelled or the receiver has gone. A request is never answered

@@ -8,7 +8,6 @@
 #include <QtConcurrent>
 #include <algorithm>
 #include <atomic>
-#include <future>
 
 namespace {
 
@@ -164,31 +163,7 @@ void ConditionsRun::start(std::shared_ptr<const DealScript::Script> script, qint
 
 DealScript::TricksFunction ConditionsRun::solverTricks(const std::shared_ptr<Shared> &shared)
 {
-    // The solver's connection belongs to this thread: the worker asks
-    // through it here and waits for the answer, looking at the cancel flag
-    // now and then, so that neither a cancel nor this object's end ever
-    // waits on the solver.
-    return [this, shared](const Deal &deal, QString *error) -> std::optional<DealScript::TrickTable> {
-        auto answer = std::make_shared<std::promise<DoubleDummy::Analysis>>();
-        std::future<DoubleDummy::Analysis> answered = answer->get_future();
-        QMetaObject::invokeMethod(this, [this, deal, answer] {
-            DoubleDummy::SolverConnection::shared().tables({deal}, this, [answer](int, const DoubleDummy::Analysis &analysis) {
-                answer->set_value(analysis);
-            });
-        });
-        while (answered.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
-            if (shared->cancel.load()) {
-                *error = QStringLiteral("cancelled.");
-                return std::nullopt;
-            }
-        }
-        const DoubleDummy::Analysis analysis = answered.get();
-        if (!analysis.ok()) {
-            *error = analysis.error;
-            return std::nullopt;
-        }
-        return analysis.table.tricks;
-    };
+    return DoubleDummy::waitingTricks(this, [shared] { return shared->cancel.load(); });
 }
 
 void ConditionsRun::cancel()

@@ -37,6 +37,8 @@ private slots:
     void refused_data();
     void refused();
     void keptDealsAgreeWithTheLibrary();
+    void leadsAgreeWithTheLibrary();
+    void aScriptThatAsksForTricks();
     void partsAddUpToTheWhole();
     void mergeRefusesOtherJobs();
 
@@ -105,6 +107,55 @@ void TestSimulateCommand::keptDealsAgreeWithTheLibrary()
             QCOMPARE(histogram[tricks].toInt(), histograms[c][tricks]);
     }
     QCOMPARE(report.value(QStringLiteral("comparisons")).toArray().size(), 1);
+}
+
+void TestSimulateCommand::leadsAgreeWithTheLibrary()
+{
+    // West's spades are one lead; the nine and the four are not, since the
+    // cards between them move about.
+    const QString script = m_dir.filePath(QStringLiteral("lead.dl"));
+    QVERIFY(writeFile(script, "predeal west SKQJ94, HT32, D84, C653\n"
+                              "condition hcp(south) >= 15 && hcp(south) <= 17 && hcp(north) >= 10\n"));
+    const QString kept = m_dir.filePath(QStringLiteral("leads.pbn"));
+    const auto result = run({"simulate", "--script", script, "--lead", "3NS", "-n", "12", "--json", "--keep", kept});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    const QJsonObject lead = QJsonDocument::fromJson(result.out).object().value(QStringLiteral("lead")).toObject();
+    QStringList groups;
+    for (const QJsonValue &group : lead.value(QStringLiteral("groups")).toArray())
+        groups << group.toObject().value(QStringLiteral("cards")).toString();
+    QCOMPARE(groups.join(u' '), QStringLiteral("SKQJ S9 S4 H10 H32 D8 D4 C65 C3"));
+
+    QMap<QString, int> defenceTricks;
+    const RecordFile::ReadResult read = RecordFile::read(kept);
+    QVERIFY(read.ok());
+    QCOMPARE(read.record.boards.size(), 12);
+    for (const RecordBoard &board : read.record.boards) {
+        const DoubleDummy::Leads leads = DoubleDummy::solveLeadsWithLibrary(*board.deal(), Deck::South, Deck::NoTrump);
+        QVERIFY(leads.ok());
+        QStringList expected;
+        for (const DoubleDummy::Lead &one : leads.leads) {
+            expected << QStringLiteral("%1 %2").arg(Deck::cardText(one.card)).arg(one.tricks);
+            defenceTricks[Deck::cardText(one.card)] += one.tricks;
+        }
+        QCOMPARE(board.value(QStringLiteral("SimulationDefenceTricks")), expected.join(QStringLiteral(", ")));
+    }
+    for (const QJsonValue &value : lead.value(QStringLiteral("cards")).toArray()) {
+        const QJsonObject card = value.toObject();
+        QCOMPARE(card.value(QStringLiteral("defence_tricks")).toInt(), defenceTricks.value(card.value(QStringLiteral("card")).toString()));
+    }
+}
+
+void TestSimulateCommand::aScriptThatAsksForTricks()
+{
+    // The dealer asks the solver for each deal's tricks while the
+    // simulation solves those it accepted.
+    const QString script = m_dir.filePath(QStringLiteral("tricks.dl"));
+    QVERIFY(writeFile(script, "predeal north SAKQ2, HK32, DA54, C432\n"
+                              "condition hcp(south) >= 8 && tricks(north, notrumps) >= 9\n"));
+    const auto result = run({"simulate", "--script", script, "--contract", "3NN", "-n", "6", "--json"});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    const QJsonObject contract = QJsonDocument::fromJson(result.out).object().value(QStringLiteral("contracts")).toArray().first().toObject();
+    QCOMPARE(contract.value(QStringLiteral("make")).toDouble(), 1.0);
 }
 
 void TestSimulateCommand::partsAddUpToTheWhole()
