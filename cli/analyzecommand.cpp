@@ -81,7 +81,7 @@ bool analyseRecord(HandRecord &record, bool again)
     return failures.isEmpty();
 }
 
-// tetrahand analyze IN.pbn [-o OUT.pbn] [--threads N] [--again]
+// tetrahand analyze IN.pbn [-o OUT.pbn] [--threads N] [--again] [--shard K/N]
 int analyzeCommand(const QStringList &arguments, const QString &name)
 {
     QCommandLineParser parser;
@@ -99,7 +99,10 @@ int analyzeCommand(const QStringList &arguments, const QString &name)
                                      QStringLiteral("N"));
     const QCommandLineOption again(QStringLiteral("again"),
                                    QStringLiteral("Analyses boards that have their analysis already, too."));
-    parser.addOptions({output, threads, again});
+    const QCommandLineOption shard = shardOption(QStringLiteral(
+        "Analyses and writes the K-th of N equal parts of the boards. The parts written one after another (only "
+        "the first has what comes before the first board) are the whole file, byte for byte."));
+    parser.addOptions({output, threads, again, shard});
     if (const auto status = parse(parser, name, arguments))
         return *status;
     auto wrong = [&parser, &name](const QString &what) { return usageError(parser, name, what); };
@@ -113,6 +116,10 @@ int analyzeCommand(const QStringList &arguments, const QString &name)
                                       {QStringLiteral("--threads"), QString::number(*count)});
     }
 
+    const std::optional<Simulation::Shard> part = shardOf(parser, shard);
+    if (!part)
+        return wrong(ShardUsage);
+
     const QString in = parser.positionalArguments().constFirst();
     const QString path = parser.value(output);
     if (const auto refused = refuseOutputOverInput(parser, name, in, path))
@@ -122,6 +129,12 @@ int analyzeCommand(const QStringList &arguments, const QString &name)
         return Failure;
 
     HandRecord &record = read->record;
+    const quint64 boards = quint64(record.boards.size());
+    record.boards = record.boards.mid(qsizetype(part->first(boards)), qsizetype(part->end(boards) - part->first(boards)));
+    if (part->index > 1) {
+        record.header.clear();
+        record.byteOrderMark = false;
+    }
     const bool analysed = analyseRecord(record, parser.isSet(again));
 
     if (writeOutput(path, PbnFile::serialize(record)) != Success)

@@ -218,4 +218,16 @@ std::optional<Deal> completeDeal(const QCommandLineParser &parser, const RecordB
     return std::nullopt;
 }
 
+QCommandLineOption shardOption(const QString &description)
+{
+    return QCommandLineOption(QStringLiteral("shard"), description, QStringLiteral("K/N"));
+}
+
+std::optional<Simulation::Shard> shardOf(const QCommandLineParser &parser, const QCommandLineOption &option)
+{
+    if (!parser.isSet(option))
+        return Simulation::Shard{};
+    return Simulation::Shard::parse(parser.value(option));
+}
+
 }

@@ -11,6 +11,7 @@
 #include "contract.h"
 #include "dealscript.h"
 #include "handrecord.h"
+#include "simulation.h"
 
 #include <QCommandLineOption>
 #include <QString>
@@ -118,8 +119,15 @@ struct ScriptDealRequest {
     bool actions = false;
     int threads = 0;               // one a core
     QList<std::pair<QString, QString>> tags;   // set on every board
+    Simulation::Shard shard;       // the part of the boards written
 };
 int scriptDeal(const ScriptDealRequest &request);
+// --shard K/N, for commands whose work splits into N equal parts.
+QCommandLineOption shardOption(const QString &description);
+// The part --shard names, the whole job without it; nothing for anything
+// but K/N, which ShardUsage tells.
+std::optional<Simulation::Shard> shardOf(const QCommandLineParser &parser, const QCommandLineOption &option);
+inline const QString ShardUsage = QStringLiteral("--shard takes K/N, K from 1 to N.");
 // The script of the file, compiled; nothing, with its problem told, when it
 // cannot be read or compiled.
 std::shared_ptr<const DealScript::Script> compiledScript(const QString &path);

@@ -9,7 +9,7 @@
 namespace CommandLine {
 
 // tetrahand deal [-n COUNT] [--seed N] [--first-board N] [--event TEXT] [--date DATE]
-//                [-o OUT.pbn] [--script FILE [--actions]]
+//                [-o OUT.pbn] [--script FILE [--actions]] [--shard K/N]
 int dealCommand(const QStringList &arguments)
 {
     QCommandLineParser parser;
@@ -49,7 +49,10 @@ int dealCommand(const QStringList &arguments)
                                      QStringLiteral("With --script: deals on this many threads (default: one a "
                                                     "core). The boards are the same whatever the number."),
                                      QStringLiteral("N"), QStringLiteral("0"));
-    parser.addOptions({count, seed, first, event, date, output, script, actions, threads});
+    const QCommandLineOption shard = shardOption(QStringLiteral(
+        "Writes the K-th of N equal parts of the boards, with their numbers in the whole; needs --seed. The parts "
+        "written one after another (only the first has the file's header) are the whole file, byte for byte."));
+    parser.addOptions({count, seed, first, event, date, output, script, actions, threads, shard});
     if (const auto status = parse(parser, QStringLiteral("deal"), arguments))
         return *status;
     auto wrong = [&parser](const QString &what) { return usageError(parser, QStringLiteral("deal"), what); };
@@ -81,6 +84,13 @@ int dealCommand(const QStringList &arguments)
         }
         tags.append({QStringLiteral("Date"), *tagDate});
     }
+    const std::optional<Simulation::Shard> part = shardOf(parser, shard);
+    if (!part)
+        return wrong(ShardUsage);
+    if (parser.isSet(shard) && !seedValue)
+        return wrong(QStringLiteral("--shard needs --seed, so that every part deals the same boards."));
+    if (parser.isSet(shard) && parser.isSet(actions))
+        return wrong(QStringLiteral("--shard splits the boards; it does not go with --actions."));
     const auto threadCount = wholeNumber(parser.value(threads), 0, 1024);
     if (!threadCount)
         return wrong(QStringLiteral("the number of threads must be a whole number from 0 (one a core) to 1024."));
@@ -95,6 +105,7 @@ int dealCommand(const QStringList &arguments)
         request.output = parser.value(output);
         request.actions = parser.isSet(actions);
         request.tags = tags;
+        request.shard = *part;
         return scriptDeal(request);
     }
 
@@ -104,8 +115,12 @@ int dealCommand(const QStringList &arguments)
     if (const QString error = out.begin(); !error.isEmpty())
         return outputFailed(path, error);
     RandomBoards dealt(seedValue, *firstBoard, tags);
-    out.write(HandRecord::fresh().header.toUtf8());
-    for (qint64 i = 0; i < *boards && out.failure().isEmpty(); ++i)
+    const qint64 partFirst = qint64(part->first(quint64(*boards)));
+    const qint64 partEnd = qint64(part->end(quint64(*boards)));
+    dealt.skip(partFirst);
+    if (part->index == 1)
+        out.write(HandRecord::fresh().header.toUtf8());
+    for (qint64 i = partFirst; i < partEnd && out.failure().isEmpty(); ++i)
         out.write(dealt.next().utf8());
     if (const QString error = out.commit(); !error.isEmpty())
         return outputFailed(path, error);

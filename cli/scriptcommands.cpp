@@ -98,11 +98,15 @@ int scriptDeal(const ScriptDealRequest &request)
     // works out what the actions print.
     DealScript::Evaluator evaluator(script, tricks);
     DealScript::ActionPrinter printer(script, QFileInfo(request.scriptPath).fileName(), seed);
-    if (!request.actions)
+    // A part of the boards deals those before it too, and passes over them.
+    const qint64 partFirst = qint64(request.shard.first(quint64(wanted)));
+    const qint64 partEnd = qint64(request.shard.end(quint64(wanted)));
+    if (!request.actions && request.shard.index == 1)
         out.write(HandRecord::fresh().header.toUtf8());
     qint64 produced = 0;
     auto found = [&](const DealScript::Holdings &holdings, quint64) {
-        ++produced;
+        if (++produced <= partFirst)
+            return true;
         if (request.actions) {
             evaluator.setDeal(holdings);
             out.write(printer.deal(evaluator, produced));
@@ -115,7 +119,7 @@ int scriptDeal(const ScriptDealRequest &request)
         }
         return out.failure().isEmpty() && evaluator.failure().isEmpty();
     };
-    const DealScript::DealingRun::Outcome outcome = run.run(quint64(wanted), quint64(limit), found);
+    const DealScript::DealingRun::Outcome outcome = run.run(quint64(partEnd), quint64(limit), found);
     const quint64 tries = outcome.progress.tries;
     const QString failure = !outcome.failure.isEmpty() ? outcome.failure : evaluator.failure();
     if (!failure.isEmpty()) {
@@ -139,13 +143,13 @@ int scriptDeal(const ScriptDealRequest &request)
     }
     if (const QString error = out.commit(); !error.isEmpty())
         return outputFailed(request.output, error);
-    if (produced < wanted && !request.actions) {
+    if (produced < partEnd && !request.actions) {
         printError(QStringLiteral("%1: gave up after %2 deals, the script's limit (generate), with %3 of the %4 boards "
                                   "found; they are written.")
                        .arg(shownPath(request.scriptPath))
                        .arg(tries)
                        .arg(produced)
-                       .arg(wanted));
+                       .arg(partEnd));
         return Failure;
     }
     return Success;

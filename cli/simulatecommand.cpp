@@ -72,10 +72,9 @@ int simulateCommand(const QStringList &arguments)
     const QCommandLineOption keep(QStringLiteral("keep"),
                                   QStringLiteral("Writes the deals with what each gave to this PBN file."),
                                   QStringLiteral("DEALS.pbn"));
-    const QCommandLineOption shard(QStringLiteral("shard"),
-                                   QStringLiteral("Does the K-th of N equal parts of the simulation; the N parts' JSON "
-                                                  "reports merged (merge-results) are the whole's."),
-                                   QStringLiteral("K/N"));
+    const QCommandLineOption shard = shardOption(QStringLiteral(
+        "Does the K-th of N equal parts of the simulation; the N parts' JSON reports merged (merge-results) are the "
+        "whole's."));
     const QCommandLineOption symbols(QStringLiteral("symbols"), QStringLiteral("Writes suits as symbols, not letters."));
     parser.addOptions({script, contracts, lead, count, seed, vulnerability, json, keep, shard, symbols});
     if (const auto status = parse(parser, QStringLiteral("simulate"), arguments))
@@ -109,13 +108,10 @@ int simulateCommand(const QStringList &arguments)
     const auto vul = Simulation::vulnerabilityOfWord(parser.value(vulnerability));
     if (!vul)
         return wrong(QStringLiteral("--vul takes none, ns, ew or all."));
-    Simulation::Shard part;
-    if (parser.isSet(shard)) {
-        const auto parsed = Simulation::Shard::parse(parser.value(shard));
-        if (!parsed)
-            return wrong(QStringLiteral("--shard takes K/N, K from 1 to N."));
-        part = *parsed;
-    }
+    const std::optional<Simulation::Shard> shardGiven = shardOf(parser, shard);
+    if (!shardGiven)
+        return wrong(ShardUsage);
+    const Simulation::Shard part = *shardGiven;
 
     const QString scriptPath = parser.value(script);
     const std::shared_ptr<const DealScript::Script> compiled = compiledScript(scriptPath);

@@ -16,3 +16,10 @@ RecordBoard RandomBoards::next()
         board.setValue(name, value);
     return board;
 }
+
+void RandomBoards::skip(qint64 count)
+{
+    for (qint64 i = 0; i < count; ++i)
+        m_dealer.deal();
+    m_number += count;
+}

@@ -17,6 +17,8 @@ public:
                  QList<std::pair<QString, QString>> tags = {}, QString newLine = QStringLiteral("\r\n"));
 
     RecordBoard next();
+    // Passes over the next `count` boards, as if they had been dealt.
+    void skip(qint64 count);
 
 private:
     RandomDealer m_dealer;

@@ -1,7 +1,8 @@
 // The simulate and merge-results commands, run as the real program with its
 // solver: what they refuse, the tricks of the deals they keep against the
 // solver library called directly, the figures against those deals, and
-// parts of a simulation that add up to the whole, byte for byte.
+// parts of a simulation that add up to the whole, byte for byte, as do the
+// parts of dealing and of analysis.
 #include "pbnfile.h"
 #include "programrun.h"
 #include "recordfile.h"
@@ -41,16 +42,25 @@ private slots:
     void aScriptThatAsksForTricks();
     void partsAddUpToTheWhole();
     void mergeRefusesOtherJobs();
+    void boardsSplitIntoParts_data();
+    void boardsSplitIntoParts();
 
 private:
     QTemporaryDir m_dir;
     QString m_script;
+    QString m_record;
 };
 
 void TestSimulateCommand::initTestCase()
 {
     m_script = m_dir.filePath(QStringLiteral("notrump.dl"));
     QVERIFY(writeFile(m_script, Script));
+    // A record with a byte-order mark and a comment before its first
+    // board, which only the first part writes.
+    const auto dealt = run({"deal", "-n", "7", "--seed", "2"});
+    QCOMPARE(dealt.status, 0);
+    m_record = m_dir.filePath(QStringLiteral("record.pbn"));
+    QVERIFY(writeFile(m_record, "\xEF\xBB\xBF% a comment\r\n" + dealt.out));
 }
 
 void TestSimulateCommand::refused_data()
@@ -193,6 +203,38 @@ void TestSimulateCommand::mergeRefusesOtherJobs()
     const auto twice = run({"merge-results", a, a});
     QCOMPARE(twice.status, 1);
     QVERIFY2(twice.err.contains(QStringLiteral("part 1/2 is given twice")), qPrintable(twice.err));
+}
+
+void TestSimulateCommand::boardsSplitIntoParts_data()
+{
+    QTest::addColumn<QStringList>("job");
+    QTest::addColumn<int>("parts");
+    QTest::newRow("random boards") << QStringList{"deal", "-n", "10", "--seed", "5"} << 3;
+    QTest::newRow("boards to a script") << QStringList{"deal", "--script", "@script", "-n", "10", "--seed", "5"} << 4;
+    QTest::newRow("more parts than boards") << QStringList{"deal", "-n", "2", "--seed", "5"} << 3;
+    QTest::newRow("analysis") << QStringList{"analyze", "@record"} << 3;
+}
+
+void TestSimulateCommand::boardsSplitIntoParts()
+{
+    QFETCH(QStringList, job);
+    QFETCH(int, parts);
+    job.replaceInStrings(QStringLiteral("@script"), m_script);
+    job.replaceInStrings(QStringLiteral("@record"), m_record);
+    const auto whole = run(job);
+    QVERIFY2(whole.status == 0, qPrintable(whole.err));
+    QByteArray written;
+    for (int part = 1; part <= parts; ++part) {
+        const auto one = run(job + QStringList{"--shard", QStringLiteral("%1/%2").arg(part).arg(parts)});
+        QVERIFY2(one.status == 0, qPrintable(one.err));
+        written += one.out;
+    }
+    QCOMPARE(written, whole.out);
+    if (job.first() == QLatin1String("deal")) {
+        const auto unseeded = run({"deal", "-n", "4", "--shard", "1/2"});
+        QCOMPARE(unseeded.status, 2);
+        QVERIFY(unseeded.err.contains(QStringLiteral("--shard needs --seed")));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSimulateCommand)
