@@ -4,13 +4,15 @@
 // SolverConnection::tricks (requests of MaxTricksPerRequest deals, two in
 // flight) and through the library's batch call in this process; with
 // --tables also the whole table of every deal, which is what a simulation
-// would cost without the one-strain call.
+// would cost without the one-strain call. Then a whole simulation, dealing
+// to a script included, against the library on the deals it dealt.
 //
 //   tetrahand_simulate_bench [--deals N] [--tables]   (1000 deals unless told)
 //
 // Exits 1 if a solve fails or the two ways disagree on a deal.
 
 #include "randomdeal.h"
+#include "simulationrun.h"
 #include "solverclient.h"
 #include "solverlibrary.h"
 #include "solverprotocol.h"
@@ -62,6 +64,53 @@ QList<DoubleDummy::DeclarerTricks> solveThroughProcess(const QList<Deal> &deals)
     sendNext();
     loop.exec();
     return results;
+}
+
+// A notrump opener opposite five spades and game values: how often 4S by
+// North makes, as `tetrahand simulate` asks it, from the first deal to the
+// report; then the library on the same deals. False when the two differ.
+bool wholeSimulation(int count)
+{
+    const QByteArray text = "condition hcp(north) >= 15 && hcp(north) <= 17 && shape(north, any 4333 + any 4432)"
+                            " && spades(south) >= 5 && hcp(south) >= 9\n";
+    const auto compiled = DealScript::compile(QString::fromLatin1(text));
+    const Simulation::Question question{Simulation::Question::Kind::Contracts,
+                                        *Simulation::parseContracts(QStringLiteral("4SN"))};
+    Simulation::Run run;
+    QList<Deal> deals;
+    QObject::connect(&run, &Simulation::Run::dealSolved, &run,
+                     [&deals](const Deal &deal, const QList<std::pair<int, int>> &) { deals << deal; });
+    QString error;
+    QEventLoop loop;
+    QObject::connect(&run, &Simulation::Run::finished, &loop, [&](const QString &why) {
+        error = why;
+        loop.quit();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    run.start(Simulation::Job::of(compiled.script, text, 1, quint64(count), Deck::Vulnerability::None, question));
+    loop.exec();
+    const double simulationS = clock.nsecsElapsed() / 1e9;
+    if (!error.isEmpty()) {
+        fail(error);
+        return false;
+    }
+    clock.restart();
+    const QList<DoubleDummy::DeclarerTricks> direct = DoubleDummy::solveDeclarerTricksWithLibrary(deals, Deck::North, 0);
+    const double libraryS = clock.nsecsElapsed() / 1e9;
+    SimStats::ContractTally tally{question.contracts.first(), Deck::Vulnerability::None, {}};
+    for (const DoubleDummy::DeclarerTricks &tricks : direct)
+        tally.add(tricks.tricks);
+    if (tally.histogram != run.results().contracts.first().histogram) {
+        fail(QStringLiteral("The simulation and the library disagree on the tricks."));
+        return false;
+    }
+    std::printf("a whole simulation, 4S by North after 1NT, %d deals dealt to a script and solved:\n", count);
+    std::printf("  tetrahand's simulation:           %6.1f s, %7.1f deals/s\n", simulationS, count / simulationS);
+    std::printf("  library batch call, same deals:   %6.1f s, %7.1f deals/s\n", libraryS, count / libraryS);
+    std::printf("  simulation / library throughput: %.2f x (target at least 0.9 x)\n", libraryS / simulationS);
+    std::printf("  makes %.1f%% of the deals\n", tally.make().value * 100);
+    return true;
 }
 
 }
@@ -124,5 +173,5 @@ int main(int argc, char *argv[])
         std::printf("  whole tables, library batch call: %6.1f s, %7.1f deals/s (one strain %.1f x faster)\n",
                     tablesS, count / tablesS, tablesS / libraryS);
     }
-    return 0;
+    return wholeSimulation(count) ? 0 : 1;
 }

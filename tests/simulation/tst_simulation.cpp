@@ -1,5 +1,9 @@
-// The questions a simulation reads, and the parts a job splits into.
-#include "simulation.h"
+// The questions a simulation reads, the parts a job splits into, and a long
+// run against a stand-in solver that answers at once: its deals added up in
+// order, batch after batch, in memory that does not grow with their number.
+#include "heappeak.h"
+#include "simulationrun.h"
+#include "solverclient.h"
 
 #include <QtTest>
 
@@ -12,7 +16,61 @@ private slots:
     void contracts();
     void partsCoverTheWhole_data();
     void partsCoverTheWhole();
+    void longRunsKeepOnlySums();
 };
+
+namespace {
+
+// Runs a simulation of 4S by North to its end; its figures, and the
+// histogram the stand-in's made-up tricks give on the deals it reported.
+std::pair<Simulation::Results, std::array<qint64, 14>> simulate(quint64 deals)
+{
+    static const auto script = DealScript::compile(QStringLiteral("condition hcp(north) >= 10\n")).script;
+    const Simulation::Question question{Simulation::Question::Kind::Contracts, *Simulation::parseContracts(QStringLiteral("4SN"))};
+    Simulation::Run run;
+    std::array<qint64, 14> expected{};
+    QObject::connect(&run, &Simulation::Run::dealSolved, &run, [&expected](const Deal &deal, const QList<std::pair<int, int>> &) {
+        int spades = 0;
+        for (int rank = 1; rank <= Deck::RankCount; ++rank)
+            spades += deal.seatOfCard[Deck::cardNumber(0, rank)] == Deck::North;
+        ++expected[qMin(13, 6 + spades)];
+    });
+    QString error = QStringLiteral("never finished");
+    QEventLoop loop;
+    QObject::connect(&run, &Simulation::Run::finished, &loop, [&](const QString &why) {
+        error = why;
+        loop.quit();
+    });
+    run.start(Simulation::Job::of(script, "condition hcp(north) >= 10\n", 5, deals, Deck::Vulnerability::None, question));
+    QTimer::singleShot(120'000, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (!error.isEmpty())
+        qWarning("%s", qPrintable(error));
+    return {run.results(), expected};
+}
+
+}
+
+void TestSimulation::longRunsKeepOnlySums()
+{
+    DoubleDummy::setSolverProgram(QStringLiteral(TETRAHAND_FAKE_SOLVER), {QStringLiteral("quick")});
+    // The solver started, and whatever a run needs once, before measuring.
+    QCOMPARE(simulate(500).first.deals, 500u);
+    if (!HeapPeak::reset() || HeapPeak::kibSinceReset() < 0)
+        QSKIP("this system does not tell a process's peak memory");
+    const auto [some, someExpected] = simulate(10'000);
+    const qint64 forSome = HeapPeak::kibSinceReset();
+    QVERIFY(HeapPeak::reset());
+    const auto [many, manyExpected] = simulate(100'000);
+    const qint64 forMany = HeapPeak::kibSinceReset();
+    qInfo("%lld KiB for 10,000 deals, %lld KiB for 100,000 (%s)", forSome, forMany, HeapPeak::method());
+    QCOMPARE(some.deals, 10'000u);
+    QCOMPARE(many.deals, 100'000u);
+    QCOMPARE(some.contracts.first().histogram, someExpected);
+    QCOMPARE(many.contracts.first().histogram, manyExpected);
+    // Ten times the deals, the same memory give or take a batch in flight.
+    QVERIFY2(forMany < forSome + 2048, qPrintable(QStringLiteral("%1 KiB against %2 KiB").arg(forMany).arg(forSome)));
+}
 
 void TestSimulation::contracts_data()
 {
@@ -71,5 +129,5 @@ void TestSimulation::partsCoverTheWhole()
         QVERIFY2(!Simulation::Shard::parse(QString::fromLatin1(bad)), bad);
 }
 
-QTEST_APPLESS_MAIN(TestSimulation)
+QTEST_GUILESS_MAIN(TestSimulation)
 #include "tst_simulation.moc"

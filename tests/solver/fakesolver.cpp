@@ -9,6 +9,9 @@
 //   fakesolver complain       says why on stderr and exits with 2 at once
 //   fakesolver garbage        says something that is not a greeting
 //   fakesolver stranger       greets with another version of the protocol
+//   fakesolver quick          answers declarer's tricks at once, made up
+//                             from the deal (the number of declarer's
+//                             cards in the strain's suit, plus six)
 #include "solverlibrary.h"
 
 #include <csignal>
@@ -72,6 +75,21 @@ int main(int argc, char *argv[])
         work.tables = [](const QList<Deal> &) {
             raise(SIGKILL);
             return QList<DoubleDummy::Analysis>();
+        };
+        return DoubleDummy::runSolverProcess(work);
+    }
+    if (mode == "quick") {
+        work.tricks = [](const QList<Deal> &deals, int declarer, int strain) {
+            QList<DoubleDummy::DeclarerTricks> answers;
+            for (const Deal &deal : deals) {
+                int length = 0;
+                for (int rank = 1; strain < Deck::SuitCount && rank <= Deck::RankCount; ++rank)
+                    length += deal.seatOfCard[Deck::cardNumber(strain, rank)] == declarer;
+                DoubleDummy::DeclarerTricks answer;
+                answer.tricks = qMin(Deck::HandSize, 6 + length);
+                answers << answer;
+            }
+            return answers;
         };
         return DoubleDummy::runSolverProcess(work);
     }
