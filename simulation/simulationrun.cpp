@@ -153,18 +153,30 @@ void Run::solve(const std::shared_ptr<Batch> &batch)
         return;
     }
     batch->tricks.resize(contracts.size());
-    batch->due = deals * contracts.size();
+    // Contracts of one declarer in one strain (4S and 6S by North) share
+    // their tricks: each pair is solved once.
+    QList<std::pair<int, int>> asked;
     for (qsizetype c = 0; c < contracts.size(); ++c) {
         batch->tricks[c].resize(deals);
-        m_requests << solver.tricks(batch->deals, contracts[c].declarer, contracts[c].strain, this,
-                                    [this, batch, c, generation](int index, const DoubleDummy::DeclarerTricks &tricks) {
+        const std::pair<int, int> pair{contracts[c].declarer, contracts[c].strain};
+        if (!asked.contains(pair))
+            asked << pair;
+    }
+    batch->due = deals * asked.size();
+    for (const auto &[declarer, strain] : std::as_const(asked)) {
+        m_requests << solver.tricks(batch->deals, declarer, strain, this,
+                                    [this, batch, declarer, strain, generation](int index, const DoubleDummy::DeclarerTricks &tricks) {
                                         if (generation != m_generation)
                                             return;
                                         if (!tricks.ok()) {
                                             fail(tricks.error);
                                             return;
                                         }
-                                        batch->tricks[c][index] = tricks.tricks;
+                                        const QList<Contract> &contracts = m_job.key.question.contracts;
+                                        for (qsizetype c = 0; c < contracts.size(); ++c) {
+                                            if (contracts[c].declarer == declarer && contracts[c].strain == strain)
+                                                batch->tricks[c][index] = tricks.tricks;
+                                        }
                                         ++batch->answered;
                                         batchAnswered(batch);
                                     });

@@ -92,7 +92,8 @@ void TestSimulateCommand::refused()
 void TestSimulateCommand::keptDealsAgreeWithTheLibrary()
 {
     const QString kept = m_dir.filePath(QStringLiteral("kept.pbn"));
-    const auto result = run({"simulate", "--script", m_script, "--contract", "4SN,3NN", "-n", "30", "--seed", "9",
+    // 4S and 6S by North are one declarer in one strain, solved once.
+    const auto result = run({"simulate", "--script", m_script, "--contract", "4SN,3NN,6SN", "-n", "30", "--seed", "9",
                              "--json", "--keep", kept});
     QVERIFY2(result.status == 0, qPrintable(result.err));
     const QJsonObject report = QJsonDocument::fromJson(result.out).object();
@@ -104,19 +105,19 @@ void TestSimulateCommand::keptDealsAgreeWithTheLibrary()
     for (const RecordBoard &board : read.record.boards) {
         const Deal deal = *board.deal();
         const DoubleDummy::Table table = DoubleDummy::solveTablesWithLibrary({deal}).first().table;
-        const QString expected = QStringLiteral("4SN %1, 3NTN %2").arg(table.at(0, Deck::North)).arg(table.at(Deck::NoTrump, Deck::North));
+        const QString expected = QStringLiteral("4SN %1, 3NTN %2, 6SN %1").arg(table.at(0, Deck::North)).arg(table.at(Deck::NoTrump, Deck::North));
         QCOMPARE(board.value(QStringLiteral("SimulationDeclarerTricks")), expected);
         ++histograms[0][table.at(0, Deck::North)];
         ++histograms[1][table.at(Deck::NoTrump, Deck::North)];
     }
     const QJsonArray contracts = report.value(QStringLiteral("contracts")).toArray();
-    QCOMPARE(contracts.size(), 2);
-    for (int c = 0; c < 2; ++c) {
+    QCOMPARE(contracts.size(), 3);
+    for (int c = 0; c < 3; ++c) {
         const QJsonArray histogram = contracts[c].toObject().value(QStringLiteral("histogram")).toArray();
         for (int tricks = 0; tricks < 14; ++tricks)
-            QCOMPARE(histogram[tricks].toInt(), histograms[c][tricks]);
+            QCOMPARE(histogram[tricks].toInt(), histograms[c % 2][tricks]);
     }
-    QCOMPARE(report.value(QStringLiteral("comparisons")).toArray().size(), 1);
+    QCOMPARE(report.value(QStringLiteral("comparisons")).toArray().size(), 3);
 }
 
 void TestSimulateCommand::leadsAgreeWithTheLibrary()
