@@ -163,7 +163,10 @@ void Run::solve(const std::shared_ptr<Batch> &batch)
             asked << pair;
     }
     batch->due = deals * asked.size();
-    for (const auto &[declarer, strain] : std::as_const(asked)) {
+    for (const std::pair<int, int> &pair : std::as_const(asked)) {
+        // Named apart: a lambda cannot capture a structured binding in C++17.
+        const int declarer = pair.first;
+        const int strain = pair.second;
         m_requests << solver.tricks(batch->deals, declarer, strain, this,
                                     [this, batch, declarer, strain, generation](int index, const DoubleDummy::DeclarerTricks &tricks) {
                                         if (generation != m_generation)
