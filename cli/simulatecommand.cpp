@@ -18,26 +18,6 @@ QByteArray jsonText(const Simulation::Results &results)
     return QJsonDocument(Simulation::toJson(results)).toJson(QJsonDocument::Indented);
 }
 
-// A kept deal with what it gave, as a board of the file: for contracts,
-// each contract's tricks in a note; for leads, each lead's.
-RecordBoard keptBoard(int number, const Deal &deal, const Simulation::JobKey &job,
-                      const QList<std::pair<int, int>> &figures)
-{
-    BoardConditions conditions = BoardConditions::ofBoard(number);
-    conditions.vulnerability = job.vulnerability;
-    RecordBoard board = RecordBoard::fresh(number, deal, conditions);
-    QStringList words;
-    for (const auto &[what, tricks] : figures) {
-        words << (job.question.kind == Simulation::Question::Kind::Lead
-                      ? QStringLiteral("%1 %2").arg(Deck::cardText(what)).arg(tricks)
-                      : QStringLiteral("%1 %2").arg(Simulation::contractWord(job.question.contracts.value(what))).arg(tricks));
-    }
-    board.setValue(job.question.kind == Simulation::Question::Kind::Lead ? QStringLiteral("SimulationDefenceTricks")
-                                                                         : QStringLiteral("SimulationDeclarerTricks"),
-                   words.join(QStringLiteral(", ")));
-    return board;
-}
-
 }
 
 // tetrahand simulate --script FILE (--contract 4SS[,3NS] | --lead 3NS) [-n N] [--seed N] [--vul V]
@@ -138,7 +118,7 @@ int simulateCommand(const QStringList &arguments)
         QObject::connect(&run, &Simulation::Run::dealSolved, &loop,
                          [&](const Deal &deal, const QList<std::pair<int, int>> &figures) {
                              const int number = int(part.first(job.key.deals) + quint64(kept.boards.size()) + 1);
-                             kept.boards << keptBoard(number, deal, job.key, figures);
+                             kept.boards << Simulation::keptBoard(number, deal, job.key, figures);
                          });
     }
     // Progress for a person watching; nothing when the output is read by

@@ -37,11 +37,28 @@ QJsonArray intervalJson(const SimStats::Share &share)
     return QJsonArray{share.low, share.high};
 }
 
-QString percent(double share)
+}
+
+QString percentText(double share)
 {
     return QStringLiteral("%1%").arg(share * 100, 0, 'f', 1);
 }
 
+RecordBoard keptBoard(int number, const Deal &deal, const JobKey &job, const QList<std::pair<int, int>> &figures)
+{
+    BoardConditions conditions = BoardConditions::ofBoard(number);
+    conditions.vulnerability = job.vulnerability;
+    RecordBoard board = RecordBoard::fresh(number, deal, conditions);
+    const bool leads = job.question.kind == Question::Kind::Lead;
+    QStringList words;
+    for (const auto &[what, tricks] : figures) {
+        words << QStringLiteral("%1 %2")
+                     .arg(leads ? Deck::cardText(what) : contractWord(job.question.contracts.value(what)))
+                     .arg(tricks);
+    }
+    board.setValue(leads ? QStringLiteral("SimulationDefenceTricks") : QStringLiteral("SimulationDeclarerTricks"),
+                   words.join(QStringLiteral(", ")));
+    return board;
 }
 
 QString vulnerabilityWord(Deck::Vulnerability vulnerability)
@@ -350,8 +367,8 @@ QString reportText(const Results &results, SuitStyle style)
         const SimStats::Share make = tally.make();
         lines << QString();
         lines << QStringLiteral("%1: makes %2 (95% interval %3 to %4), average score %5 for declarer's side")
-                     .arg(Deck::contractText(tally.contract, style), percent(make.value), percent(make.low),
-                          percent(make.high))
+                     .arg(Deck::contractText(tally.contract, style), percentText(make.value), percentText(make.low),
+                          percentText(make.high))
                      .arg(tally.averageScore(), 0, 'f', 1);
         QStringList counts;
         for (int tricks = 0; tricks <= Deck::HandSize; ++tricks) {
@@ -387,7 +404,7 @@ QString reportText(const Results &results, SuitStyle style)
             lines << QStringLiteral("  %1  %2 tricks  beats %3 (95% interval %4 to %5), on %6 deals")
                          .arg(group.text(style).leftJustified(width))
                          .arg(group.figures.averageTricks(), 5, 'f', 2)
-                         .arg(percent(beat.value), percent(beat.low), percent(beat.high))
+                         .arg(percentText(beat.value), percentText(beat.low), percentText(beat.high))
                          .arg(group.figures.deals);
         }
     }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "dealscript.h"
+#include "handrecord.h"
 #include "simstats.h"
 
 #include <QJsonObject>
@@ -87,5 +88,12 @@ QJsonObject toJson(const Results &results);
 std::optional<Results> fromJson(const QJsonObject &object, QString *error);
 // The report for a person.
 QString reportText(const Results &results, SuitStyle style);
+// "62.5%": a share as the report writes it.
+QString percentText(double share);
+
+// A deal of the job with what it gave, as board `number` of a hand record:
+// each contract's tricks for declarer, or the defence's tricks after each
+// lead, in a tag of its own, so that another program can check them.
+RecordBoard keptBoard(int number, const Deal &deal, const JobKey &job, const QList<std::pair<int, int>> &figures);
 
 }

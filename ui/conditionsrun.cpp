@@ -5,6 +5,7 @@
 #include "dealingrun.h"
 
 #include <QFuture>
+#include <QRandomGenerator>
 #include <QtConcurrent>
 #include <algorithm>
 #include <atomic>
@@ -35,6 +36,18 @@ bool hasStatistics(const DealScript::Script &script)
     });
 }
 
+}
+
+std::optional<quint64> seedOfText(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return QRandomGenerator::system()->generate64();
+    bool ok = false;
+    const quint64 seed = trimmed.toULongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return seed;
 }
 
 QList<StatisticRow> statisticRows(const DealScript::ActionPrinter &printer)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 namespace DealScript {
 class ActionPrinter;
@@ -32,6 +33,10 @@ struct StatisticRow {
 // for the counts below and above it when there are any; a two-dimensional
 // frequency a row for each pair of values that occurred.
 QList<StatisticRow> statisticRows(const DealScript::ActionPrinter &printer);
+
+// The seed of a run as typed: a whole number, or a new one each time when
+// nothing is typed; nothing for anything else.
+std::optional<quint64> seedOfText(const QString &text);
 
 struct ConditionsOutcome {
     QList<Deal> deals;                  // in the order found

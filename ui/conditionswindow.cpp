@@ -1,8 +1,10 @@
 #include "conditionswindow.h"
 
 #include "folders.h"
+#include "runcontrols.h"
 #include "safefile.h"
 #include "scripteditor.h"
+#include "simulatepanel.h"
 #include "toolkit.h"
 
 #include <QCloseEvent>
@@ -16,11 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
-#include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QTextBlock>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -106,13 +107,9 @@ ConditionsWindow::ConditionsWindow(QWidget *parent)
     auto *countLabel = new QLabel(QStringLiteral("&Boards:"), this);
     countLabel->setBuddy(m_count);
 
-    m_seed = new QLineEdit(this);
-    m_seed->setObjectName(QStringLiteral("ConditionsSeed"));
-    m_seed->setAccessibleName(QStringLiteral("Seed"));
-    m_seed->setAccessibleDescription(
-        QStringLiteral("A whole number: the same seed deals the same boards. Empty for new boards each time."));
-    m_seed->setPlaceholderText(QStringLiteral("random"));
-    m_seed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,20}")), m_seed));
+    m_seed = newSeedField(QStringLiteral("ConditionsSeed"),
+                          QStringLiteral("A whole number: the same seed deals the same boards. Empty for new boards each time."),
+                          this);
     auto *seedLabel = new QLabel(QStringLiteral("S&eed:"), this);
     seedLabel->setBuddy(m_seed);
 
@@ -164,33 +161,59 @@ ConditionsWindow::ConditionsWindow(QWidget *parent)
     run->addWidget(m_deal);
     run->addWidget(m_cancel);
 
+    auto *dealPage = new QWidget(this);
+    auto *dealLayout = new QVBoxLayout(dealPage);
+    dealLayout->addLayout(run);
+    dealLayout->addWidget(m_progress);
+    dealLayout->addWidget(m_status);
+    dealLayout->addWidget(m_statistics, 1);
+    dealLayout->addStretch(0);
+
+    m_simulate = new SimulatePanel(this);
+    connect(m_simulate, &SimulatePanel::runAsked, this, [this] { simulate(); });
+    connect(m_simulate, &SimulatePanel::dealsKept, this, &ConditionsWindow::boardsDealt);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("ConditionsTabs"));
+    m_tabs->setAccessibleName(QStringLiteral("Deal or simulate"));
+    m_tabs->addTab(dealPage, QStringLiteral("Dea&l"));
+    m_tabs->addTab(m_simulate, QStringLiteral("Si&mulate"));
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(scriptLabel);
-    layout->addWidget(m_editor, 3);
+    layout->addWidget(m_editor, 2);
     layout->addWidget(m_problemLabel);
-    layout->addLayout(run);
-    layout->addWidget(m_progress);
-    layout->addWidget(m_status);
-    layout->addWidget(m_statistics, 2);
+    layout->addWidget(m_tabs, 3);
 
     QWidget::setTabOrder(m_examples, m_open);
     QWidget::setTabOrder(m_open, m_save);
     QWidget::setTabOrder(m_save, m_editor);
-    QWidget::setTabOrder(m_editor, m_count);
+    QWidget::setTabOrder(m_editor, m_tabs);
+    QWidget::setTabOrder(m_tabs, m_count);
     QWidget::setTabOrder(m_count, m_seed);
     QWidget::setTabOrder(m_seed, m_deal);
     QWidget::setTabOrder(m_deal, m_cancel);
     QWidget::setTabOrder(m_cancel, m_statistics);
 
-    // Ctrl+Enter deals from anywhere in the window, the editor included;
-    // Escape stops a run.
+    // Ctrl+Enter deals or simulates, as the tab shown does, from anywhere in
+    // the window, the editor included; Escape stops the tab's run.
     for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
         auto *shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this, [this] { deal(); });
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            if (m_tabs->currentWidget() == m_simulate)
+                simulate();
+            else
+                deal();
+        });
     }
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [this] { cancel(); });
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (m_tabs->currentWidget() == m_simulate)
+            m_simulate->cancel();
+        else
+            cancel();
+    });
 
     m_compileTimer.setSingleShot(true);
     m_compileTimer.setInterval(CompileDelay);
@@ -207,7 +230,7 @@ ConditionsWindow::ConditionsWindow(QWidget *parent)
     compileNow();
     updateTitle();
     enableButtons();
-    resize(660, 700);
+    resize(760, 860);
     m_editor->setFocus(Qt::OtherFocusReason);
 }
 
@@ -315,12 +338,7 @@ void ConditionsWindow::setStatus(const QString &text)
 
 void ConditionsWindow::enableButtons()
 {
-    // The button coming on first, so that the focus of the one going off
-    // moves to it.
-    QPushButton *on = m_run.running() ? m_cancel : m_deal;
-    QPushButton *off = m_run.running() ? m_deal : m_cancel;
-    on->setEnabled(true);
-    off->setEnabled(false);
+    enableRunButtons(m_deal, m_cancel, m_run.running());
 }
 
 void ConditionsWindow::updateTitle()
@@ -329,39 +347,55 @@ void ConditionsWindow::updateTitle()
                                     : QStringLiteral("Deal to Conditions - %1").arg(QFileInfo(m_path).fileName()));
 }
 
+bool ConditionsWindow::scriptIsSound(const std::function<void(const QString &)> &tell)
+{
+    if (compileNow())
+        return true;
+    tell(QStringLiteral("The script has a problem at line %1").arg(m_problem.line));
+    QTextCursor at(m_editor->document()->findBlockByNumber(m_problem.line - 1));
+    at.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, qMax(0, m_problem.column - 1));
+    m_editor->setTextCursor(at);
+    m_editor->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 void ConditionsWindow::deal()
 {
     if (m_run.running())
         return;
-    if (!compileNow()) {
-        setStatus(QStringLiteral("The script has a problem at line %1; nothing was dealt.").arg(m_problem.line));
-        QTextCursor at(m_editor->document()->findBlockByNumber(m_problem.line - 1));
-        at.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, qMax(0, m_problem.column - 1));
-        m_editor->setTextCursor(at);
-        m_editor->setFocus(Qt::OtherFocusReason);
+    if (!scriptIsSound([this](const QString &problem) { setStatus(problem + QStringLiteral("; nothing was dealt.")); }))
         return;
-    }
-    quint64 seed = 0;
-    const QString seedText = m_seed->text().trimmed();
-    if (seedText.isEmpty()) {
-        seed = QRandomGenerator::system()->generate64();
-    } else {
-        bool ok = false;
-        seed = seedText.toULongLong(&ok);
-        if (!ok) {
-            setStatus(QStringLiteral("The seed is a whole number up to %1; nothing was dealt.")
-                          .arg(std::numeric_limits<quint64>::max()));
-            m_seed->setFocus(Qt::OtherFocusReason);
-            return;
-        }
+    const std::optional<quint64> seed = seedOfText(m_seed->text());
+    if (!seed) {
+        setStatus(seedProblemText() + QStringLiteral("; nothing was dealt."));
+        m_seed->setFocus(Qt::OtherFocusReason);
+        return;
     }
     g_lastScript = scriptText();
     m_dealing = m_script;
     m_wanted = m_count->value();
     showStatistics({});
     setStatus(QStringLiteral("Dealing..."));
-    m_run.start(m_dealing, m_wanted, seed);
+    m_run.start(m_dealing, m_wanted, *seed);
     enableButtons();
+}
+
+void ConditionsWindow::simulate()
+{
+    showSimulate();
+    if (m_simulate->running())
+        return;
+    if (!scriptIsSound([this](const QString &problem) {
+            m_simulate->setStatus(problem + QStringLiteral("; nothing was simulated."));
+        }))
+        return;
+    g_lastScript = scriptText();
+    m_simulate->run(m_script, scriptText());
+}
+
+void ConditionsWindow::showSimulate()
+{
+    m_tabs->setCurrentWidget(m_simulate);
 }
 
 void ConditionsWindow::cancel()
@@ -491,5 +525,6 @@ bool ConditionsWindow::saveScriptAs()
 void ConditionsWindow::closeEvent(QCloseEvent *event)
 {
     m_run.cancel();
+    m_simulate->cancel();
     QWidget::closeEvent(event);
 }

@@ -6,6 +6,7 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,16 +15,20 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QTabWidget;
 class QTableWidget;
 class ScriptEditor;
+class SimulatePanel;
 
 // Deal to Conditions: a script in the dealing language, checked as it is
 // typed (the line of a problem marked, its message below the editor), the
 // number of boards and a seed, and Deal, which deals in the background with
 // a running count of the deals tried and accepted and hands the boards to a
 // new hand record (boardsDealt). The script's averages and frequencies show
-// as a table once dealing ends. The language and the dealing are
-// DealScript's and ConditionsRun's; the window only wires.
+// as a table once dealing ends. Beside dealing, the Simulate tab asks one
+// question of many deals to the script, each solved double dummy. The
+// language, the dealing and the simulating are DealScript's, ConditionsRun's
+// and Simulation's; the window only wires.
 class ConditionsWindow : public QWidget {
     Q_OBJECT
 public:
@@ -63,6 +68,11 @@ public:
     bool running() const { return m_run.running(); }
     QString statusText() const;
 
+    // The Simulate tab; Run there, or Ctrl+Enter while it shows.
+    SimulatePanel *simulatePanel() const { return m_simulate; }
+    void showSimulate();
+    void simulate();
+
 signals:
     // Dealing found these boards, numbered from 1, with the script's dealer
     // and vulnerability or the standard cycle's.
@@ -72,6 +82,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Compiles the script; when it has a problem, puts the cursor on it and
+    // tells `tell` which line it is on.
+    bool scriptIsSound(const std::function<void(const QString &)> &tell);
     void showProblem();
     void showProgress(quint64 tries, qint64 accepted);
     void finish(const ConditionsOutcome &outcome);
@@ -92,6 +105,8 @@ private:
     QLabel *m_progress = nullptr;
     QLabel *m_status = nullptr;
     QTableWidget *m_statistics = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    SimulatePanel *m_simulate = nullptr;
 
     QTimer m_compileTimer;
     ConditionsRun m_run;

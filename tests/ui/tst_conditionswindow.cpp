@@ -5,18 +5,26 @@
 #include "dealload.h"
 #include "handrecordwindow.h"
 #include "onewindow.h"
+#include "programrun.h"
 #include "openwindows.h"
 #include "scriptevaluator.h"
 #include "solverclient.h"
 #include "scripteditor.h"
+#include "simulatepanel.h"
+#include "simulationchart.h"
 #include "testmain.h"
 
 #include <QAccessible>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QImage>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -29,6 +37,11 @@ const QString NotrumpScript = QStringLiteral("dealer south\n"
                                              "vulnerable EW\n"
                                              "nt = shape(south, any 4333 + any 4432 + any 5332)\n"
                                              "condition nt && hcp(south) >= 15 && hcp(south) <= 17\n");
+
+// North opens a strong notrump, South holds five spades: 4S or 3NT?
+const QString SpadesScript = QStringLiteral("opener = hcp(north) >= 15 && hcp(north) <= 17 && shape(north, any 4333 + any 4432)\n"
+                                            "responder = hcp(south) >= 9 && spades(south) == 5\n"
+                                            "condition opener && responder\n");
 
 QList<std::pair<QAccessible::Event, QObject *>> g_events;
 void recordEvent(QAccessibleEvent *event)
@@ -94,6 +107,11 @@ private slots:
     void dealTheRestProblems();
     void dealTheRestWithoutAScriptOpensTheWindow();
     void dealTheRestStopsWhenChosenAgain();
+    void simulateAsTheCommandDoes_data();
+    void simulateAsTheCommandDoes();
+    void simulateRunCancelRunAgain();
+    void simulateRefuses_data();
+    void simulateRefuses();
 
 private:
     // A main window's menu item, as chosen there.
@@ -101,6 +119,8 @@ private:
     ConditionsWindow *openWindow();
     // Deals and waits for the run to end.
     void dealAndWait(ConditionsWindow *window);
+    // Runs the Simulate tab's question and waits for the end.
+    void simulateAndWait(ConditionsWindow *window);
     QList<HandRecordWindow *> records() const { return m_app->handRecordWindows(); }
     template<typename T>
     T *child(const char *name) const
@@ -149,6 +169,13 @@ void TestConditionsWindow::dealAndWait(ConditionsWindow *window)
 {
     window->deal();
     QTRY_VERIFY_WITH_TIMEOUT(!window->running(), 20000);
+}
+
+void TestConditionsWindow::simulateAndWait(ConditionsWindow *window)
+{
+    window->simulate();
+    QVERIFY(window->simulatePanel()->running());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->simulatePanel()->running(), 60000);
 }
 
 void TestConditionsWindow::problemsMarkedAsTyped_data()
@@ -297,13 +324,20 @@ void TestConditionsWindow::keyboardAlone()
     QVERIFY(openWindow());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
-    for (QWidget *control : m_window->findChildren<QWidget *>()) {
-        // Qt's own parts of a control (a spin box's field) speak for it.
-        if (!(control->focusPolicy() & Qt::TabFocus) || !control->isVisibleTo(m_window)
-            || control->objectName().startsWith(QLatin1String("qt_")))
-            continue;
-        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
-        QVERIFY2(iface && !iface->text(QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
+    // On both tabs.
+    for (const bool simulate : {true, false}) {
+        if (simulate)
+            m_window->showSimulate();
+        else
+            child<QTabWidget>("ConditionsTabs")->setCurrentIndex(0);
+        for (QWidget *control : m_window->findChildren<QWidget *>()) {
+            // Qt's own parts of a control (a spin box's field) speak for it.
+            if (!(control->focusPolicy() & Qt::TabFocus) || !control->isVisibleTo(m_window)
+                || control->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
+            QVERIFY2(iface && !iface->text(QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
+        }
     }
 
     ScriptEditor *editor = m_window->editor();
@@ -312,8 +346,10 @@ void TestConditionsWindow::keyboardAlone()
     QTest::keyClicks(editor, QStringLiteral("hcp(west) >= 20"));
     QTest::keyClick(editor, Qt::Key_Tab);
     QCOMPARE(editor->toPlainText(), QStringLiteral("hcp(west) >= 20"));
+    // The tabs come first, then the boards of the Deal tab.
+    QVERIFY(qobject_cast<QTabBar *>(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), child<QSpinBox>("ConditionsBoards"));
-    QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
 
     m_window->setBoardCount(2);
     editor->setFocus();
@@ -608,6 +644,174 @@ void TestConditionsWindow::dealTheRestStopsWhenChosenAgain()
     QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(kit().messages, QStringList());
     QVERIFY(TestSupport::snapshot(w) == before);
+}
+
+void TestConditionsWindow::simulateAsTheCommandDoes_data()
+{
+    QTest::addColumn<bool>("lead");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("vulnerable");   // as the command line says it
+    QTest::addColumn<QString>("picture");      // the chart saved as
+    QTest::newRow("a game against a game, kept") << false << "4SS, 3NN" << "all" << "chart.png";
+    QTest::newRow("a slam") << false << "6SS" << "ns" << "chart.svg";
+    QTest::newRow("a lead problem") << true << "3NN" << "none" << "chart";
+}
+
+// The window's figures are the command's for the same script, seed and
+// question: the report it copies is the command's, byte for byte, and every
+// figure of its tables is in that report. The deals kept hold the tricks
+// the figures were made of, and the chart saves as a picture.
+void TestConditionsWindow::simulateAsTheCommandDoes()
+{
+    QFETCH(bool, lead);
+    QFETCH(QString, question);
+    QFETCH(QString, vulnerable);
+    QFETCH(QString, picture);
+    QVERIFY(openWindow());
+    m_window->setScriptText(SpadesScript);
+    SimulatePanel *panel = m_window->simulatePanel();
+    panel->setQuestion(lead ? SimulatePanel::Asking::Lead : SimulatePanel::Asking::Contracts, question);
+    panel->setDealCount(40);
+    panel->setSeedText(QStringLiteral("11"));
+    panel->setVulnerability(*Simulation::vulnerabilityOfWord(vulnerable));
+    const bool keep = QTest::currentDataTag() == QByteArray("a game against a game, kept");
+    panel->setKeepDeals(keep);
+    simulateAndWait(m_window);
+    QVERIFY2(panel->statusText().startsWith(QStringLiteral("40 deals solved (seed 11).")), qPrintable(panel->statusText()));
+    QCOMPARE(panel->results().deals, 40u);
+
+    const QString scriptPath = m_dir.filePath(QStringLiteral("spades.dl"));
+    QFile file(scriptPath);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(SpadesScript.toUtf8()) > 0);
+    file.close();
+    const QString contracts = QString(question).remove(u' ');
+    const auto command = TestSupport::runProgram({"simulate", "--script", scriptPath, lead ? "--lead" : "--contract",
+                                                  contracts, "-n", "40", "--seed", "11", "--vul", vulnerable, "--symbols"});
+    QCOMPARE(command.status, 0);
+    QCOMPARE(panel->reportText(), command.outText());
+    panel->copyReport();
+    QCOMPARE(QGuiApplication::clipboard()->text(), command.outText());
+    for (auto *table : {child<QTableWidget>("SimulateFigures"), child<QTableWidget>("SimulateComparisons")}) {
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const QString figure = table->item(row, column)->text();
+                QVERIFY2(command.outText().contains(figure), qPrintable(figure));
+            }
+        }
+    }
+    QCOMPARE(child<QTableWidget>("SimulateFigures")->rowCount(),
+             lead ? panel->results().leads->groups().size() : panel->results().contracts.size());
+    QCOMPARE(child<QTableWidget>("SimulateComparisons")->isVisibleTo(m_window), !lead && question.contains(u','));
+
+    if (keep) {
+        QCOMPARE(records().size(), 1);
+        const HandRecord &kept = records().first()->record();
+        QCOMPARE(kept.boards.size(), 40);
+        for (qsizetype index = 0; index < panel->results().contracts.size(); ++index) {
+            const SimStats::ContractTally &tally = panel->results().contracts.at(index);
+            std::array<qint64, 14> histogram{};
+            for (const RecordBoard &board : kept.boards) {
+                const QStringList each = board.value(QStringLiteral("SimulationDeclarerTricks")).split(QStringLiteral(", "));
+                ++histogram[each.value(index).section(u' ', 1).toInt()];
+            }
+            QCOMPARE(histogram, tally.histogram);
+        }
+    } else {
+        QVERIFY(records().isEmpty());
+    }
+
+    const QString path = m_dir.filePath(picture);
+    kit().fileAnswers << path;
+    QVERIFY(panel->saveChart());
+    const QString saved = QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".png") : path;
+    QFile chart(saved);
+    QVERIFY(chart.open(QIODevice::ReadOnly));
+    const QByteArray bytes = chart.readAll();
+    if (saved.endsWith(QStringLiteral(".svg"))) {
+        QVERIFY(bytes.contains("<svg"));
+        QVERIFY(QString::fromUtf8(bytes).contains(lead ? QStringLiteral("How often each lead beats") : QStringLiteral("Declarer")));
+    } else {
+        QCOMPARE(QImage::fromData(bytes, "png").size(), SimulationChart::PictureSize * 2);
+    }
+}
+
+// A long run shows its figures as they come and stops on Escape, keeping
+// the figures of the deals solved; the next run starts afresh and gives the
+// command's figures.
+void TestConditionsWindow::simulateRunCancelRunAgain()
+{
+    QVERIFY(openWindow());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    m_window->setScriptText(SpadesScript);
+    SimulatePanel *panel = m_window->simulatePanel();
+    panel->setQuestion(SimulatePanel::Asking::Contracts, QStringLiteral("4SS"));
+    panel->setDealCount(200000);
+    panel->setSeedText(QStringLiteral("3"));
+    panel->setKeepDeals(true);
+    m_window->showSimulate();
+    m_window->editor()->setFocus();
+    QTest::keyClick(m_window->editor(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(panel->running());
+    QVERIFY(!child<QPushButton>("SimulateRun")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(panel->results().deals > 0, 30000);
+    QVERIFY(panel->progressText().startsWith(QStringLiteral("Deals solved: ")));
+    QVERIFY(child<QTableWidget>("SimulateFigures")->rowCount() == 1);
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QVERIFY(!panel->running());
+    QVERIFY2(panel->statusText().startsWith(QStringLiteral("Cancelled after ")), qPrintable(panel->statusText()));
+    const quint64 solved = panel->results().deals;
+    QVERIFY(solved > 0 && solved < 200000);
+    QVERIFY(child<QPushButton>("SimulateCopy")->isEnabled());
+    QTest::qWait(500);
+    QCOMPARE(panel->results().deals, solved);
+    QVERIFY(records().isEmpty());
+
+    panel->setDealCount(30);
+    panel->setKeepDeals(false);
+    simulateAndWait(m_window);
+    QCOMPARE(panel->results().deals, 30u);
+    const QString scriptPath = m_dir.filePath(QStringLiteral("again.dl"));
+    QFile file(scriptPath);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(SpadesScript.toUtf8()) > 0);
+    file.close();
+    const auto command = TestSupport::runProgram(
+        {"simulate", "--script", scriptPath, "--contract", "4SS", "-n", "30", "--seed", "3", "--symbols"});
+    QCOMPARE(command.status, 0);
+    QCOMPARE(panel->reportText(), command.outText());
+}
+
+void TestConditionsWindow::simulateRefuses_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("lead");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("a script with a problem") << "condition hcp(north) >" << false << "4SS"
+                                             << "The script has a problem at line 1; nothing was simulated.";
+    QTest::newRow("no declarer") << SpadesScript << false << "4S"
+                                 << "Type contracts with their declarers, as 4SS, 3NS for 4 spades and 3NT by South; "
+                                    "nothing was simulated.";
+    QTest::newRow("two contracts to lead against") << SpadesScript << true << "3NS, 4SS"
+                                                   << "Type one contract with its declarer, as 3NS for 3NT by South; "
+                                                      "nothing was simulated.";
+}
+
+void TestConditionsWindow::simulateRefuses()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, lead);
+    QFETCH(QString, question);
+    QFETCH(QString, status);
+    QVERIFY(openWindow());
+    m_window->setScriptText(script);
+    SimulatePanel *panel = m_window->simulatePanel();
+    panel->setQuestion(lead ? SimulatePanel::Asking::Lead : SimulatePanel::Asking::Contracts, question);
+    m_window->simulate();
+    QVERIFY(!panel->running());
+    QCOMPARE(panel->statusText(), status);
+    QCOMPARE(panel->results().deals, 0u);
+    QVERIFY(!child<QPushButton>("SimulateCopy")->isEnabled());
 }
 
 TETRAHAND_TEST_MAIN(TestConditionsWindow)

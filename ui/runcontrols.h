@@ -1,0 +1,17 @@
+// The controls that Deal to Conditions' two tabs both start runs with.
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// A seed field: a whole number of up to 20 digits, empty for new deals each
+// time (seedOfText reads it).
+QLineEdit *newSeedField(const QString &objectName, const QString &description, QWidget *parent);
+// "The seed is a whole number up to ...": what a run refused for its seed
+// says before what was not done.
+QString seedProblemText();
+// Start while nothing runs, Cancel while something does.
+void enableRunButtons(QPushButton *start, QPushButton *cancel, bool running);
