@@ -182,7 +182,7 @@ ConditionsWindow::ConditionsWindow(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(scriptLabel);
-    layout->addWidget(m_editor, 2);
+    layout->addWidget(m_editor, 1);
     layout->addWidget(m_problemLabel);
     layout->addWidget(m_tabs, 3);
 

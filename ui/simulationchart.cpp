@@ -158,16 +158,22 @@ void paintLeads(QPainter &painter, QRectF area, const Simulation::Results &resul
                       area.height() - line * 2.4);
     if (plot.width() <= 0 || plot.height() <= 0)
         return;
-    auto xOf = [&plot](double share) { return plot.left() + plot.width() * share; };
+    // Against a sound contract every lead beats it rarely: the axis goes
+    // as far as the widest interval, so that the leads stay apart.
+    double highest = 0;
+    for (const SimStats::LeadGroup &group : groups)
+        highest = qMax(highest, group.figures.beat().high);
+    const auto [step, top] = shareScale(highest);
+    auto xOf = [&plot, top = top](double share) { return plot.left() + plot.width() * qMin(share, top) / top; };
 
     painter.save();
-    for (int quarter = 0; quarter <= 4; ++quarter) {
-        const qreal x = xOf(quarter / 4.0);
-        painter.setPen(QPen(quarter == 0 ? Qt::black : QColor(0xd8, 0xd8, 0xd8), 1));
+    for (int i = 0; i * step <= top + 1e-9; ++i) {
+        const qreal x = xOf(i * step);
+        painter.setPen(QPen(i == 0 ? Qt::black : QColor(0xd8, 0xd8, 0xd8), 1));
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
         painter.setPen(Qt::black);
         painter.drawText(QRectF(x - line * 2, plot.bottom() + line * 0.2, line * 4, line), Qt::AlignCenter,
-                         wholePercent(quarter / 4.0));
+                         wholePercent(i * step));
     }
     painter.restore();
 
