@@ -4,8 +4,9 @@
 // SolverConnection::tricks (requests of MaxTricksPerRequest deals, two in
 // flight) and through the library's batch call in this process; with
 // --tables also the whole table of every deal, which is what a simulation
-// would cost without the one-strain call. Then a whole simulation, dealing
-// to a script included, against the library on the deals it dealt.
+// would cost without the one-strain call. Then whole simulations, dealing
+// to a script included, of a contract and of the opening leads, against the
+// library on the deals they dealt.
 //
 //   tetrahand_simulate_bench [--deals N] [--tables]   (1000 deals unless told)
 //
@@ -67,15 +68,17 @@ QList<DoubleDummy::DeclarerTricks> solveThroughProcess(const QList<Deal> &deals)
 }
 
 // A notrump opener opposite five spades and game values: how often 4S by
-// North makes, as `tetrahand simulate` asks it, from the first deal to the
-// report; then the library on the same deals. False when the two differ.
-bool wholeSimulation(int count)
+// North makes, or East's best opening lead against 3NT by North, as
+// `tetrahand simulate` asks it, from the first deal to the report; then the
+// library on the same deals. False when the two differ.
+bool wholeSimulation(int count, bool lead)
 {
     const QByteArray text = "condition hcp(north) >= 15 && hcp(north) <= 17 && shape(north, any 4333 + any 4432)"
                             " && spades(south) >= 5 && hcp(south) >= 9\n";
     const auto compiled = DealScript::compile(QString::fromLatin1(text));
-    const Simulation::Question question{Simulation::Question::Kind::Contracts,
-                                        *Simulation::parseContracts(QStringLiteral("4SN"))};
+    const Simulation::Question question{lead ? Simulation::Question::Kind::Lead : Simulation::Question::Kind::Contracts,
+                                        *Simulation::parseContracts(lead ? QStringLiteral("3NN") : QStringLiteral("4SN"))};
+    const Contract contract = question.contracts.first();
     Simulation::Run run;
     QList<Deal> deals;
     QObject::connect(&run, &Simulation::Run::dealSolved, &run,
@@ -95,24 +98,54 @@ bool wholeSimulation(int count)
         fail(error);
         return false;
     }
-    clock.restart();
-    const QList<DoubleDummy::DeclarerTricks> direct = DoubleDummy::solveDeclarerTricksWithLibrary(deals, Deck::North, 0);
-    const double libraryS = clock.nsecsElapsed() / 1e9;
-    SimStats::ContractTally tally{question.contracts.first(), Deck::Vulnerability::None, {}};
-    for (const DoubleDummy::DeclarerTricks &tricks : direct)
-        tally.add(tricks.tricks);
-    if (tally.histogram != run.results().contracts.first().histogram) {
-        fail(QStringLiteral("The simulation and the library disagree on the tricks."));
+    bool agree = false;
+    double libraryS = 0;
+    double oneByOneS = 0;
+    QString answer;
+    if (lead) {
+        clock.restart();
+        const QList<DoubleDummy::Leads> direct =
+            DoubleDummy::solveLeadsOfDealsWithLibrary(deals, contract.declarer, contract.strain);
+        libraryS = clock.nsecsElapsed() / 1e9;
+        SimStats::LeadTally tally{contract, {}};
+        for (const DoubleDummy::Leads &leads : direct) {
+            QList<std::pair<int, int>> cards;
+            for (const DoubleDummy::Lead &one : leads.leads)
+                cards << std::pair{one.card, one.tricks};
+            tally.addDeal(cards);
+        }
+        agree = tally == *run.results().leads;
+        // What the simulation cost before it sent its deals in batches.
+        clock.restart();
+        for (const Deal &deal : std::as_const(deals))
+            DoubleDummy::solveLeadsWithLibrary(deal, contract.declarer, contract.strain);
+        oneByOneS = clock.nsecsElapsed() / 1e9;
+        answer = QStringLiteral("best lead %1").arg(tally.groups().isEmpty() ? QString() : tally.groups().first().text());
+    } else {
+        clock.restart();
+        const QList<DoubleDummy::DeclarerTricks> direct =
+            DoubleDummy::solveDeclarerTricksWithLibrary(deals, contract.declarer, contract.strain);
+        libraryS = clock.nsecsElapsed() / 1e9;
+        SimStats::ContractTally tally{contract, Deck::Vulnerability::None, {}};
+        for (const DoubleDummy::DeclarerTricks &tricks : direct)
+            tally.add(tricks.tricks);
+        agree = tally.histogram == run.results().contracts.first().histogram;
+        answer = QStringLiteral("makes %1% of the deals").arg(tally.make().value * 100, 0, 'f', 1);
+    }
+    if (!agree) {
+        fail(QStringLiteral("The simulation and the library disagree."));
         return false;
     }
-    std::printf("a whole simulation, 4S by North after 1NT, %d deals dealt to a script and solved:\n", count);
+    std::printf("a whole simulation, %s after 1NT, %d deals dealt to a script and solved:\n",
+                lead ? "the opening leads against 3NT by North" : "4S by North", count);
     std::printf("  tetrahand's simulation:           %6.1f s, %7.1f deals/s\n", simulationS, count / simulationS);
     std::printf("  library batch call, same deals:   %6.1f s, %7.1f deals/s\n", libraryS, count / libraryS);
+    if (lead)
+        std::printf("  library, a deal a call:           %6.1f s, %7.1f deals/s\n", oneByOneS, count / oneByOneS);
     std::printf("  simulation / library throughput: %.2f x (target at least 0.9 x)\n", libraryS / simulationS);
-    std::printf("  makes %.1f%% of the deals\n", tally.make().value * 100);
+    std::printf("  %s\n", qPrintable(answer));
     return true;
 }
-
 }
 
 int main(int argc, char *argv[])
@@ -173,5 +206,5 @@ int main(int argc, char *argv[])
         std::printf("  whole tables, library batch call: %6.1f s, %7.1f deals/s (one strain %.1f x faster)\n",
                     tablesS, count / tablesS, tablesS / libraryS);
     }
-    return wholeSimulation(count) ? 0 : 1;
+    return wholeSimulation(count, false) && wholeSimulation(count, true) ? 0 : 1;
 }

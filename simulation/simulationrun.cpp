@@ -135,21 +135,19 @@ void Run::solve(const std::shared_ptr<Batch> &batch)
         batch->leads.resize(deals);
         batch->due = deals;
         const Contract contract = contracts.value(0);
-        for (qsizetype i = 0; i < deals; ++i) {
-            m_requests << solver.leads(batch->deals[i], contract.declarer, contract.strain, this,
-                                       [this, batch, i, generation](const DoubleDummy::Leads &leads) {
-                                           if (generation != m_generation)
-                                               return;
-                                           if (!leads.ok()) {
-                                               fail(leads.error);
-                                               return;
-                                           }
-                                           for (const DoubleDummy::Lead &lead : leads.leads)
-                                               batch->leads[i] << std::pair{lead.card, lead.tricks};
-                                           ++batch->answered;
-                                           batchAnswered(batch);
-                                       });
-        }
+        m_requests << solver.leads(batch->deals, contract.declarer, contract.strain, this,
+                                   [this, batch, generation](int i, const DoubleDummy::Leads &leads) {
+                                       if (generation != m_generation)
+                                           return;
+                                       if (!leads.ok()) {
+                                           fail(leads.error);
+                                           return;
+                                       }
+                                       for (const DoubleDummy::Lead &lead : leads.leads)
+                                           batch->leads[i] << std::pair{lead.card, lead.tricks};
+                                       ++batch->answered;
+                                       batchAnswered(batch);
+                                   });
         return;
     }
     batch->tricks.resize(contracts.size());

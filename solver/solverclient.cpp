@@ -157,25 +157,16 @@ quint64 SolverConnection::tables(const QList<Deal> &deals, QObject *receiver, Ta
 quint64 SolverConnection::leads(const Deal &deal, int declarer, int strain, QObject *receiver,
                                 LeadsAnswer answer)
 {
+    return leads(QList<Deal>{deal}, declarer, strain, receiver,
+                 [answer = std::move(answer)](int, const Leads &leads) { answer(leads); });
+}
+
+quint64 SolverConnection::leads(const QList<Deal> &deals, int declarer, int strain, QObject *receiver,
+                                LeadsOfDealsAnswer answer)
+{
     Pending pending;
-    pending.answersDue = 1;
-    pending.receiver = receiver;
-    pending.hasReceiver = receiver != nullptr;
     pending.leads = std::move(answer);
-    if (!deal.isComplete()) {
-        const quint64 request = ++m_lastRequest;
-        m_pending.insert(request, pending);
-        failLater(request, Pbn::incompleteDealError());
-        return request;
-    }
-    SolverProtocol::Request request;
-    request.kind = SolverProtocol::Request::Leads;
-    request.deals = {deal};
-    request.declarer = declarer;
-    request.strain = strain;
-    request.id = m_lastRequest + 1;
-    pending.line = SolverProtocol::formatRequest(request);
-    return submit(std::move(pending));
+    return oneStrain(SolverProtocol::Request::Leads, deals, declarer, strain, receiver, std::move(pending));
 }
 
 quint64 SolverConnection::play(const CardPlay &play, QObject *receiver, PlayAnswer answer)
@@ -203,10 +194,16 @@ quint64 SolverConnection::tricks(const QList<Deal> &deals, int declarer, int str
                                  TricksAnswer answer)
 {
     Pending pending;
+    pending.tricks = std::move(answer);
+    return oneStrain(SolverProtocol::Request::Tricks, deals, declarer, strain, receiver, std::move(pending));
+}
+
+quint64 SolverConnection::oneStrain(SolverProtocol::Request::Kind kind, const QList<Deal> &deals, int declarer,
+                                    int strain, QObject *receiver, Pending pending)
+{
     pending.answersDue = int(deals.size());
     pending.receiver = receiver;
     pending.hasReceiver = receiver != nullptr;
-    pending.tricks = std::move(answer);
     const bool complete = std::all_of(deals.begin(), deals.end(), [](const Deal &d) { return d.isComplete(); });
     QString refused;
     if (deals.isEmpty() || deals.size() > SolverProtocol::MaxTricksPerRequest)
@@ -223,7 +220,7 @@ quint64 SolverConnection::tricks(const QList<Deal> &deals, int declarer, int str
         return request;
     }
     SolverProtocol::Request request;
-    request.kind = SolverProtocol::Request::Tricks;
+    request.kind = kind;
     request.deals = deals;
     request.declarer = declarer;
     request.strain = strain;
@@ -382,7 +379,7 @@ void SolverConnection::deliver(const QByteArray &line)
             leads.emplace();
             leads->error = unreadable();
         }
-        pending.leads(*leads);
+        pending.leads(answer->index, *leads);
     } else if (pending.play) {
         std::optional<PlayValues> values;
         if (answer->error.isEmpty()) {
@@ -448,7 +445,7 @@ void SolverConnection::fail(quint64 request, const QString &error)
         } else if (pending.leads) {
             Leads leads;
             leads.error = error;
-            pending.leads(leads);
+            pending.leads(index, leads);
         } else if (pending.play) {
             PlayValues values;
             values.error = error;

@@ -6,6 +6,7 @@
 
 #include "doubledummy.h"
 #include "pbn.h"
+#include "solverprotocol.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -53,12 +54,16 @@ public:
 
     using TableAnswer = std::function<void(int index, const Analysis &analysis)>;
     using LeadsAnswer = std::function<void(const Leads &leads)>;
+    using LeadsOfDealsAnswer = std::function<void(int index, const Leads &leads)>;
     using PlayAnswer = std::function<void(const PlayValues &values)>;
     using TricksAnswer = std::function<void(int index, const DeclarerTricks &tricks)>;
 
     // Up to SolverProtocol::MaxTablesPerRequest deals, answered deal by deal.
     quint64 tables(const QList<Deal> &deals, QObject *receiver, TableAnswer answer);
     quint64 leads(const Deal &deal, int declarer, int strain, QObject *receiver, LeadsAnswer answer);
+    // The opening leads on each of up to SolverProtocol::MaxTricksPerRequest
+    // deals, answered deal by deal.
+    quint64 leads(const QList<Deal> &deals, int declarer, int strain, QObject *receiver, LeadsOfDealsAnswer answer);
     // The value of each card the player to move may play.
     quint64 play(const CardPlay &play, QObject *receiver, PlayAnswer answer);
     // The tricks declarer takes in the strain on each of up to
@@ -83,12 +88,16 @@ private:
         QPointer<QObject> receiver;
         bool hasReceiver = false;
         TableAnswer table;
-        LeadsAnswer leads;
+        LeadsOfDealsAnswer leads;
         PlayAnswer play;
         TricksAnswer tricks;
     };
 
     quint64 submit(Pending pending);
+    // A request of one declarer in one strain on many deals (tricks, leads),
+    // or its refusal.
+    quint64 oneStrain(SolverProtocol::Request::Kind kind, const QList<Deal> &deals, int declarer, int strain,
+                      QObject *receiver, Pending pending);
     void stopProcess();
     bool ensureProcess();
     void send(const QByteArray &line);

@@ -352,6 +352,26 @@ QList<DeclarerTricks> solveDeclarerTricksWithLibrary(const QList<Deal> &deals, i
     return results;
 }
 
+namespace {
+
+// Every card the leader may play, with the tricks it gives the defence, from
+// the library's answer to target -1, solutions 3.
+void addLeads(Leads &leads, const futureTricks &future)
+{
+    for (int i = 0; i < future.cards && i < Deck::HandSize; ++i) {
+        // Solver rank 14 is the ace, our rank 1; equal cards below the one
+        // named come as a set of rank bits.
+        const unsigned ranks = (1u << future.rank[i]) | unsigned(future.equals[i]);
+        for (int bit = 14; bit >= 2; --bit) {
+            if (ranks & (1u << bit))
+                leads.leads << Lead{Deck::cardNumber(future.suit[i], 15 - bit), future.score[i]};
+        }
+    }
+    sortLeads(leads.leads);
+}
+
+}
+
 Leads solveLeadsWithLibrary(const Deal &deal, int declarer, int strain)
 {
     Leads leads;
@@ -363,23 +383,52 @@ Leads solveLeadsWithLibrary(const Deal &deal, int declarer, int strain)
     }
     setThreadsOnce(0);
     futureTricks future{};
-    // Every card the leader may play, with the tricks it gives the defence.
     const int code = SolveBoard(openingLeadPosition(deal, declarer, strain), -1, 3, 1, &future, 0);
     if (code != RETURN_NO_FAULT) {
         leads.error = solverErrorText(code);
         return leads;
     }
-    for (int i = 0; i < future.cards && i < Deck::HandSize; ++i) {
-        // Solver rank 14 is the ace, our rank 1; equal cards below the one
-        // named come as a set of rank bits.
-        const unsigned ranks = (1u << future.rank[i]) | unsigned(future.equals[i]);
-        for (int bit = 14; bit >= 2; --bit) {
-            if (ranks & (1u << bit))
-                leads.leads << Lead{Deck::cardNumber(future.suit[i], 15 - bit), future.score[i]};
+    addLeads(leads, future);
+    return leads;
+}
+
+QList<Leads> solveLeadsOfDealsWithLibrary(const QList<Deal> &deals, int declarer, int strain)
+{
+    if (deals.size() == 1)
+        return {solveLeadsWithLibrary(deals.constFirst(), declarer, strain)};
+    setThreadsOnce(0);
+    QList<Leads> results(deals.size());
+    QList<int> complete;
+    for (int i = 0; i < deals.size(); ++i) {
+        results[i].declarer = declarer;
+        results[i].strain = strain;
+        if (deals[i].isComplete())
+            complete << i;
+        else
+            results[i].error = Pbn::incompleteDealError();
+    }
+    // Too large for the stack.
+    auto batch = std::make_unique<boards>();
+    auto solved = std::make_unique<solvedBoards>();
+    for (qsizetype from = 0; from < complete.size(); from += MAXNOOFBOARDS) {
+        const qsizetype count = std::min<qsizetype>(MAXNOOFBOARDS, complete.size() - from);
+        batch->noOfBoards = int(count);
+        for (qsizetype i = 0; i < count; ++i) {
+            batch->deals[i] = openingLeadPosition(deals[complete[from + i]], declarer, strain);
+            batch->target[i] = -1;
+            batch->solutions[i] = 3;
+            batch->mode[i] = 1;
+        }
+        const int code = SolveAllChunksBin(batch.get(), solved.get(), 1);
+        for (qsizetype i = 0; i < count; ++i) {
+            Leads &result = results[complete[from + i]];
+            if (code == RETURN_NO_FAULT)
+                addLeads(result, solved->solvedBoard[i]);
+            else
+                result.error = solverErrorText(code);
         }
     }
-    sortLeads(leads.leads);
-    return leads;
+    return results;
 }
 
 PlayValues solvePlayWithLibrary(const CardPlay &play, int thread)
@@ -488,11 +537,13 @@ int runSolverProcess(const SolverWork &work, int threads)
                 answers += SolverProtocol::formatAnswer(answer);
             }
         } else if (request->kind == SolverProtocol::Request::Leads) {
-            const Leads leads = work.leads(request->deals.value(0), request->declarer, request->strain);
-            SolverProtocol::Answer answer = failedAnswer(request->id, 0, leads.error);
-            if (leads.ok())
-                answer.payload = encodeLeads(leads);
-            answers = SolverProtocol::formatAnswer(answer);
+            const QList<Leads> leads = work.leads(request->deals, request->declarer, request->strain);
+            for (int i = 0; i < leads.size(); ++i) {
+                SolverProtocol::Answer answer = failedAnswer(request->id, i, leads[i].error);
+                if (leads[i].ok())
+                    answer.payload = encodeLeads(leads[i]);
+                answers += SolverProtocol::formatAnswer(answer);
+            }
         } else if (request->kind == SolverProtocol::Request::Play) {
             const PlayValues values = work.play(request->play);
             SolverProtocol::Answer answer = failedAnswer(request->id, 0, values.error);

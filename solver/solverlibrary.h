@@ -26,6 +26,10 @@ QList<DeclarerTricks> solveDeclarerTricksWithLibrary(const QList<Deal> &deals, i
 // The opening leads against a contract: every card of declarer's left-hand
 // opponent with the tricks the defence takes after it.
 Leads solveLeadsWithLibrary(const Deal &deal, int declarer, int strain);
+// The same for many deals, through the library's batch call over every
+// processor; one deal alone is solved on the calling thread, which the
+// batch call's start-up would only slow.
+QList<Leads> solveLeadsOfDealsWithLibrary(const QList<Deal> &deals, int declarer, int strain);
 
 // The value of every card the player to move may play. The library keeps
 // what it learnt of a deal between calls on the same thread, so the cards
@@ -35,7 +39,7 @@ PlayValues solvePlayWithLibrary(const CardPlay &play, int thread = 0);
 // What the solver process does with its requests; the tests put in their own.
 struct SolverWork {
     std::function<QList<Analysis>(const QList<Deal> &)> tables = solveTablesWithLibrary;
-    std::function<Leads(const Deal &, int declarer, int strain)> leads = solveLeadsWithLibrary;
+    std::function<QList<Leads>(const QList<Deal> &, int declarer, int strain)> leads = solveLeadsOfDealsWithLibrary;
     std::function<QList<DeclarerTricks>(const QList<Deal> &, int declarer, int strain)> tricks =
         solveDeclarerTricksWithLibrary;
     std::function<PlayValues(const CardPlay &)> play = [](const CardPlay &play) { return solvePlayWithLibrary(play); };

@@ -67,18 +67,16 @@ QByteArray formatRequest(const Request &request)
         line = "tables " + id + ' ' + deals.join('|');
         break;
     }
-    case Request::Tricks: {
+    case Request::Tricks:
+    case Request::Leads: {
+        // One declarer in one strain, on many deals.
         QList<QByteArray> deals;
         for (const Deal &deal : request.deals)
             deals << Pbn::formatDealValue(deal).toLatin1();
-        line = "tricks " + id + ' ' + Deck::seatLetter(request.declarer).toLatin1() + ' ' + strainWord(request.strain)
-            + ' ' + deals.join('|');
+        line = (request.kind == Request::Tricks ? "tricks " : "leads ") + id + ' '
+            + Deck::seatLetter(request.declarer).toLatin1() + ' ' + strainWord(request.strain) + ' ' + deals.join('|');
         break;
     }
-    case Request::Leads:
-        line = "leads " + id + ' ' + Deck::seatLetter(request.declarer).toLatin1() + ' '
-            + strainWord(request.strain) + ' ' + Pbn::formatDealValue(request.deals.value(0)).toLatin1();
-        break;
     case Request::Play: {
         QByteArray cards = playedText(request.play.played()).toLatin1().replace(' ', ',');
         line = "play " + id + ' ' + Deck::seatLetter(request.play.declarer()).toLatin1() + ' '
@@ -135,11 +133,12 @@ std::optional<Request> parseRequest(const QByteArray &line, QString *error)
         }
         return request;
     }
-    if (verb == "tricks") {
-        request.kind = Request::Tricks;
+    if (verb == "tricks" || verb == "leads") {
+        request.kind = verb == "tricks" ? Request::Tricks : Request::Leads;
+        const QString what = QString::fromLatin1(verb);
         const QList<QByteArray> words = rest.split(' ');
         if (words.size() < 3)
-            return refuse(error, QStringLiteral("A tricks request names declarer, strain and deals."));
+            return refuse(error, QStringLiteral("A %1 request names declarer, strain and deals.").arg(what));
         request.declarer = Deck::seatOfLetter(QString::fromLatin1(words[0]));
         request.strain = strainOfWord(words[1]);
         if (request.declarer == 0 || request.strain < 0)
@@ -147,25 +146,11 @@ std::optional<Request> parseRequest(const QByteArray &line, QString *error)
                                      .arg(QString::fromLatin1(words[0]), QString::fromLatin1(words[1])));
         const QList<QByteArray> deals = words.mid(2).join(' ').split('|');
         if (deals.size() > MaxTricksPerRequest)
-            return refuse(error, QStringLiteral("A tricks request takes 1 to %1 deals.").arg(MaxTricksPerRequest));
+            return refuse(error, QStringLiteral("A %1 request takes 1 to %2 deals.").arg(what).arg(MaxTricksPerRequest));
         for (const QByteArray &deal : deals) {
             if (!readDeal(deal))
                 return std::nullopt;
         }
-        return request;
-    }
-    if (verb == "leads") {
-        request.kind = Request::Leads;
-        const QList<QByteArray> words = rest.split(' ');
-        if (words.size() < 3)
-            return refuse(error, QStringLiteral("A leads request names declarer, strain and deal."));
-        request.declarer = Deck::seatOfLetter(QString::fromLatin1(words[0]));
-        request.strain = strainOfWord(words[1]);
-        if (request.declarer == 0 || request.strain < 0)
-            return refuse(error, QStringLiteral("\"%1 %2\" is not a declarer and a strain.")
-                                     .arg(QString::fromLatin1(words[0]), QString::fromLatin1(words[1])));
-        if (!readDeal(words.mid(2).join(' ')))
-            return std::nullopt;
         return request;
     }
     if (verb == "play") {

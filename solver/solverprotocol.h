@@ -11,9 +11,11 @@
 //                                     dealer and vulnerability) of up to
 //                                     MaxTablesPerRequest deals, each a PBN deal
 //                                     value ("N:AKQ2.T98.765.432 ...")
-//     leads ID DECLARER STRAIN DEAL   the tricks the defence takes on each
-//                                     opening lead; DECLARER one of N E S W,
-//                                     STRAIN one of S H D C NT
+//     leads ID DECLARER STRAIN DEAL|DEAL|...
+//                                     the tricks the defence takes on each
+//                                     opening lead, on each of up to
+//                                     MaxTricksPerRequest deals; DECLARER one
+//                                     of N E S W, STRAIN one of S H D C NT
 //     play ID DECLARER STRAIN CARDS DEAL
 //                                     the value of every card the player to
 //                                     move may play after CARDS, the cards
@@ -49,7 +51,7 @@ namespace SolverProtocol {
 
 inline constexpr int Version = 1;
 // As many deals as the solver library takes in one batch: of whole tables,
-// and of one declarer in one strain.
+// and of one declarer in one strain (their tricks, or the opening leads).
 inline constexpr int MaxTablesPerRequest = 40;
 inline constexpr int MaxTricksPerRequest = 200;
 // Longer than any request; a longer line is not one.
@@ -63,7 +65,7 @@ struct Request {
     enum Kind { Tables, Leads, Play, Tricks, Cancel };
     Kind kind = Tables;
     quint64 id = 0;
-    QList<Deal> deals;           // Tables, Tricks: one or more; Leads: one
+    QList<Deal> deals;           // Tables, Tricks, Leads: one or more
     int declarer = Deck::South;       // Leads, Tricks: one of our seats
     int strain = Deck::NoTrump;
     CardPlay play;               // Play: the deal, the contract and the cards played

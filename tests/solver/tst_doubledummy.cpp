@@ -78,6 +78,7 @@ private slots:
     void declarerTricksPastOneBatch();
     void leads_data();
     void leads();
+    void leadsOfManyDeals();
     void contractText_data();
     void contractText();
     void incompleteDealIsRefused();
@@ -454,6 +455,31 @@ void TestDoubleDummy::leads()
     for (const DoubleDummy::Lead &lead : leads.leads)
         QCOMPARE(d.seatOfCard[lead.card], leader);
     QCOMPARE(leads.leads, leadsOf(expected));
+}
+
+// The library's batch call gives each deal the leads that a call on that
+// deal alone gives; an incomplete deal among them has its error alone.
+void TestDoubleDummy::leadsOfManyDeals()
+{
+    RandomDealer dealer(20261214);
+    QList<Deal> deals = {deal(TwoRunners), deal(Sample1)};
+    for (int i = 0; i < 6; ++i)
+        deals << dealer.deal();
+    Deal incomplete = deals.first();
+    incomplete.seatOfCard[7] = 0;
+    deals.insert(3, incomplete);
+    for (const auto &[declarer, strain] : {std::pair{int(Deck::South), int(NoTrump)}, std::pair{int(Deck::East), 1}}) {
+        const QList<DoubleDummy::Leads> many = DoubleDummy::solveLeadsOfDealsWithLibrary(deals, declarer, strain);
+        QCOMPARE(many.size(), deals.size());
+        for (int i = 0; i < deals.size(); ++i) {
+            const DoubleDummy::Leads one = DoubleDummy::solveLeadsWithLibrary(deals[i], declarer, strain);
+            QCOMPARE(many[i].error, one.error);
+            QCOMPARE(many[i].declarer, declarer);
+            QCOMPARE(many[i].strain, strain);
+            QCOMPARE(many[i].leads, one.leads);
+        }
+        QVERIFY(!many[3].ok());
+    }
 }
 
 void TestDoubleDummy::contractText_data()

@@ -83,6 +83,15 @@ private slots:
         QCOMPARE(readTricks->declarer, int(Deck::West));
         QCOMPARE(readTricks->strain, int(Deck::NoTrump));
         QCOMPARE(readTricks->deals, tricks.deals);
+        // The opening leads of as many deals, the same way.
+        tricks.kind = Request::Leads;
+        const QByteArray leadsLine = SolverProtocol::formatRequest(tricks);
+        QCOMPARE(leadsLine.left(18), QByteArray("leads 16 W NT N:AK"));
+        QVERIFY(leadsLine.size() <= SolverProtocol::LongestLine);
+        const auto readManyLeads = SolverProtocol::parseRequest(leadsLine);
+        QVERIFY(readManyLeads);
+        QCOMPARE(readManyLeads->kind, Request::Leads);
+        QCOMPARE(readManyLeads->deals, tricks.deals);
 
         Request cancel;
         cancel.kind = Request::Cancel;
@@ -112,6 +121,7 @@ private slots:
         QTest::newRow("tricks, no deals") << QByteArray("tricks 3 S NT")
                                           << "A tricks request names declarer, strain and deals.";
         QTest::newRow("tricks, 201 deals") << tooManyTricks << "A tricks request takes 1 to 200 deals.";
+        QTest::newRow("leads, 201 deals") << "leads" + tooManyTricks.mid(6) << "A leads request takes 1 to 200 deals.";
         QTest::newRow("tricks, bad seat") << QByteArray("tricks 3 X NT " + one)
                                           << "\"X NT\" is not a declarer and a strain.";
         QTest::newRow("tricks, bad strain") << QByteArray("tricks 3 N 5 " + one)
