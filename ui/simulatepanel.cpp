@@ -215,6 +215,12 @@ SimulatePanel::SimulatePanel(QWidget *parent)
     layout->addWidget(split, 1);
     layout->addLayout(output);
 
+    // As read: the question, then the run's row, then what it gave.
+    const QList<QWidget *> order = {m_asking, m_contracts, m_count, m_seed, m_vulnerability, m_runButton, m_cancel,
+                                    m_keep, m_table, m_comparisons, m_copy, m_saveChart};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
     connect(&m_run, &Simulation::Run::progressed, this, [this] { showResults(); });
     connect(&m_run, &Simulation::Run::dealSolved, this,
             [this](const Deal &deal, const QList<std::pair<int, int>> &figures) {
