@@ -7,6 +7,7 @@
 #include "simulatepanel.h"
 #include "toolkit.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -178,6 +179,18 @@ ConditionsWindow::ConditionsWindow(QWidget *parent)
     m_tabs->setAccessibleName(QStringLiteral("Deal or simulate"));
     m_tabs->addTab(dealPage, QStringLiteral("Dea&l"));
     m_tabs->addTab(m_simulate, QStringLiteral("Si&mulate"));
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        // A tab chosen by its letter from outside the tabs takes the focus
+        // to its first control, which a screen reader then names; from the
+        // tab bar the focus stays there to go on choosing.
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || m_tabs->isAncestorOf(focus) || !isAncestorOf(focus))
+            return;
+        if (m_tabs->currentWidget() == m_simulate)
+            m_simulate->focusFirstControl();
+        else
+            m_count->setFocus(Qt::TabFocusReason);
+    });
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);

@@ -1,6 +1,7 @@
 #include "simulatepanel.h"
 
 #include "announcer.h"
+#include "cardplay.h"
 #include "conditionsrun.h"
 #include "folders.h"
 #include "runcontrols.h"
@@ -47,8 +48,10 @@ QTableWidget *figureTable(const QString &objectName, const QString &accessibleNa
 }
 
 // Fills a table row by row, keeping the items already there so that a
-// screen reader on a cell is not thrown off by each update.
-void setRows(QTableWidget *table, const QStringList &columns, const QList<QStringList> &rows)
+// screen reader on a cell is not thrown off by each update. `spoken` is
+// what a screen reader says for each row's first cell, in words rather than
+// suit symbols.
+void setRows(QTableWidget *table, const QStringList &columns, const QList<QStringList> &rows, const QStringList &spoken)
 {
     if (table->columnCount() != columns.size() || table->horizontalHeaderItem(0) == nullptr
         || table->horizontalHeaderItem(0)->text() != columns.first()) {
@@ -61,10 +64,14 @@ void setRows(QTableWidget *table, const QStringList &columns, const QList<QStrin
         for (int column = 0; column < columns.size(); ++column) {
             const QString text = rows.at(row).value(column);
             QTableWidgetItem *item = table->item(row, column);
-            if (item == nullptr)
-                table->setItem(row, column, new QTableWidgetItem(text));
-            else if (item->text() != text)
+            if (item == nullptr) {
+                item = new QTableWidgetItem(text);
+                table->setItem(row, column, item);
+            } else if (item->text() != text) {
                 item->setText(text);
+            }
+            if (column == 0)
+                item->setData(Qt::AccessibleTextRole, spoken.value(row));
         }
     }
 }
@@ -75,6 +82,11 @@ QString withError(const SimStats::Mean &mean, int decimals)
     if (mean.hasStandardError)
         text += QStringLiteral(" \u00b1 %1").arg(mean.standardError, 0, 'f', decimals);
     return text;
+}
+
+QString spokenContract(const Contract &contract)
+{
+    return Deck::spokenContractText(Deck::contractText(contract, SuitStyle::Letters));
 }
 
 QString interval(const SimStats::Share &share)
@@ -249,6 +261,11 @@ void SimulatePanel::askingChanged()
                               "South; two or more are also compared in IMPs and matchpoints."));
 }
 
+void SimulatePanel::focusFirstControl()
+{
+    m_asking->setFocus(Qt::TabFocusReason);
+}
+
 void SimulatePanel::setQuestion(Asking asking, const QString &contracts)
 {
     m_asking->setCurrentIndex(asking == Asking::Lead ? 1 : 0);
@@ -355,8 +372,13 @@ void SimulatePanel::showResults()
     m_progress->setText(QStringLiteral("Deals solved: %L1 of %L2").arg(m_results.deals).arg(m_job.key.deals));
     m_chart->showResults(m_results);
     QList<QStringList> rows;
+    QStringList spoken;
     if (m_results.leads) {
         for (const SimStats::LeadGroup &group : m_results.leads->groups()) {
+            QStringList cards;
+            for (const int card : group.cards)
+                cards << Deck::cardName(card);
+            spoken << cards.join(QStringLiteral(", "));
             const SimStats::Share beat = group.figures.beat();
             rows << QStringList{group.text(SuitStyle::Colour), QString::number(group.figures.averageTricks(), 'f', 2),
                                 Simulation::percentText(beat.value), interval(beat), QString::number(group.figures.deals)};
@@ -364,9 +386,10 @@ void SimulatePanel::showResults()
         setRows(m_table,
                 {QStringLiteral("Lead"), QStringLiteral("Defence's tricks"), QStringLiteral("Beats the contract"),
                  QStringLiteral("95% interval"), QStringLiteral("Deals")},
-                rows);
+                rows, spoken);
     } else {
         for (const SimStats::ContractTally &tally : m_results.contracts) {
+            spoken << spokenContract(tally.contract);
             const SimStats::Share make = tally.make();
             rows << QStringList{Deck::contractText(tally.contract, SuitStyle::Colour), Simulation::percentText(make.value),
                                 interval(make), QString::number(tally.averageScore(), 'f', 1)};
@@ -374,10 +397,13 @@ void SimulatePanel::showResults()
         setRows(m_table,
                 {QStringLiteral("Contract"), QStringLiteral("Makes"), QStringLiteral("95% interval"),
                  QStringLiteral("Average score")},
-                rows);
+                rows, spoken);
     }
     QList<QStringList> compared;
+    QStringList comparedSpoken;
     for (const SimStats::Comparison &comparison : m_results.comparisons) {
+        comparedSpoken << QStringLiteral("%1 against %2")
+                              .arg(spokenContract(comparison.first), spokenContract(comparison.second));
         compared << QStringList{QStringLiteral("%1 against %2")
                                     .arg(Deck::contractText(comparison.first, SuitStyle::Colour),
                                          Deck::contractText(comparison.second, SuitStyle::Colour)),
@@ -385,7 +411,7 @@ void SimulatePanel::showResults()
     }
     setRows(m_comparisons,
             {QStringLiteral("Contracts"), QStringLiteral("IMPs a board"), QStringLiteral("Matchpoints a board")},
-            compared);
+            compared, comparedSpoken);
     m_comparisons->setVisible(!compared.isEmpty());
     enableButtons();
 }

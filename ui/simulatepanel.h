@@ -34,6 +34,7 @@ public:
     void setSeedText(const QString &text);
     void setVulnerability(Deck::Vulnerability vulnerability);
     void setKeepDeals(bool keep);
+    void focusFirstControl();
 
     // Asks the question of the script, whose text (as typed) names the job;
     // says why in the status when the question cannot be asked. Nothing

@@ -324,12 +324,13 @@ void TestConditionsWindow::keyboardAlone()
     QVERIFY(openWindow());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
-    // On both tabs.
+    ScriptEditor *editor = m_window->editor();
+    QCOMPARE(QApplication::focusWidget(), editor);
+    // On both tabs, each chosen by its letter, which takes the focus along.
     for (const bool simulate : {true, false}) {
-        if (simulate)
-            m_window->showSimulate();
-        else
-            child<QTabWidget>("ConditionsTabs")->setCurrentIndex(0);
+        QTest::keyClick(QApplication::focusWidget(), simulate ? Qt::Key_M : Qt::Key_L, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(),
+                 QLatin1String(simulate ? "SimulateQuestion" : "ConditionsBoards"));
         for (QWidget *control : m_window->findChildren<QWidget *>()) {
             // Qt's own parts of a control (a spin box's field) speak for it.
             if (!(control->focusPolicy() & Qt::TabFocus) || !control->isVisibleTo(m_window)
@@ -340,8 +341,7 @@ void TestConditionsWindow::keyboardAlone()
         }
     }
 
-    ScriptEditor *editor = m_window->editor();
-    QCOMPARE(QApplication::focusWidget(), editor);
+    editor->setFocus();
     m_window->setScriptText(QString());
     QTest::keyClicks(editor, QStringLiteral("hcp(west) >= 20"));
     QTest::keyClick(editor, Qt::Key_Tab);
@@ -699,6 +699,14 @@ void TestConditionsWindow::simulateAsTheCommandDoes()
             }
         }
     }
+    // A screen reader hears the first column in words.
+    QAccessibleInterface *figures = QAccessible::queryAccessibleInterface(child<QTableWidget>("SimulateFigures"));
+    QVERIFY(figures && figures->tableInterface());
+    const QString spoken = figures->tableInterface()->cellAt(0, 0)->text(QAccessible::Name);
+    if (lead)
+        QVERIFY2(QRegularExpression(QStringLiteral("^(spade|heart|diamond|club) [a-z]+(, |$)")).match(spoken).hasMatch(), qPrintable(spoken));
+    else
+        QCOMPARE(spoken, question.startsWith(u'4') ? QStringLiteral("4 spades by South") : QStringLiteral("6 spades by South"));
     QCOMPARE(child<QTableWidget>("SimulateFigures")->rowCount(),
              lead ? panel->results().leads->groups().size() : panel->results().contracts.size());
     QCOMPARE(child<QTableWidget>("SimulateComparisons")->isVisibleTo(m_window), !lead && question.contains(u','));
