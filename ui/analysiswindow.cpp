@@ -4,6 +4,7 @@
 #include "figuretable.h"
 #include "leadspanel.h"
 #include "spokencombo.h"
+#include "suitink.h"
 
 #include <QAccessibleWidget>
 #include <QComboBox>
@@ -35,8 +36,7 @@ QLabel *headerLabel(const QString &text, QWidget *parent)
 QLabel *suitHeader(int suit, QWidget *parent)
 {
     QLabel *label = headerLabel(Deck::suitSymbol(suit), parent);
-    if (Deck::isRedSuit(suit))
-        label->setStyleSheet(QStringLiteral("color: #c00000;"));
+    label->setStyleSheet(suitInkStyle(suit));
     label->setAccessibleName(Deck::suitName(suit));
     return label;
 }

@@ -1,6 +1,7 @@
 #include "contractpicker.h"
 
 #include "spokencombo.h"
+#include "suitink.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -27,7 +28,7 @@ public:
         for (int strain : PickerStrains) {
             addItem(Deck::strainName(strain), strain);
             if (strain != Deck::NoTrump && Deck::isRedSuit(strain))
-                setItemData(count() - 1, QColor(0xc0, 0, 0), Qt::ForegroundRole);
+                setItemData(count() - 1, suitInk(strain), Qt::ForegroundRole);
         }
     }
 

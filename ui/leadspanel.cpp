@@ -1,6 +1,7 @@
 #include "leadspanel.h"
 
 #include "contractpicker.h"
+#include "suitink.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -155,7 +156,7 @@ void LeadsPanel::showLeads()
             item->setText(2, OpeningLeads::resultText(m_contract.level, lead.tricks));
             item->setTextAlignment(1, Qt::AlignCenter);
             if (Deck::isRedSuit(Deck::suitOfCard(lead.card)))
-                item->setForeground(0, QColor(0xc0, 0, 0));
+                item->setForeground(0, suitInk(Deck::suitOfCard(lead.card)));
             item->setData(0, Qt::AccessibleTextRole,
                           QStringLiteral("%1 of %2").arg(Deck::rankName(Deck::rankOfCard(lead.card)),
                                                          Deck::suitName(Deck::suitOfCard(lead.card))));

@@ -7,6 +7,7 @@
 #include "openingleads.h"
 #include "recordedplay.h"
 #include "score.h"
+#include "suitink.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -373,8 +374,7 @@ void PlayWindow::buildHands()
         }
         for (int suit = 0; suit < Deck::SuitCount; ++suit) {
             auto *symbol = new QLabel(Deck::suitText(suit, SuitStyle::Colour), m_hands[seat]);
-            if (Deck::isRedSuit(suit))
-                symbol->setStyleSheet(QStringLiteral("color: #c00000;"));
+            symbol->setStyleSheet(suitInkStyle(suit));
             grid->addWidget(symbol, suit, 0);
             auto *row = new QHBoxLayout;
             row->setSpacing(2);
@@ -782,8 +782,7 @@ void PlayWindow::showTrick()
     int seat = leader;
     for (const int card : std::as_const(shown)) {
         m_trickCards[seat]->setText(Deck::cardText(card, SuitStyle::Colour));
-        m_trickCards[seat]->setStyleSheet(Deck::isRedSuit(Deck::suitOfCard(card)) ? QStringLiteral("color: #c00000;")
-                                                                                   : QString());
+        m_trickCards[seat]->setStyleSheet(suitInkStyle(Deck::suitOfCard(card)));
         seat = Deck::nextSeat(seat);
     }
     if (m_play.finished())

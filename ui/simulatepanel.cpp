@@ -8,6 +8,7 @@
 #include "safefile.h"
 #include "simulationchart.h"
 #include "toolkit.h"
+#include "suitink.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -374,7 +375,8 @@ void SimulatePanel::showResults()
     QList<QStringList> rows;
     QStringList spoken;
     if (m_results.leads) {
-        for (const SimStats::LeadGroup &group : m_results.leads->groups()) {
+        const QList<SimStats::LeadGroup> groups = m_results.leads->groups();
+        for (const SimStats::LeadGroup &group : groups) {
             QStringList cards;
             for (const int card : group.cards)
                 cards << Deck::cardName(card);
@@ -387,6 +389,8 @@ void SimulatePanel::showResults()
                 {QStringLiteral("Lead"), QStringLiteral("Defence's tricks"), QStringLiteral("Beats the contract"),
                  QStringLiteral("95% interval"), QStringLiteral("Deals")},
                 rows, spoken);
+        for (int row = 0; row < groups.size(); ++row)
+            m_table->item(row, 0)->setForeground(suitInk(Deck::suitOfCard(groups.at(row).cards.value(0))));
     } else {
         for (const SimStats::ContractTally &tally : m_results.contracts) {
             spoken << spokenContract(tally.contract);

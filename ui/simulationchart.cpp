@@ -1,4 +1,5 @@
 #include "simulationchart.h"
+#include "suitink.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -184,9 +185,10 @@ void paintLeads(QPainter &painter, QRectF area, const Simulation::Results &resul
         const SimStats::Share beat = group.figures.beat();
         const qreal top = plot.top() + row * index;
         const qreal middle = top + row / 2;
-        painter.setPen(Qt::black);
+        painter.setPen(suitInk(Deck::suitOfCard(group.cards.value(0))));
         painter.drawText(QRectF(area.left(), top, leadWidth - line * 0.5, row), Qt::AlignRight | Qt::AlignVCenter,
                          group.text(SuitStyle::Colour));
+        painter.setPen(Qt::black);
         painter.drawText(QRectF(plot.right() + line * 0.5, top, tricksWidth - line * 0.5, row),
                          Qt::AlignLeft | Qt::AlignVCenter,
                          QStringLiteral("%1 tricks").arg(group.figures.averageTricks(), 0, 'f', 2));
