@@ -340,11 +340,53 @@ void RecordBoard::removeOne(const Place &found)
         --lineStart;
     // A tag alone on its line goes with its line.
     const qsizetype lineEnd = PbnTags::lineEnd(text, end);
-    if (PbnTags::isBlank(text.sliced(lineStart, start - lineStart)) && PbnTags::isBlank(text.sliced(end, lineEnd - end))) {
+    if (PbnTags::isBlank(text.sliced(lineStart, start - lineStart)) && PbnTags::isBlank(text.sliced(end, lineEnd - end)))
         replaceText(lineStart, PbnTags::pastLineBreak(text, lineEnd), QByteArray());
-        return;
+    else
+        cut(start, end);
+    if (lineStart == 0)
+        keepDirectivesInside();
+}
+
+void RecordBoard::keepDirectivesInside()
+{
+    // The "%" lines before a file's first board are its header: a directive
+    // that came to start the first board would be read back as the header's.
+    const QByteArrayView text(m_text);
+    qsizetype start = 0;
+    qsizetype lastBreak = 0;
+    while (start < text.size() && text.at(start) == '%') {
+        lastBreak = PbnTags::lineEnd(text, start);
+        start = PbnTags::pastLineBreak(text, lastBreak);
     }
-    cut(start, end);
+    if (start == 0 || start >= text.size())
+        return;
+    // The first line that is not a directive, and the lines of commentary it
+    // leaves open, stay together; so do a tag and its section.
+    std::optional<Place> firstTag;
+    PbnTags::State state;
+    qsizetype after = start;
+    for (qsizetype line = start;;) {
+        after = PbnTags::lineEnd(text, line);
+        PbnTags::scanLine(
+            text, line, after, state,
+            [&](const PbnTags::Found &found) {
+                if (!firstTag && line == start)
+                    firstTag = Place{found};
+                return true;
+            },
+            [](const PbnTags::Broken &) {});
+        if (!state.inCommentary)
+            break;
+        line = PbnTags::pastLineBreak(text, after);
+        if (line == after || line >= text.size())
+            return;   // commentary never closed: nothing is moved
+    }
+    if (firstTag)
+        after = std::max(after, sectionEnd(*firstTag));
+    m_text = text.sliced(start, after - start).toByteArray() + lineEnd() + text.first(lastBreak).toByteArray()
+        + text.sliced(after).toByteArray();
+    m_edited = true;
 }
 
 int RecordBoard::number() const

@@ -111,6 +111,10 @@ private:
     // Takes a stretch out of a line, the line reading as it did otherwise.
     void cut(qsizetype start, qsizetype end);
     void removeOne(const Place &found);
+    // Moves the directive lines that start the text to after the first line
+    // that is not one (with its tag's section, or the rest of the commentary
+    // it opens), so that the board still starts as a board.
+    void keepDirectivesInside();
     void replaceText(qsizetype start, qsizetype end, const QByteArray &with);
 
     QByteArray m_text;

@@ -354,6 +354,14 @@ void TestHandRecord::editsTouchNoOtherTag_data()
         << head << "event with a line break";
     QTest::newRow("a directive line after the last section, a tag-like text inside")
         << head + QStringLiteral("[Play \"E\"]\nCJ C2 CA *\n% not a tag: [Deal \"N:- - - -\"]\n") << "analysis";
+    // The header is the "%" lines before the first board: directives the
+    // first board held must not become the file's once its first tag goes.
+    QTest::newRow("the first board's first tag taken away, directives after it")
+        << QStringLiteral("% PBN 2.1\n[OptimumScore \"NS 0\"]\n% EXPORT\n% by hand\n[Board \"1\"]\n[Deal \"%1\"]\n")
+               .arg(SampleDeal)
+        << "dealer";
+    QTest::newRow("the first board's first tag taken away, directives before a table")
+        << QStringLiteral("[ParContract \"NS 4H\"]\n% EXPORT\n") + table + QStringLiteral("[Board \"1\"]\n") << "dealer";
 }
 
 void TestHandRecord::editsTouchNoOtherTag()
@@ -387,7 +395,14 @@ void TestHandRecord::editsTouchNoOtherTag()
     const PbnFile::ReadResult again = PbnFile::parse(PbnFile::serialize(result.record));
     QVERIFY2(again.problems.size() == read(text).problems.size(), qPrintable(PbnFile::problemList(again.problems)));
     QCOMPARE(tagsBut(again.record, edited), tagsBut(before, edited));
+    QCOMPARE(again.record.header, before.header);
+    QCOMPARE(again.record.boards.size(), 1);
     const RecordBoard &back = again.record.boards.first();
+    // Every directive stays in the board.
+    for (const QString &line : QString::fromUtf8(before.boards.first().utf8()).split(u'\n')) {
+        if (line.startsWith(u'%'))
+            QVERIFY2(QString::fromUtf8(back.utf8()).contains(line), qPrintable(line));
+    }
     if (edit == QLatin1String("analysis")) {
         QCOMPARE(AnalysisTags::read(back)->parContract, QStringLiteral("NS 1S"));
     } else if (edit == QLatin1String("result")) {
