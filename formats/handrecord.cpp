@@ -359,7 +359,9 @@ void RecordBoard::keepDirectivesInside()
         lastBreak = PbnTags::lineEnd(text, start);
         start = PbnTags::pastLineBreak(text, lastBreak);
     }
-    if (start == 0 || start >= text.size())
+    // Nothing but directives, up to the empty line that ends the board: they
+    // are what the board holds, and a tag put in later goes first.
+    if (start == 0 || start >= text.size() || PbnTags::isBlank(text.sliced(start, PbnTags::lineEnd(text, start) - start)))
         return;
     // The first line that is not a directive, and the lines of commentary it
     // leaves open, stay together; so do a tag and its section.

@@ -87,6 +87,7 @@ private slots:
     void editKeepsEverythingElse();
     void editsTouchNoOtherTag_data();
     void editsTouchNoOtherTag();
+    void directivesStayInTheirBoard();
     void vulnerabilityWords_data();
     void vulnerabilityWords();
     void saveOnAFullDisk();
@@ -411,6 +412,22 @@ void TestHandRecord::editsTouchNoOtherTag()
     } else if (edit == QLatin1String("event with a line break")) {
         QCOMPARE(back.value(QStringLiteral("Event")), QStringLiteral("Club [Deal \"N:- - - -\"]"));
     }
+}
+
+// A board whose only tag goes keeps its directives, before the empty line
+// that ends it; the next board is as it was.
+void TestHandRecord::directivesStayInTheirBoard()
+{
+    const QString text = QStringLiteral("% PBN 2.1\n[OptimumScore \"NS 0\"]\n% EXPORT\n\n[Event \"#\"]\n[Board \"2\"]\n");
+    PbnFile::ReadResult result = read(text);
+    QCOMPARE(result.record.boards.size(), 2);
+    const QByteArray second = result.record.boards[1].utf8();
+    result.record.boards[0].setVulnerability(Deck::Vulnerability::NS);
+    const PbnFile::ReadResult again = PbnFile::parse(PbnFile::serialize(result.record));
+    QCOMPARE(again.record.header, result.record.header);
+    QCOMPARE(again.record.boards.size(), 2);
+    QCOMPARE(again.record.boards[0].utf8(), QByteArray("[Vulnerable \"NS\"]\n% EXPORT\n\n"));
+    QCOMPARE(again.record.boards[1].utf8(), second);
 }
 
 void TestHandRecord::vulnerabilityWords_data()
