@@ -364,8 +364,8 @@ void RecordBoard::keepDirectivesInside()
     if (start == 0 || start >= text.size() || PbnTags::isBlank(text.sliced(start, PbnTags::lineEnd(text, start) - start)))
         return;
     // The first line that is not a directive, and the lines of commentary it
-    // leaves open, stay together; so do a tag and its section.
-    std::optional<Place> firstTag;
+    // leaves open, stay together; so do the last tag on them and its section.
+    std::optional<Place> lastTag;
     PbnTags::State state;
     qsizetype after = start;
     for (qsizetype line = start;;) {
@@ -373,8 +373,7 @@ void RecordBoard::keepDirectivesInside()
         PbnTags::scanLine(
             text, line, after, state,
             [&](const PbnTags::Found &found) {
-                if (!firstTag && line == start)
-                    firstTag = Place{found};
+                lastTag = Place{found};
                 return true;
             },
             [](const PbnTags::Broken &) {});
@@ -384,8 +383,8 @@ void RecordBoard::keepDirectivesInside()
         if (line == after || line >= text.size())
             return;   // commentary never closed: nothing is moved
     }
-    if (firstTag)
-        after = std::max(after, sectionEnd(*firstTag));
+    if (lastTag)
+        after = std::max(after, sectionEnd(*lastTag));
     m_text = text.sliced(start, after - start).toByteArray() + lineEnd() + text.first(lastBreak).toByteArray()
         + text.sliced(after).toByteArray();
     m_edited = true;

@@ -361,6 +361,8 @@ void TestHandRecord::editsTouchNoOtherTag_data()
         << QStringLiteral("% PBN 2.1\n[OptimumScore \"NS 0\"]\n% EXPORT\n% by hand\n[Board \"1\"]\n[Deal \"%1\"]\n")
                .arg(SampleDeal)
         << "dealer";
+    QTest::newRow("the first board's first tag taken away, directives before two tags and a section")
+        << QStringLiteral("[ParContract \"NS 4H\"]\n% EXPORT\n[Board \"1\"] [Auction \"N\"]\n1S Pass Pass Pass\n") << "dealer";
     QTest::newRow("the first board's first tag taken away, directives before a table")
         << QStringLiteral("[ParContract \"NS 4H\"]\n% EXPORT\n") + table + QStringLiteral("[Board \"1\"]\n") << "dealer";
 }
