@@ -44,6 +44,19 @@ QString percentText(double share)
     return QStringLiteral("%1%").arg(share * 100, 0, 'f', 1);
 }
 
+QString intervalText(const SimStats::Share &share)
+{
+    return QStringLiteral("%1 to %2").arg(percentText(share.low), percentText(share.high));
+}
+
+QString meanText(const SimStats::Mean &mean, int decimals)
+{
+    QString text = QString::number(mean.value, 'f', decimals);
+    if (mean.hasStandardError)
+        text += QStringLiteral(" \u00b1 %1").arg(mean.standardError, 0, 'f', decimals);
+    return text;
+}
+
 RecordBoard keptBoard(int number, const Deal &deal, const JobKey &job, const QList<std::pair<int, int>> &figures)
 {
     BoardConditions conditions = BoardConditions::ofBoard(number);
@@ -366,9 +379,8 @@ QString reportText(const Results &results, SuitStyle style)
     for (const SimStats::ContractTally &tally : results.contracts) {
         const SimStats::Share make = tally.make();
         lines << QString();
-        lines << QStringLiteral("%1: makes %2 (95% interval %3 to %4), average score %5 for declarer's side")
-                     .arg(Deck::contractText(tally.contract, style), percentText(make.value), percentText(make.low),
-                          percentText(make.high))
+        lines << QStringLiteral("%1: makes %2 (95% interval %3), average score %4 for declarer's side")
+                     .arg(Deck::contractText(tally.contract, style), percentText(make.value), intervalText(make))
                      .arg(tally.averageScore(), 0, 'f', 1);
         QStringList counts;
         for (int tricks = 0; tricks <= Deck::HandSize; ++tricks) {
@@ -380,16 +392,10 @@ QString reportText(const Results &results, SuitStyle style)
     for (const SimStats::Comparison &comparison : results.comparisons) {
         const SimStats::Mean imps = comparison.averageImps();
         const SimStats::Mean matchpoints = comparison.averageMatchpoints();
-        const auto error = [](const SimStats::Mean &mean, int decimals) {
-            return mean.hasStandardError ? QStringLiteral(" \u00b1 %1").arg(mean.standardError, 0, 'f', decimals) : QString();
-        };
         lines << QString();
-        lines << QStringLiteral("%1 against %2: %3%4 IMPs a board, %5%6 matchpoints a board (standard errors)")
-                     .arg(Deck::contractText(comparison.first, style), Deck::contractText(comparison.second, style))
-                     .arg(imps.value, 0, 'f', 2)
-                     .arg(error(imps, 2))
-                     .arg(matchpoints.value, 0, 'f', 3)
-                     .arg(error(matchpoints, 3));
+        lines << QStringLiteral("%1 against %2: %3 IMPs a board, %4 matchpoints a board (standard errors)")
+                     .arg(Deck::contractText(comparison.first, style), Deck::contractText(comparison.second, style),
+                          meanText(imps, 2), meanText(matchpoints, 3));
     }
     if (results.leads) {
         lines << QString();
@@ -401,10 +407,10 @@ QString reportText(const Results &results, SuitStyle style)
             width = qMax(width, group.text(style).size());
         for (const SimStats::LeadGroup &group : groups) {
             const SimStats::Share beat = group.figures.beat();
-            lines << QStringLiteral("  %1  %2 tricks  beats %3 (95% interval %4 to %5), on %6 deals")
+            lines << QStringLiteral("  %1  %2 tricks  beats %3 (95% interval %4), on %5 deals")
                          .arg(group.text(style).leftJustified(width))
                          .arg(group.figures.averageTricks(), 5, 'f', 2)
-                         .arg(percentText(beat.value), percentText(beat.low), percentText(beat.high))
+                         .arg(percentText(beat.value), intervalText(beat))
                          .arg(group.figures.deals);
         }
     }

@@ -88,8 +88,11 @@ QJsonObject toJson(const Results &results);
 std::optional<Results> fromJson(const QJsonObject &object, QString *error);
 // The report for a person.
 QString reportText(const Results &results, SuitStyle style);
-// "62.5%": a share as the report writes it.
+// "62.5%": a share as the report writes it; "59.4% to 65.3%" its interval.
 QString percentText(double share);
+QString intervalText(const SimStats::Share &share);
+// "1.21 ± 0.19": a mean with its standard error when it has one.
+QString meanText(const SimStats::Mean &mean, int decimals);
 
 // A deal of the job with what it gave, as board `number` of a hand record:
 // each contract's tricks for declarer, or the defence's tricks after each

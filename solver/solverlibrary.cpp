@@ -313,16 +313,23 @@ QList<Analysis> solveTablesWithLibrary(const QList<Deal> &deals)
     return analyses;
 }
 
-QList<DeclarerTricks> solveDeclarerTricksWithLibrary(const QList<Deal> &deals, int declarer, int strain)
+namespace {
+
+// Each complete deal solved from the opening lead against one declarer in
+// one strain (target -1: the most the defence can take), through the
+// binary form of the library's batch call, which shares the boards out over
+// its threads itself: `take(index, answer)` gets each deal's answer,
+// `fail(index, error)` each deal without one.
+template<typename Take, typename Fail>
+void solveFromTheLead(const QList<Deal> &deals, int declarer, int strain, int solutions, Take take, Fail fail)
 {
     setThreadsOnce(0);
-    QList<DeclarerTricks> results(deals.size());
     QList<int> complete;
     for (int i = 0; i < deals.size(); ++i) {
         if (deals[i].isComplete())
             complete << i;
         else
-            results[i].error = Pbn::incompleteDealError();
+            fail(i, Pbn::incompleteDealError());
     }
     // Too large for the stack.
     auto batch = std::make_unique<boards>();
@@ -332,23 +339,31 @@ QList<DeclarerTricks> solveDeclarerTricksWithLibrary(const QList<Deal> &deals, i
         batch->noOfBoards = int(count);
         for (qsizetype i = 0; i < count; ++i) {
             batch->deals[i] = openingLeadPosition(deals[complete[from + i]], declarer, strain);
-            // The most the defence can take, on lead, which is all a
-            // question about one contract needs.
             batch->target[i] = -1;
-            batch->solutions[i] = 1;
+            batch->solutions[i] = solutions;
             batch->mode[i] = 1;
         }
-        // The binary form of the library's batch call: whatever the chunk
-        // size, the library shares the boards out over its threads itself.
         const int code = SolveAllChunksBin(batch.get(), solved.get(), 1);
         for (qsizetype i = 0; i < count; ++i) {
-            DeclarerTricks &result = results[complete[from + i]];
             if (code == RETURN_NO_FAULT)
-                result.tricks = Deck::HandSize - solved->solvedBoard[i].score[0];
+                take(complete[from + i], solved->solvedBoard[i]);
             else
-                result.error = solverErrorText(code);
+                fail(complete[from + i], solverErrorText(code));
         }
     }
+}
+
+}
+
+QList<DeclarerTricks> solveDeclarerTricksWithLibrary(const QList<Deal> &deals, int declarer, int strain)
+{
+    QList<DeclarerTricks> results(deals.size());
+    // One solution, the best lead's, is all a question about one contract
+    // needs.
+    solveFromTheLead(
+        deals, declarer, strain, 1,
+        [&results](int i, const futureTricks &future) { results[i].tricks = Deck::HandSize - future.score[0]; },
+        [&results](int i, const QString &error) { results[i].error = error; });
     return results;
 }
 
@@ -396,38 +411,14 @@ QList<Leads> solveLeadsOfDealsWithLibrary(const QList<Deal> &deals, int declarer
 {
     if (deals.size() == 1)
         return {solveLeadsWithLibrary(deals.constFirst(), declarer, strain)};
-    setThreadsOnce(0);
     QList<Leads> results(deals.size());
-    QList<int> complete;
-    for (int i = 0; i < deals.size(); ++i) {
-        results[i].declarer = declarer;
-        results[i].strain = strain;
-        if (deals[i].isComplete())
-            complete << i;
-        else
-            results[i].error = Pbn::incompleteDealError();
+    for (Leads &leads : results) {
+        leads.declarer = declarer;
+        leads.strain = strain;
     }
-    // Too large for the stack.
-    auto batch = std::make_unique<boards>();
-    auto solved = std::make_unique<solvedBoards>();
-    for (qsizetype from = 0; from < complete.size(); from += MAXNOOFBOARDS) {
-        const qsizetype count = std::min<qsizetype>(MAXNOOFBOARDS, complete.size() - from);
-        batch->noOfBoards = int(count);
-        for (qsizetype i = 0; i < count; ++i) {
-            batch->deals[i] = openingLeadPosition(deals[complete[from + i]], declarer, strain);
-            batch->target[i] = -1;
-            batch->solutions[i] = 3;
-            batch->mode[i] = 1;
-        }
-        const int code = SolveAllChunksBin(batch.get(), solved.get(), 1);
-        for (qsizetype i = 0; i < count; ++i) {
-            Leads &result = results[complete[from + i]];
-            if (code == RETURN_NO_FAULT)
-                addLeads(result, solved->solvedBoard[i]);
-            else
-                result.error = solverErrorText(code);
-        }
-    }
+    solveFromTheLead(
+        deals, declarer, strain, 3, [&results](int i, const futureTricks &future) { addLeads(results[i], future); },
+        [&results](int i, const QString &error) { results[i].error = error; });
     return results;
 }
 

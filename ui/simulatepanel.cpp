@@ -76,22 +76,9 @@ void setRows(QTableWidget *table, const QStringList &columns, const QList<QStrin
     }
 }
 
-QString withError(const SimStats::Mean &mean, int decimals)
-{
-    QString text = QString::number(mean.value, 'f', decimals);
-    if (mean.hasStandardError)
-        text += QStringLiteral(" \u00b1 %1").arg(mean.standardError, 0, 'f', decimals);
-    return text;
-}
-
 QString spokenContract(const Contract &contract)
 {
     return Deck::spokenContractText(Deck::contractText(contract, SuitStyle::Letters));
-}
-
-QString interval(const SimStats::Share &share)
-{
-    return QStringLiteral("%1 to %2").arg(Simulation::percentText(share.low), Simulation::percentText(share.high));
 }
 
 }
@@ -311,7 +298,7 @@ QString SimulatePanel::progressText() const
 void SimulatePanel::enableButtons()
 {
     enableRunButtons(m_runButton, m_cancel, m_run.running());
-    const bool figures = m_results.deals > 0;
+    const bool figures = results().deals > 0;
     m_copy->setEnabled(figures);
     m_saveChart->setEnabled(figures);
 }
@@ -360,7 +347,7 @@ void SimulatePanel::cancel()
     if (onCancel)
         m_runButton->setFocus(Qt::OtherFocusReason);
     const QString text = QStringLiteral("Cancelled after %L1 of %L2 deals; the figures are those of the deals solved.")
-                             .arg(m_results.deals)
+                             .arg(results().deals)
                              .arg(m_job.key.deals);
     setStatus(text);
     m_announcer->announce(text);
@@ -368,13 +355,12 @@ void SimulatePanel::cancel()
 
 void SimulatePanel::showResults()
 {
-    m_results = m_run.results();
-    m_progress->setText(QStringLiteral("Deals solved: %L1 of %L2").arg(m_results.deals).arg(m_job.key.deals));
-    m_chart->showResults(m_results);
+    m_progress->setText(QStringLiteral("Deals solved: %L1 of %L2").arg(results().deals).arg(m_job.key.deals));
+    m_chart->showResults(results());
     QList<QStringList> rows;
     QStringList spoken;
-    if (m_results.leads) {
-        const QList<SimStats::LeadGroup> groups = m_results.leads->groups();
+    if (results().leads) {
+        const QList<SimStats::LeadGroup> groups = results().leads->groups();
         for (const SimStats::LeadGroup &group : groups) {
             QStringList cards;
             for (const int card : group.cards)
@@ -382,7 +368,7 @@ void SimulatePanel::showResults()
             spoken << cards.join(QStringLiteral(", "));
             const SimStats::Share beat = group.figures.beat();
             rows << QStringList{group.text(SuitStyle::Colour), QString::number(group.figures.averageTricks(), 'f', 2),
-                                Simulation::percentText(beat.value), interval(beat), QString::number(group.figures.deals)};
+                                Simulation::percentText(beat.value), Simulation::intervalText(beat), QString::number(group.figures.deals)};
         }
         setRows(m_table,
                 {QStringLiteral("Lead"), QStringLiteral("Defence's tricks"), QStringLiteral("Beats the contract"),
@@ -391,11 +377,11 @@ void SimulatePanel::showResults()
         for (int row = 0; row < groups.size(); ++row)
             m_table->item(row, 0)->setForeground(suitInk(Deck::suitOfCard(groups.at(row).cards.value(0))));
     } else {
-        for (const SimStats::ContractTally &tally : m_results.contracts) {
+        for (const SimStats::ContractTally &tally : results().contracts) {
             spoken << spokenContract(tally.contract);
             const SimStats::Share make = tally.make();
             rows << QStringList{Deck::contractText(tally.contract, SuitStyle::Colour), Simulation::percentText(make.value),
-                                interval(make), QString::number(tally.averageScore(), 'f', 1)};
+                                Simulation::intervalText(make), QString::number(tally.averageScore(), 'f', 1)};
         }
         setRows(m_table,
                 {QStringLiteral("Contract"), QStringLiteral("Makes"), QStringLiteral("95% interval"),
@@ -404,13 +390,13 @@ void SimulatePanel::showResults()
     }
     QList<QStringList> compared;
     QStringList comparedSpoken;
-    for (const SimStats::Comparison &comparison : m_results.comparisons) {
+    for (const SimStats::Comparison &comparison : results().comparisons) {
         comparedSpoken << QStringLiteral("%1 against %2")
                               .arg(spokenContract(comparison.first), spokenContract(comparison.second));
         compared << QStringList{QStringLiteral("%1 against %2")
                                     .arg(Deck::contractText(comparison.first, SuitStyle::Colour),
                                          Deck::contractText(comparison.second, SuitStyle::Colour)),
-                                withError(comparison.averageImps(), 2), withError(comparison.averageMatchpoints(), 3)};
+                                Simulation::meanText(comparison.averageImps(), 2), Simulation::meanText(comparison.averageMatchpoints(), 3)};
     }
     setRows(m_comparisons,
             {QStringLiteral("Contracts"), QStringLiteral("IMPs a board"), QStringLiteral("Matchpoints a board")},
@@ -427,9 +413,9 @@ void SimulatePanel::finish(const QString &error)
         m_runButton->setFocus(Qt::OtherFocusReason);
     QString text;
     if (!error.isEmpty()) {
-        text = QStringLiteral("Stopped after %L1 of %L2 deals: %3").arg(m_results.deals).arg(m_job.key.deals).arg(error);
+        text = QStringLiteral("Stopped after %L1 of %L2 deals: %3").arg(results().deals).arg(m_job.key.deals).arg(error);
     } else {
-        text = QStringLiteral("%L1 deals solved (seed %2).").arg(m_results.deals).arg(m_job.key.seed);
+        text = QStringLiteral("%L1 deals solved (seed %2).").arg(results().deals).arg(m_job.key.seed);
         if (m_keeping && !m_kept.boards.isEmpty())
             text += QStringLiteral(" The deals are in a new hand record.");
     }
@@ -442,20 +428,20 @@ void SimulatePanel::finish(const QString &error)
 
 QString SimulatePanel::reportText() const
 {
-    return Simulation::reportText(m_results, SuitStyle::Colour);
+    return Simulation::reportText(results(), SuitStyle::Colour);
 }
 
 void SimulatePanel::copyReport()
 {
-    if (m_results.deals == 0)
+    if (results().deals == 0)
         return;
     QGuiApplication::clipboard()->setText(reportText());
-    setStatus(QStringLiteral("The report of %L1 deals is on the clipboard.").arg(m_results.deals));
+    setStatus(QStringLiteral("The report of %L1 deals is on the clipboard.").arg(results().deals));
 }
 
 bool SimulatePanel::saveChart()
 {
-    if (m_results.deals == 0)
+    if (results().deals == 0)
         return false;
     const QString suggested = QDir(Folders::documentsFolder()).filePath(QStringLiteral("simulation.png"));
     QString path = toolkit().saveFileName(QStringLiteral("Save Chart"), suggested, ChartFilter);
@@ -465,8 +451,8 @@ bool SimulatePanel::saveChart()
         path += QStringLiteral(".png");
     QString error;
     const bool svg = QFileInfo(path).suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0;
-    const QByteArray bytes = svg ? SimulationChart::svg(m_results, font(), &error)
-                                 : SimulationChart::png(m_results, font(), &error);
+    const QByteArray bytes = svg ? SimulationChart::svg(results(), font(), &error)
+                                 : SimulationChart::png(results(), font(), &error);
     if (error.isEmpty())
         error = SafeFile::write(path, bytes);
     if (!error.isEmpty()) {

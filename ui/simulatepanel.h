@@ -46,7 +46,7 @@ public:
     void setStatus(const QString &text);
     QString statusText() const;
     QString progressText() const;
-    const Simulation::Results &results() const { return m_results; }
+    const Simulation::Results &results() const { return m_run.results(); }
     // The report as `simulate --symbols` writes it.
     QString reportText() const;
     void copyReport();
@@ -87,7 +87,6 @@ private:
 
     Simulation::Run m_run;
     Simulation::Job m_job;
-    Simulation::Results m_results;
     HandRecord m_kept;
     bool m_keeping = false;
 };

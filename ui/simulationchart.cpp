@@ -74,10 +74,9 @@ void paintContracts(QPainter &painter, QRectF area, const Simulation::Results &r
         const SimStats::Share make = tally.make();
         const QRectF swatch(area.left(), area.top() + line * 0.2, line * 0.8, line * 0.6);
         painter.fillRect(swatch, contractColour(index));
-        const QString text = QStringLiteral("%1: makes %2 (95% interval %3 to %4)")
+        const QString text = QStringLiteral("%1: makes %2 (95% interval %3)")
                                  .arg(Deck::contractText(tally.contract, SuitStyle::Colour),
-                                      Simulation::percentText(make.value), Simulation::percentText(make.low),
-                                      Simulation::percentText(make.high));
+                                      Simulation::percentText(make.value), Simulation::intervalText(make));
         painter.drawText(QRectF(area.left() + line * 1.2, area.top(), area.width() - line * 1.2, line),
                          Qt::AlignLeft | Qt::AlignVCenter, text);
         area.setTop(area.top() + line * 1.2);
