@@ -3,7 +3,7 @@
 namespace {
 
 // The ranks as the picture shows them ("A K 10 2"); a void as a dash.
-QString holding(const Deal &deal, int seat, int suit)
+QString plainHolding(const Deal &deal, int seat, int suit)
 {
     const QString text = Deck::holdingText(deal.holding(seat, suit)).trimmed();
     return text.isEmpty() ? QStringLiteral("-") : text;
@@ -18,7 +18,7 @@ QStringList handLines(const std::optional<Deal> &deal, int seat, SuitStyle style
     lines << (dealt ? QStringLiteral("%1 (%2)").arg(Deck::seatName(seat)).arg(deal->hand(seat).highCardPoints())
                     : Deck::seatName(seat));
     for (int suit = 0; suit < Deck::SuitCount; ++suit)
-        lines << Deck::suitText(suit, style) + u' ' + (dealt ? holding(*deal, seat, suit) : QString());
+        lines << Deck::suitText(suit, style) + u' ' + (dealt ? plainHolding(*deal, seat, suit) : QString());
     return lines;
 }
 

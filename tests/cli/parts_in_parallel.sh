@@ -2,9 +2,9 @@
 # A job split into four parts that GNU parallel runs side by side, as a
 # cluster would, gives the whole job's output: the simulation's reports
 # merged, and the boards dealt written one part after another.
-# Usage: parts_in_parallel.sh TETRAHAND
+# Usage: parts_in_parallel.sh TETRAHAND  (the environment's TETRAHAND_PROGRAM, when set, instead)
 set -euo pipefail
-program=$1
+program=${TETRAHAND_PROGRAM:-$1}
 if ! command -v parallel >/dev/null; then
     echo "GNU parallel is missing; scripts/setup --all installs it." >&2
     exit 1

@@ -463,7 +463,7 @@ void TestCommandFiles::solverMissingIsToldOnce()
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("bin")));
     TestSupport::ProgramRun how;
     how.program = dir.filePath(QStringLiteral("bin/tetrahand"));
-    QVERIFY(QFile::copy(QStringLiteral(TETRAHAND_PROGRAM), how.program));
+    QVERIFY(QFile::copy(TestSupport::testedProgram(), how.program));
     QString lookedFor = dir.filePath(QStringLiteral("lib/tetrahand/tetrahand-solver"));
     if (besideButNotExecutable) {
         lookedFor = dir.filePath(QStringLiteral("bin/tetrahand-solver"));

@@ -1,6 +1,8 @@
 // The program run as a process, as a user runs it from a shell without a
 // desktop session: no display, no platform chosen, no runtime folder. The
-// test's CMake target defines TETRAHAND_PROGRAM, the program's path.
+// test's CMake target defines TETRAHAND_PROGRAM, the path of the program its
+// build made; the environment variable of that name runs the same tests
+// against another build of it (the optimised one that is shipped).
 #pragma once
 
 #include <QProcess>
@@ -8,6 +10,12 @@
 #include <QStringList>
 
 namespace TestSupport {
+
+inline QString testedProgram()
+{
+    const QString other = qEnvironmentVariable("TETRAHAND_PROGRAM");
+    return other.isEmpty() ? QStringLiteral(TETRAHAND_PROGRAM) : other;
+}
 
 struct ProgramResult {
     int status = -1;   // the exit code; -1 when it crashed or did not end
@@ -17,7 +25,7 @@ struct ProgramResult {
 };
 
 struct ProgramRun {
-    QString program = QStringLiteral(TETRAHAND_PROGRAM);
+    QString program = testedProgram();
     QString workingDirectory;
     // Standard output goes to this file (a device, say) instead of a pipe.
     QString outputFile;
