@@ -1,19 +1,10 @@
 #include "app.h"
 
-#include "aboutbox.h"
-#include "analysiswindow.h"
-#include "playwindow.h"
-#include "conditionswindow.h"
+#include "dealcommands.h"
 #include "folders.h"
 #include "handrecordwindow.h"
-#include "help.h"
 #include "helpprinter.h"
-#include "menus.h"
-#include "onewindow.h"
-#include "selftest.h"
 #include "toolkit.h"
-#include "updatewindow.h"
-#include "window1.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -25,44 +16,46 @@
 
 Q_LOGGING_CATEGORY(lcApp, "tetrahand.app")
 
-App::App(QObject *parent)
+App::App(Toolkit &toolkit, QObject *parent)
     : QObject(parent)
+    , m_toolkit(toolkit)
 {
     setObjectName(QStringLiteral("App"));
 #ifdef Q_OS_MACOS
     m_menuBar = std::make_unique<MenuBar1>();
     m_menuBar->setApplication(this);
     m_menuBar1 = m_menuBar.get();
+    connect(m_menuBar1, &MenuBar1::quitChosen, this, &App::quit);
 #endif
     AddMenuHandlers();
-    wireWindows();
-    // Each hand record with unsaved changes asks before the program ends.
-    setQuitGuard([this] {
-        for (HandRecordWindow *record : handRecordWindows()) {
-            if (!record->close())
-                return false;
-        }
-        return true;
-    });
+    // The Update window hands the focus back to the main window.
+    m_update.whenCheckMade = [this](updateWindow *update) {
+        connect(update, &updateWindow::mainWindowFocusWanted, this, [this](bool activate) {
+            Window1 *main = m_main.open();
+            if (!main)
+                return;
+            main->setFocus(Qt::OtherFocusReason);
+            if (activate)
+                main->activateWindow();
+        });
+    };
     QTimer::singleShot(0, this, &App::Event_Open);
 }
 
 App::~App()
 {
-    setQuitGuard({});
     const QList<HandRecordWindow *> records = m_handRecords;
     qDeleteAll(records);
-    OneWindow<Window1>::whenMade({});
-    OneWindow<Help>::whenMade({});
-    OneWindow<updateWindow>::whenMade({});
-    OneWindow<ConditionsWindow>::whenMade({});
-    OneWindow<AnalysisWindow>::whenMade({});
-    OneWindow<PlayWindow>::destroy();
+    m_play.destroy();
     // A run under way stops with its window.
-    OneWindow<ConditionsWindow>::destroy();
+    m_conditions.destroy();
     // A solve under way ends with its window, so quitting never waits for it.
-    OneWindow<AnalysisWindow>::destroy();
-    OneWindow<Window1>::destroy();
+    m_analysis.destroy();
+    m_main.destroy();
+    m_help.destroy();
+    m_about.destroy();
+    m_update.checkWindow.destroy();
+    m_update.selfTestWindow.destroy();
 }
 
 void App::AddMenuHandlers()
@@ -72,95 +65,132 @@ void App::AddMenuHandlers()
     menuHandlers().add(QStringLiteral("RecordOpen"), [this] { return _RecordOpen_Action(); });
 }
 
-void App::wireWindows()
+bool App::mayQuit()
 {
-    OneWindow<Window1>::whenMade([this](Window1 *main) {
+    for (HandRecordWindow *record : handRecordWindows()) {
+        if (!record->close())
+            return false;
+    }
+    return true;
+}
+
+void App::quit()
+{
+    if (mayQuit())
+        m_toolkit.quit(0);
+}
+
+Window1 *App::makeMainWindow()
+{
+    auto *main = new Window1(m_toolkit);
 #ifndef Q_OS_MACOS
-        m_menuBar1 = qobject_cast<MenuBar1 *>(main->menuBar());
-        m_menuBar1->setApplication(this);
+    m_menuBar1 = qobject_cast<MenuBar1 *>(main->menuBar());
+    m_menuBar1->setApplication(this);
+    connect(m_menuBar1, &MenuBar1::quitChosen, this, &App::quit);
 #endif
-        connect(main, &Window1::boardChanged, this, [this] {
-            if (m_menuBar1)
-                m_menuBar1->enableItems();
-            if (AnalysisWindow *analysis = OneWindow<AnalysisWindow>::open())
-                analysis->markStale();
-        });
-        connect(main, &Window1::handsShown, this, [](const Deal &deal, const BoardConditions &conditions) {
-            if (AnalysisWindow *analysis = OneWindow<AnalysisWindow>::open()) {
-                analysis->setBoard(conditions.dealer, conditions.vulnerability);
-                analysis->showDeal(deal);
-            }
-        });
-        connect(main, &Window1::analysisRequested, this,
-                [](const Deal &deal, const BoardConditions &conditions) {
-                    AnalysisWindow *analysis = OneWindow<AnalysisWindow>::show();
-                    analysis->setBoard(conditions.dealer, conditions.vulnerability);
-                    analysis->showDeal(deal);
-                });
-        connect(main, &Window1::playRequested, this, [](const RecordBoard &board) {
-            OneWindow<PlayWindow>::show()->setBoard(board);
-        });
-        connect(main, &Window1::handRecordFileRequested, this, [this](const QString &path) { openHandRecord(path); });
-        connect(main, &Window1::newHandRecordRequested, this, [this] { newHandRecord(); });
-        connect(main, &Window1::openHandRecordRequested, this, [this] { askForHandRecord(); });
+    main->setQuitGuard([this] { return mayQuit(); });
+    main->setAnalysisLookup([this](const Deal &deal) -> std::optional<BoardAnalysis> {
+        const AnalysisWindow *analysis = m_analysis.open();
+        return analysis ? analysis->boardAnalysisOf(deal) : std::nullopt;
     });
-    // A dealer or vulnerability chosen for par is the board's from then on.
-    OneWindow<AnalysisWindow>::whenMade([](AnalysisWindow *analysis) {
-        connect(analysis, &AnalysisWindow::conditionsChosen, analysis, [](const BoardConditions &conditions) {
-            if (Window1 *main = OneWindow<Window1>::open())
-                main->setConditions(conditions);
-        });
-        connect(analysis, &AnalysisWindow::playRequested, analysis, [](const Contract &contract) {
-            const Window1 *main = OneWindow<Window1>::open();
-            const auto board = main ? main->shownBoard() : std::nullopt;
-            if (!board)
-                return;
-            PlayWindow *play = OneWindow<PlayWindow>::show();
-            play->setBoard(*board);
-            play->setContract(contract);
-        });
+    connect(main, &Window1::boardChanged, this, [this] {
+        if (m_menuBar1)
+            m_menuBar1->enableItems();
+        if (AnalysisWindow *analysis = m_analysis.open())
+            analysis->markStale();
     });
-    // Boards dealt to conditions arrive in a new hand record.
-    OneWindow<ConditionsWindow>::whenMade([this](ConditionsWindow *conditions) {
-        connect(conditions, &ConditionsWindow::boardsDealt, this, [this](const HandRecord &record) {
-            newHandRecord()->appendBoards(record.boards, QStringLiteral("Deal to Conditions"));
-        });
+    connect(main, &Window1::handsShown, this, [this](const Deal &deal, const BoardConditions &conditions) {
+        if (AnalysisWindow *analysis = m_analysis.open()) {
+            analysis->setBoard(conditions.dealer, conditions.vulnerability);
+            analysis->showDeal(deal);
+        }
     });
-    // Its Copy and Select All keep their items enabled in the menu bar in use.
-    OneWindow<Help>::whenMade([this](Help *help) { help->setApplicationMenuBar(m_menuBar1); });
-    OneWindow<updateWindow>::whenMade([this](updateWindow *update) {
-        connect(update, &updateWindow::mainWindowFocusWanted, this, [](bool activate) {
-            Window1 *main = OneWindow<Window1>::open();
-            if (!main)
-                return;
-            main->setFocus(Qt::OtherFocusReason);
-            if (activate)
-                main->activateWindow();
-        });
+    connect(main, &Window1::analysisRequested, this, [this](const Deal &deal, const BoardConditions &conditions) {
+        AnalysisWindow *analysis = m_analysis.show();
+        analysis->setBoard(conditions.dealer, conditions.vulnerability);
+        analysis->showDeal(deal);
     });
+    connect(main, &Window1::playRequested, this, [this](const RecordBoard &board) { m_play.show()->setBoard(board); });
+    connect(main, &Window1::handRecordFileRequested, this, [this](const QString &path) { openHandRecord(path); });
+    connect(main, &Window1::newHandRecordRequested, this, [this] { newHandRecord(); });
+    connect(main, &Window1::openHandRecordRequested, this, [this] { askForHandRecord(); });
+    connect(main, &Window1::conditionsWindowRequested, this, [this] { m_conditions.show(); });
+    connect(main, &Window1::dealRestToConditionsRequested, this, &App::dealRestToConditions);
+    connect(main, &Window1::helpRequested, this, [this] { m_help.show(); });
+    connect(main, &Window1::aboutRequested, this, [this] { m_about.show(); });
+    connect(main, &Window1::updateCheckRequested, this, [this] { m_update.selfTestWindow.show(); });
+    return main;
+}
+
+// A dealer or vulnerability chosen for par is the board's from then on.
+AnalysisWindow *App::makeAnalysisWindow()
+{
+    auto *analysis = new AnalysisWindow(m_solver);
+    connect(analysis, &AnalysisWindow::conditionsChosen, this, [this](const BoardConditions &conditions) {
+        if (Window1 *main = m_main.open())
+            main->setConditions(conditions);
+    });
+    connect(analysis, &AnalysisWindow::playRequested, this, [this](const Contract &contract) {
+        const Window1 *main = m_main.open();
+        const auto board = main ? main->shownBoard() : std::nullopt;
+        if (!board)
+            return;
+        PlayWindow *play = m_play.show();
+        play->setBoard(*board);
+        play->setContract(contract);
+    });
+    return analysis;
+}
+
+// Boards dealt to conditions arrive in a new hand record.
+ConditionsWindow *App::makeConditionsWindow()
+{
+    auto *conditions = new ConditionsWindow(m_toolkit, m_solver);
+    connect(conditions, &ConditionsWindow::boardsDealt, this, [this](const HandRecord &record) {
+        newHandRecord()->appendBoards(record.boards, QStringLiteral("Deal to Conditions"));
+    });
+    return conditions;
+}
+
+// Its Copy and Select All keep their items enabled in the menu bar in use.
+Help *App::makeHelpWindow()
+{
+    auto *help = new Help;
+    help->setApplicationMenuBar(m_menuBar1);
+    return help;
+}
+
+void App::dealRestToConditions()
+{
+    Window1 *main = m_main.open();
+    if (!main)
+        return;
+    const ConditionsWindow *open = m_conditions.open();
+    DealCommands::dealRestToConditions(*main, open ? open->scriptText() : ConditionsWindow::lastScript(), m_solver,
+                                       [this] { m_conditions.show(); });
 }
 
 HandRecordWindow *App::makeHandRecordWindow(int untitledNumber)
 {
-    auto *window = new HandRecordWindow(untitledNumber);
+    auto *window = new HandRecordWindow(m_toolkit, m_solver, untitledNumber);
     m_handRecords << window;
     connect(window, &QObject::destroyed, this, [this, window] { m_handRecords.removeOne(window); });
     window->routedMenuBar()->setApplication(this);
-    connect(window, &HandRecordWindow::shownDealWanted, this, [window] {
-        const Window1 *main = OneWindow<Window1>::open();
+    connect(window, &HandRecordWindow::shownDealWanted, this, [this, window] {
+        const Window1 *main = m_main.open();
         const auto deal = main ? main->shownDeal() : std::nullopt;
         if (deal)
             window->addBoard(*deal);
         else
-            toolkit().messageBox(QStringLiteral("The main window shows no deal: show the hands there first."));
+            m_toolkit.messageBox(QStringLiteral("The main window shows no deal: show the hands there first."));
     });
-    connect(window, &HandRecordWindow::showBoardRequested, this, [](const RecordBoard &board) {
+    connect(window, &HandRecordWindow::showBoardRequested, this, [this](const RecordBoard &board) {
         const auto deal = board.deal();
         if (!deal || !deal->isComplete()) {
-            toolkit().messageBox(QStringLiteral("This board does not give all four hands."));
+            m_toolkit.messageBox(QStringLiteral("This board does not give all four hands."));
             return;
         }
-        Window1 *main = OneWindow<Window1>::instance();
+        Window1 *main = m_main.instance();
         if (main->putDeal(*deal, board.conditions())) {
             main->setSourceBoard(board);
             main->raise();
@@ -216,7 +246,7 @@ QList<HandRecordWindow *> App::handRecordWindows() const
 
 void App::askForHandRecord()
 {
-    const QString path = toolkit().openFileName(QStringLiteral("Open Hand Record"), Folders::documentsFolder(),
+    const QString path = m_toolkit.openFileName(QStringLiteral("Open Hand Record"), Folders::documentsFolder(),
                                                 QStringLiteral("Hand records (*.pbn *.lin);;Portable Bridge Notation (*.pbn);;"
                                                                "LIN (*.lin);;All files (*)"));
     if (!path.isEmpty())
@@ -242,13 +272,14 @@ void App::Event_Open()
     MainScreen = QGuiApplication::primaryScreen();
     const qint32 scale = scaleFactorFrom(MainScreen ? MainScreen->devicePixelRatio() : 1.0);
 
-    OneWindow<Window1>::instance()->ScaleFactor = scale;
+    m_main.instance()->ScaleFactor = scale;
 }
 
 bool App::_FilePrintHelp_Action()
 {
     QPrinter printer(QPrinter::HighResolution);
-    return HelpPrinter::_FilePrintHelp_Action(printer);
+    // Prints what the help window shows, opening it when none is open.
+    return HelpPrinter::_FilePrintHelp_Action(m_toolkit, printer, *m_help.instance());
 }
 
 bool App::_RecordNew_Action()

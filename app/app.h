@@ -18,14 +18,24 @@
 //   formats/   PBN, LIN and the other files of deals, and safe writing
 //   core/      the bridge vocabulary: seats, suits, cards, deals, boards
 //
-// The application object owns the wiring between the windows: they know
-// nothing of each other and talk through signals it connects. It makes the
-// Hand Record windows and keeps them in a list; every other window is the
-// one shared instance of its class (OneWindow). Menu items go by name to the
-// front window's handlers, then to the application object's.
+// The application object owns the windows, the solver connection and the
+// wiring between the windows: they know nothing of each other and talk
+// through signals it connects, and each is handed the toolkit and the
+// connection when made. It makes the Hand Record windows and keeps them in a
+// list; every other window is one of a kind (OneWindow). Menu items go by
+// name to the front window's handlers, then to the application object's.
 #pragma once
 
+#include "aboutbox.h"
+#include "analysiswindow.h"
+#include "conditionswindow.h"
+#include "help.h"
 #include "menus.h"
+#include "onewindow.h"
+#include "playwindow.h"
+#include "solverclient.h"
+#include "updatewindows.h"
+#include "window1.h"
 
 #include <QList>
 #include <QObject>
@@ -35,12 +45,26 @@
 
 class HandRecordWindow;
 class QScreen;
+class Toolkit;
 
 class App : public QObject, public MenuTarget {
     Q_OBJECT
 public:
-    explicit App(QObject *parent = nullptr);
+    // Everything that waits for the person goes through the toolkit.
+    explicit App(Toolkit &toolkit, QObject *parent = nullptr);
     ~App() override;
+
+    Toolkit &toolkit() const { return m_toolkit; }
+    // The one connection to the solver process, for every window.
+    DoubleDummy::SolverConnection &solver() { return m_solver; }
+    // The windows of a kind.
+    OneWindow<Window1> &mainWindow() { return m_main; }
+    OneWindow<AnalysisWindow> &analysisWindow() { return m_analysis; }
+    OneWindow<PlayWindow> &playWindow() { return m_play; }
+    OneWindow<ConditionsWindow> &conditionsWindow() { return m_conditions; }
+    OneWindow<Help> &helpWindow() { return m_help; }
+    OneWindow<AboutBox> &aboutBox() { return m_about; }
+    UpdateWindows &updateWindows() { return m_update; }
 
     // Runs once the event loop has started: the Documents folder, the main
     // screen's scale factor, and the main window.
@@ -78,12 +102,30 @@ private:
     bool _RecordNew_Action();
     bool _RecordOpen_Action();
     void AddMenuHandlers();
-    void wireWindows();
+    // Each hand record with unsaved changes asks before the program ends;
+    // true when they all let it.
+    bool mayQuit();
+    void quit();
+    Window1 *makeMainWindow();
+    AnalysisWindow *makeAnalysisWindow();
+    ConditionsWindow *makeConditionsWindow();
+    Help *makeHelpWindow();
     HandRecordWindow *makeHandRecordWindow(int untitledNumber = 1);
     void askForHandRecord();
+    void dealRestToConditions();
 
+    Toolkit &m_toolkit;
+    // Before the windows, which solve through it.
+    DoubleDummy::SolverConnection m_solver;
     std::unique_ptr<MenuBar1> m_menuBar;   // macOS only: the global menu bar
     QPointer<MenuBar1> m_menuBar1;
     QList<HandRecordWindow *> m_handRecords;   // made and not yet deleted
     int m_untitled = 0;                        // new records numbered so far
+    OneWindow<Window1> m_main{[this] { return makeMainWindow(); }};
+    OneWindow<AnalysisWindow> m_analysis{[this] { return makeAnalysisWindow(); }};
+    OneWindow<PlayWindow> m_play{[this] { return new PlayWindow(m_solver); }};
+    OneWindow<ConditionsWindow> m_conditions{[this] { return makeConditionsWindow(); }};
+    OneWindow<Help> m_help{[this] { return makeHelpWindow(); }};
+    OneWindow<AboutBox> m_about{[this] { return new AboutBox(m_toolkit); }};
+    UpdateWindows m_update{m_toolkit};
 };

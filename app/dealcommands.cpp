@@ -2,11 +2,9 @@
 
 #include "board.h"
 #include "conditionsrun.h"
-#include "conditionswindow.h"
 #include "dealload.h"
 #include "folders.h"
 #include "module1.h"
-#include "onewindow.h"
 #include "pbn.h"
 #include "randomdeal.h"
 #include "recordfile.h"
@@ -19,7 +17,6 @@
 #include <QFileInfo>
 #include <QFuture>
 #include <QGuiApplication>
-#include <QRandomGenerator>
 #include <QtConcurrent>
 
 namespace DealCommands {
@@ -31,7 +28,7 @@ const QString PbnFilter = QStringLiteral("Portable Bridge Notation (*.pbn);;All 
 void load(Window1 &window, const RecordFile::FirstDeal &found)
 {
     if (!found.parsed.ok()) {
-        toolkit().messageBox(found.parsed.error);
+        window.toolkit().messageBox(found.parsed.error);
         return;
     }
     window.putDeal(found.parsed.deal, found.conditions);
@@ -46,7 +43,7 @@ void pasteDeal(Window1 &window)
 
 void openDeal(Window1 &window, std::function<void(const QString &path)> openAsHandRecord)
 {
-    const QString path = toolkit().openFileName(QStringLiteral("Open Deal"), Folders::documentsFolder(), PbnFilter);
+    const QString path = window.toolkit().openFileName(QStringLiteral("Open Deal"), Folders::documentsFolder(), PbnFilter);
     if (path.isEmpty())
         return;
     // The reader touches nothing but the file; the board and the toolkit
@@ -65,7 +62,7 @@ void openDeal(Window1 &window, std::function<void(const QString &path)> openAsHa
             request.alternateCaption = QStringLiteral("Show the First Board");
             request.alternateVisible = true;
             request.cancelVisible = true;
-            switch (toolkit().messageDialog(request)) {
+            switch (window.toolkit().messageDialog(request)) {
             case DialogButton::Action:
                 if (openAsHandRecord)
                     openAsHandRecord(path);
@@ -96,12 +93,12 @@ bool saveDealAs(const Window1 &window)
     // Start where a person keeps documents, not wherever the program was
     // started from.
     const QString suggested = QDir(Folders::documentsFolder()).filePath(QStringLiteral("deal.pbn"));
-    const QString path = toolkit().saveFileName(QStringLiteral("Save Deal As"), suggested, PbnFilter);
+    const QString path = window.toolkit().saveFileName(QStringLiteral("Save Deal As"), suggested, PbnFilter);
     if (path.isEmpty())
         return true;
     const QString error = Pbn::savePbnFile(path, Pbn::exportPbn(*shown));
     if (!error.isEmpty())
-        toolkit().messageBox(error);
+        window.toolkit().messageBox(error);
     return true;
 }
 
@@ -121,7 +118,7 @@ void dealRestAtRandom(Window1 &window)
     const Deal ticked = DealLoad::tickedCards(window.module1());
     for (int seat = Deck::North; seat <= Deck::East; ++seat) {
         if (ticked.cardCount(seat) > Deck::HandSize) {
-            toolkit().messageBox(reportText(tooManyCards(seat)));
+            window.toolkit().messageBox(reportText(tooManyCards(seat)));
             return;
         }
     }
@@ -134,12 +131,8 @@ void dealRestAtRandom(Window1 &window)
 
 namespace DealCommands {
 
-void showConditionsWindow()
-{
-    OneWindow<ConditionsWindow>::show();
-}
-
-void dealRestToConditions(Window1 &window)
+void dealRestToConditions(Window1 &window, const QString &script, DoubleDummy::SolverConnection &solver,
+                          const std::function<void()> &showConditionsWindow)
 {
     const QString runName = QStringLiteral("DealRestToConditionsRun");
     // Chosen again while it searches, it stops: a script whose condition
@@ -148,10 +141,8 @@ void dealRestToConditions(Window1 &window)
         searching->cancel();
         return;
     }
-    const ConditionsWindow *open = OneWindow<ConditionsWindow>::open();
-    const QString text = open ? open->scriptText() : ConditionsWindow::lastScript();
-    const DealScript::Compiled compiled = DealScript::compile(text);
-    if (text.trimmed().isEmpty() || !compiled.ok()) {
+    const DealScript::Compiled compiled = DealScript::compile(script);
+    if (script.trimmed().isEmpty() || !compiled.ok()) {
         // The window shows the script's problem, or where to write one.
         showConditionsWindow();
         return;
@@ -161,10 +152,10 @@ void dealRestToConditions(Window1 &window)
     if (!merged.ok()) {
         QString message = merged.problem.text;
         message[0] = message.at(0).toUpper();
-        toolkit().messageBox(message);
+        window.toolkit().messageBox(message);
         return;
     }
-    auto *run = new ConditionsRun(&window);
+    auto *run = new ConditionsRun(solver, &window);
     run->setObjectName(runName);
     window.setCursor(Qt::BusyCursor);
     QObject::connect(run, &ConditionsRun::finished, &window,
@@ -174,11 +165,11 @@ void dealRestToConditions(Window1 &window)
                          if (outcome.cancelled)
                              return;
                          if (!outcome.failure.isEmpty()) {
-                             toolkit().messageBox(outcome.failure);
+                             window.toolkit().messageBox(outcome.failure);
                              return;
                          }
                          if (outcome.deals.isEmpty()) {
-                             toolkit().messageBox(
+                             window.toolkit().messageBox(
                                  QStringLiteral("No deal found: none of the %L1 deals tried satisfies the script.")
                                      .arg(outcome.tries));
                              return;
@@ -189,7 +180,7 @@ void dealRestToConditions(Window1 &window)
                              return;
                          window.putDeal(outcome.deals.constFirst(), script->boardConditions(window.conditions()));
                      });
-    run->start(merged.script, 1, QRandomGenerator::system()->generate64());
+    run->start(Simulation::DealingJob::of(merged.script, std::nullopt, 1));
 }
 
 }

@@ -4,6 +4,9 @@
 #include <functional>
 
 class Window1;
+namespace DoubleDummy {
+class SolverConnection;
+}
 
 // The Deal menu: a deal in and out as Portable Bridge Notation. A failure is
 // told to the user in one message and leaves the board as it was. A deal
@@ -22,14 +25,13 @@ void openDeal(Window1 &window, std::function<void(const QString &path)> openAsHa
 // and shows the hands.
 void dealRestAtRandom(Window1 &window);
 // Fills the hands as Deal the Rest at Random does, in the background, so
-// that the script of Deal to Conditions holds, the cards ticked predealt as
-// the script's own predeal would be. Without a script, or with one that has
-// a problem, the Deal to Conditions window comes to the front instead. A
-// deal found after the ticks have changed is dropped; chosen again while it
-// searches, it stops.
-void dealRestToConditions(Window1 &window);
-// Deal > Deal to Conditions...
-void showConditionsWindow();
+// that the script (that of Deal to Conditions) holds, the cards ticked
+// predealt as the script's own predeal would be; tricks() is solved through
+// the connection. Without a script, or with one that has a problem, the
+// Deal to Conditions window is shown instead. A deal found after the ticks
+// have changed is dropped; chosen again while it searches, it stops.
+void dealRestToConditions(Window1 &window, const QString &script, DoubleDummy::SolverConnection &solver,
+                          const std::function<void()> &showConditionsWindow);
 // The deal on show in the window, out as PBN; each returns true, as menu
 // handlers do.
 bool copyDeal(const Window1 &window);

@@ -1,6 +1,5 @@
 #include "menus.h"
 
-#include "toolkit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -159,10 +158,7 @@ MenuBar1::MenuBar1(QWidget *parent)
             quit->setShortcut(QKeySequence(QString::fromLatin1(def.shortcut)));
             quit->setShortcutContext(Qt::ApplicationShortcut);
             quit->setMenuRole(QAction::QuitRole);
-            connect(quit, &QAction::triggered, this, [] {
-                if (mayQuit())
-                    toolkit().quit(0);
-            });
+            connect(quit, &QAction::triggered, this, &MenuBar1::quitChosen);
             continue;
         }
         case Kind::Item:

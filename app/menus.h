@@ -35,6 +35,10 @@ public:
 
     bool choose(const QString &name) override;
 
+signals:
+    // File > Quit: the application decides whether the program may end.
+    void quitChosen();
+
 protected:
     // The active window; without a window manager (or before one has told
     // us) no window may count as active, and a menu bar inside a window then

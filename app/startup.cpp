@@ -40,15 +40,12 @@ int run(int &argc, char **argv)
     configureApplication();
 
     QtToolkit kit;
-    setToolkit(&kit);
-    App app;
+    App app(kit);
     // Files named on the command line open as hand records once the
     // application's open event has shown the main window.
     const QStringList files = QApplication::arguments().mid(1);
     QTimer::singleShot(0, &app, [&app, files] { app.openFiles(files); });
-    const int code = QApplication::exec();
-    setToolkit(nullptr);
-    return code;
+    return QApplication::exec();
 }
 
 }

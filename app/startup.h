@@ -17,8 +17,8 @@ void configureApplication();
 bool hasDisplay();
 
 // The whole program: the application object, the settings above, the Qt
-// toolkit, the application object's open event showing the main window, and
-// the event loop. Returns the exit code. The program's main() is only this
+// toolkit handed to the application object, its open event showing the main
+// window, and the event loop. Returns the exit code. The program's main() is only this
 // call, so whatever measures the start-up measures the program's own.
 int run(int &argc, char **argv);
 

@@ -1,8 +1,6 @@
 #include "window1.h"
 
-#include "aboutbox.h"
 #include "analysistags.h"
-#include "analysiswindow.h"
 #include "announcer.h"
 #include "boardfacts.h"
 #include "cards.h"
@@ -11,12 +9,10 @@
 #include "dealload.h"
 #include "diagramcommands.h"
 #include "folders.h"
-#include "help.h"
 #include "lin.h"
 #include "menus.h"
 #include "onewindow.h"
 #include "screenshot.h"
-#include "selftest.h"
 #include "toolkit.h"
 
 #include <QCheckBox>
@@ -77,8 +73,9 @@ QFont plainFont(const QWidget *w)
 
 }
 
-Window1::Window1(QWidget *parent)
+Window1::Window1(Toolkit &toolkit, QWidget *parent)
     : QMainWindow(parent, OneWindowSetup::titleBarFlags(true))
+    , m_toolkit(toolkit)
 {
     setObjectName(QStringLiteral("Window1"));
     setWindowTitle(QStringLiteral("Tetrahand for Mac"));
@@ -122,9 +119,15 @@ Window1::Window1(QWidget *parent)
 
 void Window1::AddMenuHandlers()
 {
-    menuHandlers().add(QStringLiteral("HelpShowHelp"), [this] { return _HelpShowHelp_Action(); });
-    menuHandlers().add(QStringLiteral("HelpAbout"), [this] { return _HelpAbout_Action(); });
-    menuHandlers().add(QStringLiteral("CheckforUpdateCheckNow"), [this] { return _CheckforUpdateCheckNow_Action(); });
+    const auto asking = [this](void (Window1::*request)()) {
+        return [this, request] {
+            emit (this->*request)();
+            return true;
+        };
+    };
+    menuHandlers().add(QStringLiteral("HelpShowHelp"), asking(&Window1::helpRequested));
+    menuHandlers().add(QStringLiteral("HelpAbout"), asking(&Window1::aboutRequested));
+    menuHandlers().add(QStringLiteral("CheckforUpdateCheckNow"), asking(&Window1::updateCheckRequested));
     menuHandlers().add(QStringLiteral("DealPasteDeal"), [this] {
         DealCommands::pasteDeal(*this);
         return true;
@@ -137,22 +140,10 @@ void Window1::AddMenuHandlers()
         DealCommands::dealRestAtRandom(*this);
         return true;
     });
-    menuHandlers().add(QStringLiteral("DealDealtheResttoConditions"), [this] {
-        DealCommands::dealRestToConditions(*this);
-        return true;
-    });
-    menuHandlers().add(QStringLiteral("DealDealtoConditions"), [] {
-        DealCommands::showConditionsWindow();
-        return true;
-    });
-    menuHandlers().add(QStringLiteral("DealNewHandRecord"), [this] {
-        emit newHandRecordRequested();
-        return true;
-    });
-    menuHandlers().add(QStringLiteral("DealOpenHandRecord"), [this] {
-        emit openHandRecordRequested();
-        return true;
-    });
+    menuHandlers().add(QStringLiteral("DealDealtheResttoConditions"), asking(&Window1::dealRestToConditionsRequested));
+    menuHandlers().add(QStringLiteral("DealDealtoConditions"), asking(&Window1::conditionsWindowRequested));
+    menuHandlers().add(QStringLiteral("DealNewHandRecord"), asking(&Window1::newHandRecordRequested));
+    menuHandlers().add(QStringLiteral("DealOpenHandRecord"), asking(&Window1::openHandRecordRequested));
     menuHandlers().add(QStringLiteral("DealTypeDeal"), [this] {
         DealCommands::typeDeal(*this);
         return true;
@@ -191,7 +182,7 @@ void Window1::AddMenuHandlers()
         QStringLiteral("DealSaveDiagramAs"),
         [this] {
             if (const auto board = shownBoard())
-                DiagramCommands::saveDiagramAs(*board,
+                DiagramCommands::saveDiagramAs(m_toolkit, *board,
                                                QDir(Folders::documentsFolder()).filePath(QStringLiteral("deal.png")));
             return true;
         },
@@ -219,11 +210,9 @@ std::optional<RecordBoard> Window1::shownBoard() const
         board.setVulnerability(m_conditions.vulnerability);
         AnalysisTags::removePar(board);
     }
-    if (!BoardFacts::trickTable(board)) {
-        if (const AnalysisWindow *analysis = OneWindow<AnalysisWindow>::open()) {
-            if (const auto figures = analysis->boardAnalysisOf(*deal))
-                AnalysisTags::write(board, *figures);
-        }
+    if (!BoardFacts::trickTable(board) && m_analysisLookup) {
+        if (const auto figures = m_analysisLookup(*deal))
+            AnalysisTags::write(board, *figures);
     }
     return board;
 }
@@ -232,7 +221,7 @@ bool Window1::putDeal(const Deal &deal, const BoardConditions &conditions)
 {
     const QString error = DealLoad::loadDeal(m_module1, deal);
     if (!error.isEmpty()) {
-        toolkit().messageBox(error);
+        m_toolkit.messageBox(error);
         return false;
     }
     m_conditions = conditions;
@@ -252,30 +241,7 @@ std::optional<Deal> Window1::shownDeal() const
     return DealLoad::shownDeal(m_module1);
 }
 
-bool Window1::_HelpShowHelp_Action()
-{
-    OneWindow<Help>::show();
-    return true;
-}
-
-bool Window1::_HelpAbout_Action()
-{
-    OneWindow<AboutBox>::show();
-    return true;
-}
-
-bool Window1::_CheckforUpdateCheckNow_Action()
-{
-    OneWindow<selfTest>::show();
-    return true;
-}
-
 Window1::~Window1() = default;
-
-Window1 *Window1::instance()
-{
-    return OneWindow<Window1>::instance();
-}
 
 QLabel *Window1::addLabel(const char *name, int left, int top, int width, const QString &text)
 {
@@ -475,7 +441,7 @@ void Window1::focusParking()
 
 void Window1::report(Report report)
 {
-    toolkit().messageBox(reportText(report));
+    m_toolkit.messageBox(reportText(report));
 }
 
 void Window1::repaintNow()
@@ -538,7 +504,7 @@ void Window1::Timer1_Action()
     // The card grid stays usable during the wait: a picture of a table whose
     // hands were emptied in the meantime is no screenshot of a deal.
     if (!m_module1.HandsDisplayed) {
-        toolkit().messageBox(tr("No screenshot was saved: the hands changed before the picture was taken."));
+        m_toolkit.messageBox(tr("No screenshot was saved: the hands changed before the picture was taken."));
         for (QWidget *w : m_hiddenDuringCapture)
             w->setVisible(true);
         return;
@@ -549,13 +515,13 @@ void Window1::Timer1_Action()
         ? Screenshot::SaveResult{}
         : Screenshot::saveNumbered(picture, folder, Screenshot::firstFreeNumber(folder));
     if (saved.ok) {
-        toolkit().messageBox(QStringLiteral("Screenshot has been saved to the Tetrahand folder on the Desktop!"));
+        m_toolkit.messageBox(QStringLiteral("Screenshot has been saved to the Tetrahand folder on the Desktop!"));
     } else if (folder.isEmpty()) {
-        toolkit().messageBox(tr("The screenshot could not be saved: this account has no Desktop folder."));
+        m_toolkit.messageBox(tr("The screenshot could not be saved: this account has no Desktop folder."));
     } else if (!m_folderError.isEmpty()) {
-        toolkit().messageBox(tr("The screenshot could not be saved. %1").arg(m_folderError));
+        m_toolkit.messageBox(tr("The screenshot could not be saved. %1").arg(m_folderError));
     } else {
-        toolkit().messageBox(tr("The screenshot could not be saved in the folder \"%1\": %2")
+        m_toolkit.messageBox(tr("The screenshot could not be saved in the folder \"%1\": %2")
                                  .arg(QDir::toNativeSeparators(folder), saved.error));
     }
     for (QWidget *w : m_hiddenDuringCapture)
@@ -581,10 +547,10 @@ void Window1::closeEvent(QCloseEvent *event)
 {
     // Closing the main window ends the program, whatever else is open; only
     // unsaved hand records may ask to be saved first, and keep it open.
-    if (!mayQuit()) {
+    if (m_quitGuard && !m_quitGuard()) {
         event->ignore();
         return;
     }
     event->accept();
-    toolkit().quit(0);
+    m_toolkit.quit(0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysistags.h"
 #include "board.h"
 #include "handrecord.h"
 #include "module1.h"
@@ -8,6 +9,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -16,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class CountField;
+class Toolkit;
 
 // The main window: the card grid of North, West and East, the count and the
 // buttons, and the table-top view of the four hands. Controls are placed at
@@ -33,11 +36,18 @@ public:
     static constexpr int ContentWidth = 590;
     static constexpr int ContentHeight = 714;
 
-    explicit Window1(QWidget *parent = nullptr);
+    // Everything that waits for the person goes through the toolkit.
+    explicit Window1(Toolkit &toolkit, QWidget *parent = nullptr);
     ~Window1() override;
 
-    // The one main window of the program, created and shown on first use.
-    static Window1 *instance();
+    Toolkit &toolkit() const { return m_toolkit; }
+    // Asked before the window closes, which ends the program: false keeps
+    // it open. Without one the answer is yes.
+    void setQuitGuard(std::function<bool()> guard) { m_quitGuard = std::move(guard); }
+    // Where the figures of the Analysis window are found for shownBoard;
+    // without one the board has only those of its source board.
+    using AnalysisLookup = std::function<std::optional<BoardAnalysis>(const Deal &deal)>;
+    void setAnalysisLookup(AnalysisLookup lookup) { m_analysisLookup = std::move(lookup); }
 
     // The rules and the state of the deal on this window's board.
     Module1 &module1() { return m_module1; }
@@ -109,6 +119,13 @@ signals:
     // Deal > New Hand Record and Open Hand Record...
     void newHandRecordRequested();
     void openHandRecordRequested();
+    // Deal > Deal to Conditions... and Deal the Rest to Conditions.
+    void conditionsWindowRequested();
+    void dealRestToConditionsRequested();
+    // Help > Show Help, About and Check for Update.
+    void helpRequested();
+    void aboutRequested();
+    void updateCheckRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -119,9 +136,6 @@ private:
     void AddMenuHandlers();
     // Tells the rest of the program what the last command did to the board.
     void announceBoard();
-    bool _HelpShowHelp_Action();
-    bool _HelpAbout_Action();
-    bool _CheckforUpdateCheckNow_Action();
     void buildCardGrid();
     void buildMiddleBand();
     void buildTableTop();
@@ -130,6 +144,9 @@ private:
     QLabel *addSuitLabel(const char *name, int left, int top, int suit);
     QLineEdit *addHandField(int seat, int suit, int left, int top);
 
+    Toolkit &m_toolkit;
+    std::function<bool()> m_quitGuard;
+    AnalysisLookup m_analysisLookup;
     QWidget *m_content = nullptr;
     std::array<QCheckBox *, 157> m_boxes{};
     std::array<QLineEdit *, 16> m_hands{};

@@ -99,13 +99,14 @@ int main(int argc, char *argv[])
     };
     const int singles = option("--single", 100);
     const int batchSize = option("--batch", 1000);
-    DoubleDummy::setSolverProgram(QStringLiteral(TETRAHAND_BENCH_SOLVER));
+    DoubleDummy::SolverConnection solver;
+    solver.setProgram(QStringLiteral(TETRAHAND_BENCH_SOLVER));
     // A fixed random start, so that runs on different days time the same deals.
     const QList<Deal> singleDeals = randomDeals(singles, 20240601u);
     const QList<Deal> batchDeals = randomDeals(batchSize, 20241201u);
 
     // The process starts, and its library sets up, before the timing.
-    DoubleDummy::SolverClient client;
+    DoubleDummy::SolverClient client(solver);
     DoubleDummy::Analysis answer;
     QEventLoop waiting;
     QObject::connect(&client, &DoubleDummy::SolverClient::answered, &waiting,
@@ -123,10 +124,10 @@ int main(int argc, char *argv[])
 
     // A whole hand record in batches through the process, as the Hand
     // Record window and the analyze command do it.
-    const qint64 solverPid = DoubleDummy::SolverConnection::shared().processId();
+    const qint64 solverPid = solver.processId();
     std::vector<double> solverRss;
     QList<DoubleDummy::Analysis> batchAnswers(batchDeals.size());
-    DoubleDummy::BatchAnalysis batch;
+    DoubleDummy::BatchAnalysis batch(solver);
     QEventLoop batchLoop;
     QObject::connect(&batch, &DoubleDummy::BatchAnalysis::analysed, &batchLoop,
                      [&](int index, const DoubleDummy::Analysis &analysis) { batchAnswers[index] = analysis; });

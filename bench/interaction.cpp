@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -35,14 +36,15 @@ private slots:
 
 private:
     void tickDeal();
-    Window1 *w = nullptr;
     SilentToolkit kit;
+    std::unique_ptr<Window1> m_main;
+    Window1 *w = nullptr;
 };
 
 void BenchInteraction::initTestCase()
 {
-    setToolkit(&kit);
-    w = Window1::instance();
+    m_main = std::make_unique<Window1>(kit);
+    w = m_main.get();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
 }

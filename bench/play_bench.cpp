@@ -109,12 +109,12 @@ int fail(const QString &why)
 }
 
 // Request to answer through the solver process.
-DoubleDummy::PlayValues askProcess(const CardPlay &play)
+DoubleDummy::PlayValues askProcess(DoubleDummy::SolverConnection &solver, const CardPlay &play)
 {
     DoubleDummy::PlayValues values;
     QObject receiver;
     QEventLoop loop;
-    DoubleDummy::SolverConnection::shared().play(play, &receiver, [&](const DoubleDummy::PlayValues &answer) {
+    solver.play(play, &receiver, [&](const DoubleDummy::PlayValues &answer) {
         values = answer;
         loop.quit();
     });
@@ -144,18 +144,19 @@ int main(int argc, char *argv[])
     const QStringList args = QCoreApplication::arguments();
     const int at = int(args.indexOf(QStringLiteral("--deals")));
     const int dealCount = at >= 0 && at + 1 < args.size() ? std::max(1, args.at(at + 1).toInt()) : 24;
-    DoubleDummy::setSolverProgram(QStringLiteral(TETRAHAND_BENCH_SOLVER));
+    DoubleDummy::SolverConnection solver;
+    solver.setProgram(QStringLiteral(TETRAHAND_BENCH_SOLVER));
 
     // The process starts and both ways set up their solver before the
     // timing, on a deal of their own.
     RandomDealer dealer(20261213u);
     const CardPlay warmUp(dealer.deal(), Deck::NoTrump, Deck::South);
-    const DoubleDummy::PlayValues first = askProcess(warmUp);
+    const DoubleDummy::PlayValues first = askProcess(solver, warmUp);
     if (!first.ok())
         return fail(first.error);
     DoubleDummy::solvePlayWithLibrary(warmUp, 0);
 
-    const qint64 solverPid = DoubleDummy::SolverConnection::shared().processId();
+    const qint64 solverPid = solver.processId();
     const double solverCpuBefore = processCpuMs(solverPid);
     double libraryCpu = 0;
     Times opening, afterLead, later;
@@ -165,7 +166,7 @@ int main(int argc, char *argv[])
         while (!play.finished()) {
             QElapsedTimer clock;
             clock.start();
-            const DoubleDummy::PlayValues viaProcess = askProcess(play);
+            const DoubleDummy::PlayValues viaProcess = askProcess(solver, play);
             const double processMs = clock.nsecsElapsed() / 1e6;
             const double cpuBefore = threadCpuMs();
             clock.restart();
@@ -211,7 +212,7 @@ int main(int argc, char *argv[])
                 percentile(afterLead.process, 95), percentile(later.process, 99));
 
     constexpr int WindowDeals = 4;
-    PlayWindow window;
+    PlayWindow window(solver);
     window.show();
     double longestGap = 0;
     double longestEvent = 0;

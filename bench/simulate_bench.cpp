@@ -39,7 +39,7 @@ int fail(const QString &why)
 // Every deal's tricks through the one solver process, as a simulation asks
 // for them: the next request goes out as soon as one is answered, so that
 // the solver always has the next batch waiting.
-QList<DoubleDummy::DeclarerTricks> solveThroughProcess(const QList<Deal> &deals)
+QList<DoubleDummy::DeclarerTricks> solveThroughProcess(DoubleDummy::SolverConnection &solver, const QList<Deal> &deals)
 {
     QList<DoubleDummy::DeclarerTricks> results(deals.size());
     QEventLoop loop;
@@ -51,7 +51,7 @@ QList<DoubleDummy::DeclarerTricks> solveThroughProcess(const QList<Deal> &deals)
         const qsizetype first = next;
         const qsizetype count = std::min<qsizetype>(SolverProtocol::MaxTricksPerRequest, deals.size() - first);
         next += count;
-        DoubleDummy::SolverConnection::shared().tricks(
+        solver.tricks(
             deals.mid(first, count), Declarer, Strain, &loop,
             [&, first, count](int index, const DoubleDummy::DeclarerTricks &tricks) {
                 results[first + index] = tricks;
@@ -71,7 +71,7 @@ QList<DoubleDummy::DeclarerTricks> solveThroughProcess(const QList<Deal> &deals)
 // North makes, or East's best opening lead against 3NT by North, as
 // `tetrahand simulate` asks it, from the first deal to the report; then the
 // library on the same deals. False when the two differ.
-bool wholeSimulation(int count, bool lead)
+bool wholeSimulation(DoubleDummy::SolverConnection &solver, int count, bool lead)
 {
     const QByteArray text = "condition hcp(north) >= 15 && hcp(north) <= 17 && shape(north, any 4333 + any 4432)"
                             " && spades(south) >= 5 && hcp(south) >= 9\n";
@@ -79,7 +79,7 @@ bool wholeSimulation(int count, bool lead)
     const Simulation::Question question{lead ? Simulation::Question::Kind::Lead : Simulation::Question::Kind::Contracts,
                                         *Simulation::parseContracts(lead ? QStringLiteral("3NN") : QStringLiteral("4SN"))};
     const Contract contract = question.contracts.first();
-    Simulation::Run run;
+    Simulation::Run run(solver);
     QList<Deal> deals;
     QObject::connect(&run, &Simulation::Run::dealSolved, &run,
                      [&deals](const Deal &deal, const QList<std::pair<int, int>> &) { deals << deal; });
@@ -155,7 +155,8 @@ int main(int argc, char *argv[])
     const int at = int(args.indexOf(QStringLiteral("--deals")));
     const int count = at >= 0 && at + 1 < args.size() ? std::max(1, args.at(at + 1).toInt()) : 1000;
     const bool tables = args.contains(QStringLiteral("--tables"));
-    DoubleDummy::setSolverProgram(QStringLiteral(TETRAHAND_BENCH_SOLVER));
+    DoubleDummy::SolverConnection solver;
+    solver.setProgram(QStringLiteral(TETRAHAND_BENCH_SOLVER));
 
     // A fixed seed, so that runs on different days time the same deals.
     RandomDealer dealer(20261213u);
@@ -166,13 +167,13 @@ int main(int argc, char *argv[])
     // Both ways set up the library (threads, tables) before the timing.
     RandomDealer warmUp(1u);
     const QList<Deal> warmUpDeals = {warmUp.deal(), warmUp.deal()};
-    if (!solveThroughProcess(warmUpDeals).first().ok())
+    if (!solveThroughProcess(solver, warmUpDeals).first().ok())
         return fail(QStringLiteral("The solver process does not answer."));
     DoubleDummy::solveDeclarerTricksWithLibrary(warmUpDeals, Declarer, Strain);
 
     QElapsedTimer clock;
     clock.start();
-    const QList<DoubleDummy::DeclarerTricks> viaProcess = solveThroughProcess(deals);
+    const QList<DoubleDummy::DeclarerTricks> viaProcess = solveThroughProcess(solver, deals);
     const double processS = clock.nsecsElapsed() / 1e9;
 
     clock.restart();
@@ -206,5 +207,5 @@ int main(int argc, char *argv[])
         std::printf("  whole tables, library batch call: %6.1f s, %7.1f deals/s (one strain %.1f x faster)\n",
                     tablesS, count / tablesS, tablesS / libraryS);
     }
-    return wholeSimulation(count, false) && wholeSimulation(count, true) ? 0 : 1;
+    return wholeSimulation(solver, count, false) && wholeSimulation(solver, count, true) ? 0 : 1;
 }

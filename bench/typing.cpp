@@ -23,10 +23,10 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     SilentToolkit kit;
-    setToolkit(&kit);
     const int deals = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 20;
 
-    Window1 *window = Window1::instance();
+    Window1 main(kit);
+    Window1 *window = &main;
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
         return 1;

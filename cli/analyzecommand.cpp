@@ -33,7 +33,7 @@ void tellFailures(const QList<std::pair<int, QString>> &failures)
 
 }
 
-bool analyseRecord(HandRecord &record, bool again)
+bool analyseRecord(HandRecord &record, bool again, DoubleDummy::SolverConnection &solver)
 {
     QList<int> boards;
     QList<Deal> deals;
@@ -51,7 +51,7 @@ bool analyseRecord(HandRecord &record, bool again)
     // Progress for a person watching, not for a log.
     const bool showProgress = isatty(STDERR_FILENO);
     QList<std::pair<int, QString>> failures;
-    DoubleDummy::BatchAnalysis batch;
+    DoubleDummy::BatchAnalysis batch(solver);
     QEventLoop loop;
     QObject::connect(&batch, &DoubleDummy::BatchAnalysis::analysed, &loop,
                      [&](int index, const DoubleDummy::Analysis &analysis) {
@@ -108,12 +108,12 @@ int analyzeCommand(const QStringList &arguments, const QString &name)
     auto wrong = [&parser, &name](const QString &what) { return usageError(parser, name, what); };
     if (parser.positionalArguments().size() != 1)
         return wrong(QStringLiteral("%1 takes one file.").arg(name));
+    DoubleDummy::SolverConnection solver;
     if (parser.isSet(threads)) {
         const auto count = wholeNumber(parser.value(threads), 1, 1024);
         if (!count)
             return wrong(QStringLiteral("the threads must be a whole number from 1 to 1024."));
-        DoubleDummy::setSolverProgram(DoubleDummy::installedSolverProgram(),
-                                      {QStringLiteral("--threads"), QString::number(*count)});
+        solver.setProgram(DoubleDummy::installedSolverProgram(), {QStringLiteral("--threads"), QString::number(*count)});
     }
 
     const std::optional<Simulation::Shard> part = shardOf(parser, shard);
@@ -135,7 +135,7 @@ int analyzeCommand(const QStringList &arguments, const QString &name)
         record.header.clear();
         record.byteOrderMark = false;
     }
-    const bool analysed = analyseRecord(record, parser.isSet(again));
+    const bool analysed = analyseRecord(record, parser.isSet(again), solver);
 
     if (writeOutput(path, PbnFile::serialize(record)) != Success)
         return Failure;

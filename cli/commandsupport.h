@@ -21,6 +21,10 @@
 #include <memory>
 #include <optional>
 
+namespace DoubleDummy {
+class SolverConnection;
+}
+
 class QCommandLineParser;
 
 namespace CommandLine {
@@ -136,8 +140,8 @@ int mergeResultsCommand(const QStringList &arguments);
 // Works out the table and par of the record's boards with four hands that
 // have none (every such board when again), keeping them in the boards'
 // tags; progress and failures are told on standard error. False when some
-// board could not be analysed.
-bool analyseRecord(HandRecord &record, bool again);
+// board could not be analysed. The solver answers through the connection.
+bool analyseRecord(HandRecord &record, bool again, DoubleDummy::SolverConnection &solver);
 // name: as the command was typed, analyze or analyse.
 int analyzeCommand(const QStringList &arguments, const QString &name);
 int convertCommand(const QStringList &arguments);

@@ -37,7 +37,8 @@ int leadsCommand(const QStringList &arguments)
     const Contract against = chosenContract ? *chosenContract : parContract(*chosen.board);
 
     // The solver answers through the event loop; nothing else runs here.
-    DoubleDummy::SolverClient solver;
+    DoubleDummy::SolverConnection connection;
+    DoubleDummy::SolverClient solver(connection);
     DoubleDummy::Leads leads;
     QEventLoop loop;
     QObject::connect(&solver, &DoubleDummy::SolverClient::leadsAnswered, &loop,

@@ -106,7 +106,8 @@ QString reviewText(const DoubleDummy::PlayReport &report, const Contract &contra
 // process through the event loop.
 DoubleDummy::PlayValues solvePosition(const CardPlay &play)
 {
-    DoubleDummy::SolverClient solver;
+    DoubleDummy::SolverConnection connection;
+    DoubleDummy::SolverClient solver(connection);
     DoubleDummy::PlayValues values;
     QEventLoop loop;
     QObject::connect(&solver, &DoubleDummy::SolverClient::playAnswered, &loop,
@@ -123,7 +124,8 @@ DoubleDummy::PlayValues solvePosition(const CardPlay &play)
 // of the first position the solver could not value, if any.
 DoubleDummy::PlayReport review(const CardPlay &play, QString *error)
 {
-    DoubleDummy::PlayReview reviewer;
+    DoubleDummy::SolverConnection connection;
+    DoubleDummy::PlayReview reviewer(connection);
     QEventLoop loop;
     QObject::connect(&reviewer, &DoubleDummy::PlayReview::reviewed, &loop,
                      [error, &loop](int, const DoubleDummy::PlayValues &values) {

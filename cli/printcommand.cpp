@@ -1,6 +1,7 @@
 #include "commandsupport.h"
 
 #include "handrecordprinter.h"
+#include "solverclient.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -69,7 +70,8 @@ int printCommand(const QStringList &arguments)
         printError(QStringLiteral("%1: there are no boards %2 in the file.").arg(shownPath(path), parser.value(boards)));
         return Failure;
     }
-    const bool analysed = !parser.isSet(analyze) || analyseRecord(read->record, false);
+    DoubleDummy::SolverConnection solver;
+    const bool analysed = !parser.isSet(analyze) || analyseRecord(read->record, false, solver);
     DiagramOptions options;
     if (parser.isSet(QStringLiteral("black-and-white")))
         options.suits = SuitStyle::Outline;

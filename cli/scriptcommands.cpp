@@ -3,7 +3,7 @@
 #include "pbnfile.h"
 #include "safefile.h"
 #include "scriptactions.h"
-#include "dealingrun.h"
+#include "dealingjob.h"
 #include "solverclient.h"
 
 #include <QCommandLineParser>
@@ -11,17 +11,16 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <algorithm>
-#include <random>
 
 namespace CommandLine {
 
 namespace {
 
 // The script's tricks() through the solver process, one table a deal.
-DealScript::TricksFunction solverTricks()
+DealScript::TricksFunction solverTricks(DoubleDummy::SolverConnection &connection)
 {
-    return [](const Deal &deal, QString *error) -> std::optional<DealScript::TrickTable> {
-        DoubleDummy::SolverClient solver;
+    return [&connection](const Deal &deal, QString *error) -> std::optional<DealScript::TrickTable> {
+        DoubleDummy::SolverClient solver(connection);
         DoubleDummy::Analysis answer;
         QEventLoop loop;
         QObject::connect(&solver, &DoubleDummy::SolverClient::answered, &loop,
@@ -75,51 +74,46 @@ int scriptDeal(const ScriptDealRequest &request)
     const std::shared_ptr<const DealScript::Script> script = compiledScript(request.scriptPath);
     if (!script)
         return Failure;
-    const qint64 limit = script->generate.value_or(DealScript::DefaultGenerate);
-    qint64 wanted = request.count.value_or(script->produce.value_or(DealScript::DefaultBoards));
+    std::optional<qint64> count = request.count;
     if (request.actions && !request.count && !script->produce)
-        wanted = script->printsDeals() ? DefaultPrinted : limit;
-    quint64 seed = 0;
-    if (request.seed) {
-        seed = *request.seed;
-    } else {
-        std::random_device device;
-        seed = (quint64(device()) << 32) | device();
-    }
+        count = script->printsDeals() ? DefaultPrinted : script->generate.value_or(DealScript::DefaultGenerate);
+    Simulation::DealingJob job = Simulation::DealingJob::of(script, request.seed, count, request.threads);
+    job.firstBoard = request.firstBoard;
+    job.shard = request.shard;
 
     SafeFile::Writer out(request.output.isEmpty() ? QString::fromLatin1(SafeFile::StandardOutput) : request.output);
     if (const QString error = out.begin(); !error.isEmpty())
         return outputFailed(request.output, error);
     QElapsedTimer clock;
     clock.start();
-    const DealScript::TricksFunction tricks = script->usesTricks ? solverTricks() : DealScript::TricksFunction();
-    DealScript::DealingRun run(script, seed, request.threads, tricks);
+    DoubleDummy::SolverConnection solver;
+    const DealScript::TricksFunction tricks = script->usesTricks ? solverTricks(solver) : DealScript::TricksFunction();
     // The deals are handed over in order on this thread; this evaluator
     // works out what the actions print.
     DealScript::Evaluator evaluator(script, tricks);
-    DealScript::ActionPrinter printer(script, QFileInfo(request.scriptPath).fileName(), seed);
+    DealScript::ActionPrinter printer(script, QFileInfo(request.scriptPath).fileName(), job.seed);
     // A part of the boards deals those before it too, and passes over them.
-    const qint64 partFirst = qint64(request.shard.first(quint64(wanted)));
-    const qint64 partEnd = qint64(request.shard.end(quint64(wanted)));
+    const qint64 partFirst = qint64(job.shard.first(job.boards));
+    const qint64 partEnd = qint64(job.shard.end(job.boards));
     if (!request.actions && request.shard.index == 1)
         out.write(HandRecord::fresh().header.toUtf8());
     qint64 produced = 0;
-    auto found = [&](const DealScript::Holdings &holdings, quint64) {
-        if (++produced <= partFirst)
+    auto found = [&](const DealScript::Holdings &holdings, qint64 place) {
+        produced = place;
+        if (place <= partFirst)
             return true;
         if (request.actions) {
             evaluator.setDeal(holdings);
-            out.write(printer.deal(evaluator, produced));
+            out.write(printer.deal(evaluator, place));
         } else {
-            const int number = int(request.firstBoard + produced - 1);
-            RecordBoard board = RecordBoard::fresh(number, DealScript::dealOf(holdings), script->boardConditions(number));
+            RecordBoard board = job.board(place, DealScript::dealOf(holdings));
             for (const auto &[name, value] : request.tags)
                 board.setValue(name, value);
             out.write(board.utf8());
         }
         return out.failure().isEmpty() && evaluator.failure().isEmpty();
     };
-    const DealScript::DealingRun::Outcome outcome = run.run(quint64(partEnd), quint64(limit), found);
+    const DealScript::DealingRun::Outcome outcome = job.run(tricks, found);
     const quint64 tries = outcome.progress.tries;
     const QString failure = !outcome.failure.isEmpty() ? outcome.failure : evaluator.failure();
     if (!failure.isEmpty()) {
@@ -138,7 +132,7 @@ int scriptDeal(const ScriptDealRequest &request)
         std::snprintf(trailer, sizeof trailer,
                       "Generated %llu hands\nProduced %lld hands\nInitial random seed %llu\nTime needed %8.3f sec\n",
                       static_cast<unsigned long long>(tries), static_cast<long long>(produced),
-                      static_cast<unsigned long long>(seed), double(clock.elapsed()) / 1000.0);
+                      static_cast<unsigned long long>(job.seed), double(clock.elapsed()) / 1000.0);
         out.write(trailer);
     }
     if (const QString error = out.commit(); !error.isEmpty())
@@ -184,7 +178,8 @@ int filterCommand(const QStringList &arguments)
     const std::shared_ptr<const DealScript::Script> compiled = compiledScript(parser.value(script));
     if (!compiled)
         return Failure;
-    DealScript::Evaluator evaluator(compiled, compiled->usesTricks ? solverTricks() : DealScript::TricksFunction());
+    DoubleDummy::SolverConnection solver;
+    DealScript::Evaluator evaluator(compiled, compiled->usesTricks ? solverTricks(solver) : DealScript::TricksFunction());
     const Deal &predeal = compiled->predeal;
     const std::optional<CommandRecord> read = readRecord(in, [&](const RecordBoard &board) {
         if (!evaluator.failure().isEmpty())

@@ -2,6 +2,7 @@
 
 #include "pbnfile.h"
 #include "simulationrun.h"
+#include "solverclient.h"
 
 #include <QCommandLineParser>
 #include <QEventLoop>
@@ -107,7 +108,8 @@ int simulateCommand(const QStringList &arguments)
         Simulation::Job::of(compiled, scriptFile.readAll(), seedValue, quint64(*deals), *vul, question, part);
 
     HandRecord kept = HandRecord::fresh();
-    Simulation::Run run;
+    DoubleDummy::SolverConnection solver;
+    Simulation::Run run(solver);
     QString error;
     QEventLoop loop;
     QObject::connect(&run, &Simulation::Run::finished, &loop, [&](const QString &why) {

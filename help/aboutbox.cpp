@@ -22,8 +22,9 @@ QFont arial(int size)
 
 }
 
-AboutBox::AboutBox()
+AboutBox::AboutBox(Toolkit &toolkit)
     : QWidget(nullptr)
+    , m_toolkit(toolkit)
 {
     OneWindowSetup::setUpFixed(this, QStringLiteral("AboutBox"), QStringLiteral("About..."),
                        QSize(ContentWidth, ContentHeight));
@@ -46,11 +47,6 @@ AboutBox::AboutBox()
     StaticText4 = addLabel("StaticText4", QRect(142, 60, 63, 20), QString(), arial(12),
                            Qt::AlignRight | Qt::AlignVCenter);
     StaticText4_Open();
-}
-
-AboutBox *AboutBox::sharedInstance()
-{
-    return OneWindow<AboutBox>::instance();
 }
 
 QPushButton *AboutBox::addButton(const char *name, int top, const QString &text)
@@ -90,10 +86,10 @@ void AboutBox::StaticText4_Open()
 
 void AboutBox::PushButton1_Action()
 {
-    openUrlOrTell(QUrl(QString::fromLatin1(Site::AuthorMail)));
+    openUrlOrTell(m_toolkit, QUrl(QString::fromLatin1(Site::AuthorMail)));
 }
 
 void AboutBox::PushButton2_Action()
 {
-    openUrlOrTell(QUrl(QString::fromLatin1(Site::WebSiteUrl)));
+    openUrlOrTell(m_toolkit, QUrl(QString::fromLatin1(Site::WebSiteUrl)));
 }

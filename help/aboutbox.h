@@ -4,6 +4,7 @@
 
 class QLabel;
 class QPushButton;
+class Toolkit;
 
 // The About box: the product name, the running version, a few words of
 // credit, and buttons that write to the author and open the maker's site.
@@ -15,10 +16,8 @@ public:
     static constexpr int ContentWidth = 291;
     static constexpr int ContentHeight = 266;
 
-    AboutBox();
-
-    // The open About box, or a new one, which shows itself.
-    static AboutBox *sharedInstance();
+    // The buttons hand their addresses to the toolkit.
+    explicit AboutBox(Toolkit &toolkit);
 
 public slots:
     void PushButton1_Action();
@@ -30,5 +29,6 @@ private:
     QLabel *addLabel(const char *name, const QRect &geometry, const QString &text, const QFont &font,
                      Qt::Alignment alignment);
 
+    Toolkit &m_toolkit;
     QLabel *StaticText4 = nullptr;
 };

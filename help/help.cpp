@@ -60,11 +60,6 @@ Help::Help()
     AddMenuHandlers();
 }
 
-Help *Help::sharedInstance()
-{
-    return OneWindow<Help>::instance();
-}
-
 QString Help::text() const
 {
     QString stored = TextArea1->toPlainText();

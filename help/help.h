@@ -23,8 +23,6 @@ public:
 
     Help();
 
-    // The open help window, or a new one, which shows itself.
-    static Help *sharedInstance();
 
     QTextEdit *textArea() const { return TextArea1; }
     // What the text area holds, with its line breaks written as carriage

@@ -102,9 +102,9 @@ void drawFooter(QPainter &graphics, const PagePoints &points, int page, const QS
     graphics.drawText(points.at(StampLeft, FooterBaseline), stamp);
 }
 
-void reportFailure()
+void reportFailure(Toolkit &toolkit)
 {
-    toolkit().messageBox(QStringLiteral("The help could not be printed."));
+    toolkit.messageBox(QStringLiteral("The help could not be printed."));
 }
 
 }
@@ -116,28 +116,27 @@ QString timeStamp(const QDateTime &moment)
         + locale.toString(moment.date(), QLocale::ShortFormat);
 }
 
-bool _FilePrintHelp_Action(QPrinter &printer)
+bool _FilePrintHelp_Action(Toolkit &toolkit, QPrinter &printer, const Help &help)
 {
     // Taken before the dialog: the pages show when the command was chosen.
-    const QString stamp = timeStamp(toolkit().now());
+    const QString stamp = timeStamp(toolkit.now());
     int page = 1;
 
-    if (!toolkit().printDialog(printer, nullptr))
+    if (!toolkit.printDialog(printer, nullptr))
         return true;
 
     // The print system gives no reason of its own when a job cannot start
     // (an output file that cannot be written, a printer gone away).
     QPainter graphics;
     if (!graphics.begin(&printer)) {
-        reportFailure();
+        reportFailure(toolkit);
         return true;
     }
     const PagePoints points(printer);
     graphics.setPen(Qt::black);
     setBlockFont(graphics);
 
-    const Help *help = Help::sharedInstance();
-    StyledTextPrinter body(*help->textArea()->document(), &printer, points.size(BlockWidth, BlockHeight));
+    StyledTextPrinter body(*help.textArea()->document(), &printer, points.size(BlockWidth, BlockHeight));
     while (!body.eof()) {
         body.drawBlock(graphics, points.at(BlockLeft, BlockTop));
         if (!body.eof()) {
@@ -145,7 +144,7 @@ bool _FilePrintHelp_Action(QPrinter &printer)
             setBlockFont(graphics);
             if (!printer.newPage()) {
                 graphics.end();
-                reportFailure();
+                reportFailure(toolkit);
                 return true;
             }
             ++page;
@@ -154,7 +153,7 @@ bool _FilePrintHelp_Action(QPrinter &printer)
     drawFooter(graphics, points, page, stamp);
 
     if (!graphics.end())
-        reportFailure();
+        reportFailure(toolkit);
     return true;
 }
 

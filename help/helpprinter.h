@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QString>
 
+class Help;
 class QPrinter;
+class Toolkit;
 
 namespace HelpPrinter {
 
@@ -13,8 +15,7 @@ QString timeStamp(const QDateTime &moment);
 
 // File > Print Help: asks for the print settings and prints the help
 // window's text page by page onto printer, each page with a footer of its
-// number and the time the command was chosen. Opens the help window when none
-// is open. Always handled, printed or not.
-bool _FilePrintHelp_Action(QPrinter &printer);
+// number and the time the command was chosen. Always handled, printed or not.
+bool _FilePrintHelp_Action(Toolkit &toolkit, QPrinter &printer, const Help &help);
 
 }

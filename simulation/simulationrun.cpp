@@ -38,8 +38,9 @@ Job Job::of(std::shared_ptr<const DealScript::Script> script, const QByteArray &
     return job;
 }
 
-Run::Run(QObject *parent)
+Run::Run(DoubleDummy::SolverConnection &solver, QObject *parent)
     : QObject(parent)
+    , m_solver(solver)
 {
 }
 
@@ -60,7 +61,7 @@ void Run::start(const Job &job)
     const quint64 first = job.shard.first(job.key.deals);
     const quint64 end = job.shard.end(job.key.deals);
     m_stream = std::make_unique<DealScript::DealStream>(job.script, job.key.seed, end, job.limit, job.threads,
-                                                        job.script->usesTricks ? DoubleDummy::waitingTricks(this, [this] { return m_stop.load(); })
+                                                        job.script->usesTricks ? DoubleDummy::waitingTricks(m_solver, this, [this] { return m_stop.load(); })
                                                                                : DealScript::TricksFunction());
     const quint64 generation = m_generation;
     m_feeder = std::thread([this, first, generation] {
@@ -105,7 +106,7 @@ void Run::cancel()
         m_feeder.join();
     m_stream.reset();
     for (const quint64 request : std::as_const(m_requests))
-        DoubleDummy::SolverConnection::shared().cancel(request);
+        m_solver.cancel(request);
     m_requests.clear();
     m_batches.clear();
     m_running = false;
@@ -127,7 +128,7 @@ void Run::takeBatch(QList<DealScript::DealStream::Dealt> dealt, bool last)
 
 void Run::solve(const std::shared_ptr<Batch> &batch)
 {
-    DoubleDummy::SolverConnection &solver = DoubleDummy::SolverConnection::shared();
+    DoubleDummy::SolverConnection &solver = m_solver;
     const quint64 generation = m_generation;
     const QList<Contract> &contracts = m_job.key.question.contracts;
     const qsizetype deals = batch->deals.size();

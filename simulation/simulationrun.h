@@ -16,6 +16,10 @@
 #include <mutex>
 #include <thread>
 
+namespace DoubleDummy {
+class SolverConnection;
+}
+
 namespace Simulation {
 
 struct Job {
@@ -36,7 +40,7 @@ struct Job {
 class Run : public QObject {
     Q_OBJECT
 public:
-    explicit Run(QObject *parent = nullptr);
+    explicit Run(DoubleDummy::SolverConnection &solver, QObject *parent = nullptr);
     ~Run() override;
 
     void start(const Job &job);
@@ -63,6 +67,7 @@ private:
     void batchAnswered(const std::shared_ptr<Batch> &batch);
     void fail(const QString &error);
 
+    DoubleDummy::SolverConnection &m_solver;
     Job m_job;
     Results m_results;
     bool m_running = false;

@@ -41,8 +41,9 @@ QList<int> PlayReport::bestCards(int index) const
     return cards;
 }
 
-PlayReview::PlayReview(QObject *parent)
+PlayReview::PlayReview(SolverConnection &connection, QObject *parent)
     : QObject(parent)
+    , m_connection(connection)
 {
 }
 
@@ -66,7 +67,7 @@ void PlayReview::start(const CardPlay &play)
     for (int index = 0; index < cards; ++index) {
         CardPlay position = play;
         position.truncate(index);
-        m_requests << SolverConnection::shared().play(position, this, [this, answers, index](const PlayValues &values) {
+        m_requests << m_connection.play(position, this, [this, answers, index](const PlayValues &values) {
             (*answers)[index] = values;
             // A receiver may cancel or start again on hearing an answer.
             const quint64 generation = m_generation;
@@ -88,7 +89,7 @@ void PlayReview::cancel()
 {
     ++m_generation;
     for (const quint64 request : std::as_const(m_requests))
-        SolverConnection::shared().cancel(request);
+        m_connection.cancel(request);
     m_requests.clear();
 }
 

@@ -11,6 +11,8 @@
 
 namespace DoubleDummy {
 
+class SolverConnection;
+
 // The cards of a play with the values of the choices before each: before[i]
 // holds the values of every card that could be played where the play's
 // card i was. What is not there yet counts as no mistake.
@@ -35,7 +37,7 @@ struct PlayReport {
 class PlayReview : public QObject {
     Q_OBJECT
 public:
-    explicit PlayReview(QObject *parent = nullptr);
+    explicit PlayReview(SolverConnection &connection, QObject *parent = nullptr);
     ~PlayReview() override;
 
     // Starts on the play's cards; a review under way is cancelled first.
@@ -49,6 +51,7 @@ signals:
     void finished();
 
 private:
+    SolverConnection &m_connection;
     PlayReport m_report;
     QList<quint64> m_requests;   // not yet answered, in order
     quint64 m_generation = 0;

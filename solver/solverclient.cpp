@@ -15,17 +15,6 @@ namespace DoubleDummy {
 
 namespace {
 
-struct SolverCommand {
-    QString program;
-    QStringList arguments;
-};
-
-SolverCommand &chosenSolver()
-{
-    static SolverCommand command;
-    return command;
-}
-
 QString findSolverProgram()
 {
     const QDir programDir(QCoreApplication::applicationDirPath());
@@ -75,12 +64,6 @@ QString installedSolverProgram()
     return program;
 }
 
-void setSolverProgram(const QString &program, const QStringList &arguments)
-{
-    chosenSolver() = {program, arguments};
-    SolverConnection::shared().restartProcess();
-}
-
 SolverConnection::SolverConnection(QObject *parent)
     : QObject(parent)
 {
@@ -93,12 +76,11 @@ SolverConnection::~SolverConnection()
     stopProcess();
 }
 
-SolverConnection &SolverConnection::shared()
+void SolverConnection::setProgram(const QString &program, const QStringList &arguments)
 {
-    static QPointer<SolverConnection> connection;
-    if (!connection)
-        connection = new SolverConnection(QCoreApplication::instance());
-    return *connection;
+    m_program = program;
+    m_arguments = arguments;
+    restartProcess();
 }
 
 qint64 SolverConnection::processId() const
@@ -296,9 +278,8 @@ bool SolverConnection::ensureProcess()
             process->kill();
         }
     });
-    const SolverCommand &chosen = chosenSolver();
-    process->setProgram(chosen.program.isEmpty() ? installedSolverProgram() : chosen.program);
-    process->setArguments(chosen.arguments);
+    process->setProgram(m_program.isEmpty() ? installedSolverProgram() : m_program);
+    process->setArguments(m_arguments);
     process->start();
     return m_process == process;
 }
@@ -463,8 +444,9 @@ void SolverConnection::failLater(quint64 request, const QString &error)
     QMetaObject::invokeMethod(this, [this, request, error] { fail(request, error); }, Qt::QueuedConnection);
 }
 
-SolverClient::SolverClient(QObject *parent)
+SolverClient::SolverClient(SolverConnection &connection, QObject *parent)
     : QObject(parent)
+    , m_connection(connection)
 {
 }
 
@@ -476,7 +458,7 @@ SolverClient::~SolverClient()
 quint64 SolverClient::solve(const Deal &deal)
 {
     stop();
-    m_request = SolverConnection::shared().tables({deal}, this, [this](int, const Analysis &analysis) {
+    m_request = m_connection.tables({deal}, this, [this](int, const Analysis &analysis) {
         const quint64 request = m_request;
         m_request = 0;
         emit answered(request, analysis);
@@ -487,7 +469,7 @@ quint64 SolverClient::solve(const Deal &deal)
 quint64 SolverClient::solveLeads(const Deal &deal, int declarer, int strain)
 {
     stop();
-    m_request = SolverConnection::shared().leads(deal, declarer, strain, this, [this](const Leads &leads) {
+    m_request = m_connection.leads(deal, declarer, strain, this, [this](const Leads &leads) {
         const quint64 request = m_request;
         m_request = 0;
         emit leadsAnswered(request, leads);
@@ -498,7 +480,7 @@ quint64 SolverClient::solveLeads(const Deal &deal, int declarer, int strain)
 quint64 SolverClient::solvePlay(const CardPlay &play)
 {
     stop();
-    m_request = SolverConnection::shared().play(play, this, [this](const PlayValues &values) {
+    m_request = m_connection.play(play, this, [this](const PlayValues &values) {
         const quint64 request = m_request;
         m_request = 0;
         emit playAnswered(request, values);
@@ -509,12 +491,13 @@ quint64 SolverClient::solvePlay(const CardPlay &play)
 void SolverClient::stop()
 {
     if (m_request)
-        SolverConnection::shared().cancel(m_request);
+        m_connection.cancel(m_request);
     m_request = 0;
 }
 
-BatchAnalysis::BatchAnalysis(QObject *parent)
+BatchAnalysis::BatchAnalysis(SolverConnection &connection, QObject *parent)
     : QObject(parent)
+    , m_connection(connection)
     , m_batchSize(std::clamp(4 * QThread::idealThreadCount(), 1, SolverProtocol::MaxTablesPerRequest))
 {
 }
@@ -556,7 +539,7 @@ void BatchAnalysis::sendNext()
     const int count = std::min<int>(m_batchSize, int(m_deals.size()) - first);
     m_next += count;
     auto request = std::make_shared<quint64>(0);
-    *request = SolverConnection::shared().tables(m_deals.mid(first, count), this,
+    *request = m_connection.tables(m_deals.mid(first, count), this,
                                                  [this, request, first](int index, const Analysis &analysis) {
                                                      answer(*request, first, index, analysis);
                                                  });
@@ -585,7 +568,7 @@ void BatchAnalysis::answer(quint64 request, int first, int index, const Analysis
 void BatchAnalysis::cancel()
 {
     for (quint64 request : std::as_const(m_requests))
-        SolverConnection::shared().cancel(request);
+        m_connection.cancel(request);
     m_requests.clear();
     m_left.clear();
     m_running = false;
@@ -603,13 +586,13 @@ double estimateSecondsLeft(int done, int total, qint64 elapsedMs)
     return double(elapsedMs) / done * std::max(0, total - done) / 1000.0;
 }
 
-WaitingTricks waitingTricks(QObject *context, std::function<bool()> stopped)
+WaitingTricks waitingTricks(SolverConnection &connection, QObject *context, std::function<bool()> stopped)
 {
-    return [context, stopped = std::move(stopped)](const Deal &deal, QString *error) -> std::optional<decltype(Table::tricks)> {
+    return [&connection, context, stopped = std::move(stopped)](const Deal &deal, QString *error) -> std::optional<decltype(Table::tricks)> {
         auto answer = std::make_shared<std::promise<Analysis>>();
         std::future<Analysis> answered = answer->get_future();
-        QMetaObject::invokeMethod(context, [context, deal, answer] {
-            SolverConnection::shared().tables({deal}, context, [answer](int, const Analysis &analysis) {
+        QMetaObject::invokeMethod(context, [&connection, context, deal, answer] {
+            connection.tables({deal}, context, [answer](int, const Analysis &analysis) {
                 answer->set_value(analysis);
             });
         });

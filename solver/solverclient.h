@@ -1,6 +1,7 @@
 // The program's side of the solver process (tetrahand-solver): one process
 // for the whole session, started on the first request, fed requests over its
-// pipe, and started again when it dies. Nothing ever waits for it: answers
+// pipe, and started again when it dies. Whoever runs the session (the
+// application, a command) owns the connection and hands it to what solves. Nothing ever waits for it: answers
 // come through the event loop of the thread that owns the connection.
 #pragma once
 
@@ -24,18 +25,15 @@ namespace DoubleDummy {
 // on the first call, which must come from the user-interface thread.
 QString installedSolverProgram();
 
-// The program the connection starts, with its arguments; an empty program
-// restores the installed solver. For tests and the benchmark, which live
-// elsewhere; the process running is replaced.
-void setSolverProgram(const QString &program, const QStringList &arguments = {});
+class SolverConnection;
 
 // A deal's tricks for a thread that may wait, such as a dealer's whose
-// script asks for tricks: each request goes through the shared connection
-// on `context`'s thread, and the answer is waited for with `stopped` looked
+// script asks for tricks: each request goes through the connection on
+// `context`'s thread, and the answer is waited for with `stopped` looked
 // at now and then, so that stopping never waits on the solver. The function
 // gives nothing, and why in `error`, on a failure or once stopped.
 using WaitingTricks = std::function<std::optional<decltype(Table::tricks)>(const Deal &deal, QString *error)>;
-WaitingTricks waitingTricks(QObject *context, std::function<bool()> stopped);
+WaitingTricks waitingTricks(SolverConnection &connection, QObject *context, std::function<bool()> stopped);
 
 // The one connection to the solver process. Every request has a number; its
 // answers go to the receiver's function, on the receiver's thread, unless the
@@ -49,8 +47,10 @@ public:
     explicit SolverConnection(QObject *parent = nullptr);
     ~SolverConnection() override;
 
-    // The program's connection, made on first use on the user-interface thread.
-    static SolverConnection &shared();
+    // The program the connection starts, with its arguments; an empty
+    // program is the installed solver. For tests and the benchmark, which
+    // live elsewhere; the process running is replaced.
+    void setProgram(const QString &program, const QStringList &arguments = {});
 
     using TableAnswer = std::function<void(int index, const Analysis &analysis)>;
     using LeadsAnswer = std::function<void(const Leads &leads)>;
@@ -107,6 +107,8 @@ private:
     void fail(quint64 request, const QString &error);
     void failLater(quint64 request, const QString &error);
 
+    QString m_program;            // empty: the installed solver
+    QStringList m_arguments;
     quint64 m_lastRequest = 0;
     QHash<quint64, Pending> m_pending;
     QList<quint64> m_order;   // requests as sent, oldest first
@@ -120,7 +122,7 @@ private:
 class SolverClient : public QObject {
     Q_OBJECT
 public:
-    explicit SolverClient(QObject *parent = nullptr);
+    explicit SolverClient(SolverConnection &connection, QObject *parent = nullptr);
     ~SolverClient() override;
 
     // Starts solving the deal and returns the request's number (never 0).
@@ -135,6 +137,8 @@ public:
     void stop();
     // The request under way, until its answer has been delivered; 0 when none.
     quint64 request() const { return m_request; }
+    // The connection the requests go through.
+    SolverConnection &connection() const { return m_connection; }
 
 signals:
     // The figures for the request, or why there are none (analysis.error).
@@ -143,6 +147,7 @@ signals:
     void playAnswered(quint64 request, const DoubleDummy::PlayValues &values);
 
 private:
+    SolverConnection &m_connection;
     quint64 m_request = 0;
 };
 
@@ -151,7 +156,7 @@ private:
 class BatchAnalysis : public QObject {
     Q_OBJECT
 public:
-    explicit BatchAnalysis(QObject *parent = nullptr);
+    explicit BatchAnalysis(SolverConnection &connection, QObject *parent = nullptr);
     ~BatchAnalysis() override;
 
     // Deals per request: enough to keep every processor busy, few enough
@@ -177,6 +182,7 @@ private:
     void sendNext();
     void answer(quint64 request, int first, int index, const Analysis &analysis);
 
+    SolverConnection &m_connection;
     QList<Deal> m_deals;
     int m_batchSize = 8;
     int m_next = 0;

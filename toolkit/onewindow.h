@@ -1,7 +1,7 @@
-// Keeping one window of a kind. Every window but the main one is a shared
-// instance: the open window of its class, or a new one that shows itself.
-// OneWindow<W> is that rule in one place; the application object connects
-// each new window to the rest of the program before it shows (whenMade).
+// Keeping one window of a kind: the open window of its class, or a new one
+// that shows itself. OneWindow<W> is that rule in one place; the application
+// object keeps one for each such window and makes each new window, connected
+// to the rest of the program, before it shows.
 #pragma once
 
 #include <QPointer>
@@ -26,30 +26,34 @@ void setUpFixed(QWidget *window, const QString &name, const QString &title, QSiz
 template<typename W>
 class OneWindow {
 public:
-    using Wiring = std::function<void(W *)>;
+    // Makes a new window, connected to the rest of the program; it shows
+    // only once made.
+    using Make = std::function<W *()>;
+
+    explicit OneWindow(Make make)
+        : m_make(std::move(make))
+    {
+    }
+    OneWindow(const OneWindow &) = delete;
+    OneWindow &operator=(const OneWindow &) = delete;
 
     // The open window; null when there is none. A window that has closed
     // stops counting at once, although Qt deletes it only later.
-    static W *open()
-    {
-        return s_window && !s_window->isHidden() ? s_window.data() : nullptr;
-    }
+    W *open() const { return m_window && !m_window->isHidden() ? m_window.data() : nullptr; }
 
     // The open window as it is, or a new one made and shown.
-    static W *instance()
+    W *instance()
     {
         if (W *window = open())
             return window;
-        W *window = new W;
-        s_window = window;
-        if (s_wiring)
-            s_wiring(window);
+        W *window = m_make();
+        m_window = window;
         window->show();
         return window;
     }
 
     // The open window, or a new one, brought to the front.
-    static W *show()
+    W *show()
     {
         W *window = instance();
         window->raise();
@@ -57,19 +61,16 @@ public:
         return window;
     }
 
-    static void close()
+    void close()
     {
         if (W *window = open())
             window->close();
     }
 
     // Deletes the window at once, open or closing; for the end of the program.
-    static void destroy() { delete s_window.data(); }
-
-    // Runs on every new window before it shows; empty for none.
-    static void whenMade(Wiring wiring) { s_wiring = std::move(wiring); }
+    void destroy() { delete m_window.data(); }
 
 private:
-    static inline QPointer<W> s_window;
-    static inline Wiring s_wiring;
+    Make m_make;
+    QPointer<W> m_window;
 };

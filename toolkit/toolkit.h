@@ -1,6 +1,6 @@
 // Every operation that waits for a person or leaves the program goes through
-// Toolkit: the program installs QtToolkit, the tests install a recording
-// double, so nothing under test ever blocks on a modal window.
+// Toolkit: the program hands QtToolkit to its windows, the tests hand them a
+// recording double, so nothing under test ever blocks on a modal window.
 #pragma once
 
 #include <QDateTime>
@@ -69,19 +69,9 @@ public:
     virtual void quit(int exitCode) = 0;
 };
 
-// The toolkit in force. There is always one: the program installs its own at
-// start-up and the tests install theirs before creating any window.
-Toolkit &toolkit();
-void setToolkit(Toolkit *kit);
-
-// Whether the program may end now. Windows holding unsaved work register a
-// guard that asks the user; without one the answer is yes.
-bool mayQuit();
-void setQuitGuard(std::function<bool()> guard);
-
 // Opens the address; when no program takes it, tells the user the address
 // so that they can use it themselves.
-void openUrlOrTell(const QUrl &url);
+void openUrlOrTell(Toolkit &toolkit, const QUrl &url);
 
 // The text of that message.
 QString unopenedUrlMessage(const QUrl &url);

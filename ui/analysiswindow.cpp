@@ -75,8 +75,9 @@ QString spokenPar(const DoubleDummy::Par &par)
     return QStringLiteral("Par %1: %2.").arg(score, spokenContracts(par));
 }
 
-AnalysisWindow::AnalysisWindow(QWidget *parent)
+AnalysisWindow::AnalysisWindow(DoubleDummy::SolverConnection &solver, QWidget *parent)
     : QWidget(parent, Qt::Window)
+    , m_solver(solver)
 {
     static const bool installed = [] {
         QAccessible::installFactory(windowFactory);
@@ -154,7 +155,7 @@ AnalysisWindow::AnalysisWindow(QWidget *parent)
     m_busy->setMaximumHeight(m_busy->fontMetrics().height());
 
     m_leadsBox = new QGroupBox(QStringLiteral("Opening Leads"), this);
-    m_leads = new LeadsPanel(m_leadsBox);
+    m_leads = new LeadsPanel(m_solver.connection(), m_leadsBox);
     auto *leadsLayout = new QVBoxLayout(m_leadsBox);
     leadsLayout->addWidget(m_leads);
 

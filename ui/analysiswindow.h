@@ -35,7 +35,8 @@ QString spokenContracts(const DoubleDummy::Par &par);
 class AnalysisWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit AnalysisWindow(QWidget *parent = nullptr);
+    // Solves through the connection.
+    explicit AnalysisWindow(DoubleDummy::SolverConnection &solver, QWidget *parent = nullptr);
 
     // Shows the figures of the deal, analysing it unless they are already
     // on show or on their way; after a failure it tries again. The window

@@ -2,7 +2,6 @@
 
 #include "scriptactions.h"
 #include "solverclient.h"
-#include "dealingrun.h"
 
 #include <QFuture>
 #include <QRandomGenerator>
@@ -99,19 +98,19 @@ struct ConditionsRun::Shared {
 namespace {
 
 // The dealing itself, on a worker thread; the run deals on every core.
-ConditionsOutcome dealToScript(const std::shared_ptr<const DealScript::Script> &script, qint64 wanted, quint64 seed,
-                               std::atomic<quint64> &tries, std::atomic<qint64> &accepted, const std::atomic_bool &cancel,
+ConditionsOutcome dealToScript(const Simulation::DealingJob &job, std::atomic<quint64> &tries,
+                               std::atomic<qint64> &accepted, const std::atomic_bool &cancel,
                                const DealScript::TricksFunction &tricks)
 {
+    const std::shared_ptr<const DealScript::Script> &script = job.script;
     ConditionsOutcome outcome;
-    outcome.seed = seed;
-    outcome.limit = quint64(script->generate.value_or(DealScript::DefaultGenerate));
-    DealScript::DealingRun run(script, seed, 0, script->usesTricks ? tricks : DealScript::TricksFunction());
+    outcome.seed = job.seed;
+    outcome.limit = job.limit;
     // The statistics are taken here, on the deals in the order handed over.
     DealScript::Evaluator evaluator(script, script->usesTricks ? tricks : DealScript::TricksFunction());
-    DealScript::ActionPrinter printer(script, QString(), seed);
+    DealScript::ActionPrinter printer(script, QString(), job.seed);
     const bool statistics = hasStatistics(*script);
-    auto found = [&](const DealScript::Holdings &holdings, quint64) {
+    auto found = [&](const DealScript::Holdings &holdings, qint64) {
         outcome.deals << DealScript::dealOf(holdings);
         if (statistics) {
             evaluator.setDeal(holdings);
@@ -123,7 +122,7 @@ ConditionsOutcome dealToScript(const std::shared_ptr<const DealScript::Script> &
         tries.store(progress.tries, std::memory_order_relaxed);
         accepted.store(qint64(progress.accepted), std::memory_order_relaxed);
     };
-    const DealScript::DealingRun::Outcome ran = run.run(quint64(wanted), outcome.limit, found, &cancel, progressed);
+    const DealScript::DealingRun::Outcome ran = job.run(tricks, found, &cancel, progressed);
     progressed(ran.progress);
     outcome.tries = ran.progress.tries;
     outcome.cancelled = ran.cancelled;
@@ -134,8 +133,9 @@ ConditionsOutcome dealToScript(const std::shared_ptr<const DealScript::Script> &
 
 }
 
-ConditionsRun::ConditionsRun(QObject *parent)
+ConditionsRun::ConditionsRun(DoubleDummy::SolverConnection &solver, QObject *parent)
     : QObject(parent)
+    , m_solver(solver)
 {
     m_progress.setInterval(100);
     connect(&m_progress, &QTimer::timeout, this, [this] { emit progressed(tries(), accepted()); });
@@ -149,15 +149,15 @@ ConditionsRun::~ConditionsRun()
     }
 }
 
-void ConditionsRun::start(std::shared_ptr<const DealScript::Script> script, qint64 count, quint64 seed)
+void ConditionsRun::start(const Simulation::DealingJob &job)
 {
     if (m_running)
         return;
     m_running = true;
     m_shared = std::make_shared<Shared>();
     const std::shared_ptr<Shared> shared = m_shared;
-    shared->work = QtConcurrent::run([shared, script = std::move(script), count, seed, tricks = solverTricks(shared)] {
-        return dealToScript(script, count, seed, shared->tries, shared->accepted, shared->cancel, tricks);
+    shared->work = QtConcurrent::run([shared, job, tricks = solverTricks(shared)] {
+        return dealToScript(job, shared->tries, shared->accepted, shared->cancel, tricks);
     });
     // The future keeps its continuation, and the run keeps the future: the
     // continuation holds the run weakly, or neither would ever be freed.
@@ -176,7 +176,7 @@ void ConditionsRun::start(std::shared_ptr<const DealScript::Script> script, qint
 
 DealScript::TricksFunction ConditionsRun::solverTricks(const std::shared_ptr<Shared> &shared)
 {
-    return DoubleDummy::waitingTricks(this, [shared] { return shared->cancel.load(); });
+    return DoubleDummy::waitingTricks(m_solver, this, [shared] { return shared->cancel.load(); });
 }
 
 void ConditionsRun::cancel()

@@ -3,6 +3,7 @@
 // the count kept up to date while it runs and a way to stop it.
 #pragma once
 
+#include "dealingjob.h"
 #include "dealscript.h"
 #include "scriptevaluator.h"
 
@@ -15,6 +16,9 @@
 
 namespace DealScript {
 class ActionPrinter;
+}
+namespace DoubleDummy {
+class SolverConnection;
 }
 
 // One row of the table of a script's averages and frequencies.
@@ -54,13 +58,15 @@ struct ConditionsOutcome {
 class ConditionsRun : public QObject {
     Q_OBJECT
 public:
-    explicit ConditionsRun(QObject *parent = nullptr);
+    // A script that asks for tricks is solved through the connection.
+    explicit ConditionsRun(DoubleDummy::SolverConnection &solver, QObject *parent = nullptr);
     // Stops a run under way and waits for its worker.
     ~ConditionsRun() override;
 
-    // Deals until count deals satisfy the script or its generate count runs
-    // out; the same seed gives the same deals. Nothing when a run is under way.
-    void start(std::shared_ptr<const DealScript::Script> script, qint64 count, quint64 seed);
+    // Deals the job's boards, or until its limit of tries runs out; the same
+    // job gives the same deals as the deal command. Nothing when a run is
+    // under way.
+    void start(const Simulation::DealingJob &job);
     // Stops the run; finished still comes, with what was found.
     void cancel();
     bool running() const;
@@ -78,6 +84,7 @@ private:
     // The script's tricks() through the program's solver process.
     DealScript::TricksFunction solverTricks(const std::shared_ptr<Shared> &shared);
 
+    DoubleDummy::SolverConnection &m_solver;
     std::shared_ptr<Shared> m_shared;
     QTimer m_progress;
     bool m_running = false;

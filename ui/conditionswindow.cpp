@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QShortcut>
 #include <QTextBlock>
 #include <QSpinBox>
@@ -48,12 +49,16 @@ constexpr int MaxBoards = 100000;
 // Typing pauses this long before the script is checked.
 constexpr int CompileDelay = 300;
 
-QString g_lastScript;
+// Where the settings keep the script of the window, for the next session
+// and for Deal the Rest to Conditions while the window is closed.
+constexpr char LastScriptKey[] = "conditions/lastScript";
 
 }
 
-ConditionsWindow::ConditionsWindow(QWidget *parent)
+ConditionsWindow::ConditionsWindow(Toolkit &toolkit, DoubleDummy::SolverConnection &solver, QWidget *parent)
     : QWidget(parent, Qt::Window)
+    , m_toolkit(toolkit)
+    , m_solver(solver)
 {
     setObjectName(QStringLiteral("ConditionsWindow"));
     // Closing this window never ends the program, and it never keeps it open.
@@ -170,7 +175,7 @@ ConditionsWindow::ConditionsWindow(QWidget *parent)
     dealLayout->addWidget(m_statistics, 1);
     dealLayout->addStretch(0);
 
-    m_simulate = new SimulatePanel(this);
+    m_simulate = new SimulatePanel(m_toolkit, m_solver, this);
     connect(m_simulate, &SimulatePanel::runAsked, this, [this] { simulate(); });
     connect(m_simulate, &SimulatePanel::dealsKept, this, &ConditionsWindow::boardsDealt);
 
@@ -231,15 +236,12 @@ ConditionsWindow::ConditionsWindow(QWidget *parent)
     m_compileTimer.setSingleShot(true);
     m_compileTimer.setInterval(CompileDelay);
     connect(&m_compileTimer, &QTimer::timeout, this, [this] { compileNow(); });
-    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
-        g_lastScript = scriptText();
-        m_compileTimer.start();
-    });
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { m_compileTimer.start(); });
 
     connect(&m_run, &ConditionsRun::progressed, this, &ConditionsWindow::showProgress);
     connect(&m_run, &ConditionsRun::finished, this, &ConditionsWindow::finish);
 
-    m_editor->setPlainText(g_lastScript);
+    m_editor->setPlainText(lastScript());
     compileNow();
     updateTitle();
     enableButtons();
@@ -247,11 +249,26 @@ ConditionsWindow::ConditionsWindow(QWidget *parent)
     m_editor->setFocus(Qt::OtherFocusReason);
 }
 
-ConditionsWindow::~ConditionsWindow() = default;
+ConditionsWindow::~ConditionsWindow()
+{
+    keepScript();
+}
 
 QString ConditionsWindow::lastScript()
 {
-    return g_lastScript;
+    const QSettings settings(QSettings::UserScope, QCoreApplication::applicationName());
+    return settings.value(QLatin1String(LastScriptKey)).toString();
+}
+
+void ConditionsWindow::keepScript() const
+{
+    QSettings settings(QSettings::UserScope, QCoreApplication::applicationName());
+    settings.setValue(QLatin1String(LastScriptKey), scriptText());
+    settings.sync();
+    // Only the next session's starting script is lost: nothing to ask the
+    // person, but whoever reads the log learns why.
+    if (settings.status() != QSettings::NoError)
+        qWarning("the script could not be kept in the settings file %s", qPrintable(settings.fileName()));
 }
 
 QStringList ConditionsWindow::exampleNames()
@@ -384,12 +401,11 @@ void ConditionsWindow::deal()
         m_seed->setFocus(Qt::OtherFocusReason);
         return;
     }
-    g_lastScript = scriptText();
-    m_dealing = m_script;
-    m_wanted = m_count->value();
+    keepScript();
+    m_dealing = Simulation::DealingJob::of(m_script, *seed, m_count->value());
     showStatistics({});
     setStatus(QStringLiteral("Dealing..."));
-    m_run.start(m_dealing, m_wanted, *seed);
+    m_run.start(m_dealing);
     enableButtons();
 }
 
@@ -402,7 +418,7 @@ void ConditionsWindow::simulate()
             m_simulate->setStatus(problem + QStringLiteral("; nothing was simulated."));
         }))
         return;
-    g_lastScript = scriptText();
+    keepScript();
     m_simulate->run(m_script, scriptText());
 }
 
@@ -418,7 +434,7 @@ void ConditionsWindow::cancel()
 
 void ConditionsWindow::showProgress(quint64 tries, qint64 accepted)
 {
-    m_progress->setText(QStringLiteral("Deals tried: %L1    accepted: %L2 of %L3").arg(tries).arg(accepted).arg(m_wanted));
+    m_progress->setText(QStringLiteral("Deals tried: %L1    accepted: %L2 of %L3").arg(tries).arg(accepted).arg(m_dealing.boards));
 }
 
 void ConditionsWindow::finish(const ConditionsOutcome &outcome)
@@ -439,12 +455,13 @@ void ConditionsWindow::finish(const ConditionsOutcome &outcome)
         setStatus(QStringLiteral("Dealing stopped after %L1 deals: %2").arg(outcome.tries).arg(outcome.failure));
         return;
     }
-    if (outcome.gaveUp(m_wanted)) {
+    const qint64 wanted = qint64(m_dealing.boards);
+    if (outcome.gaveUp(wanted)) {
         setStatus(QStringLiteral("Gave up after %L1 deals, the script's limit (generate), with %L2 of the %L3 boards "
                                  "found%4")
                       .arg(outcome.tries)
                       .arg(found)
-                      .arg(m_wanted)
+                      .arg(wanted)
                       .arg(found > 0 ? QStringLiteral("; they are in a new hand record.") : QStringLiteral(".")));
     } else {
         setStatus(QStringLiteral("%L1 boards dealt from %L2 deals tried (seed %3).")
@@ -455,11 +472,8 @@ void ConditionsWindow::finish(const ConditionsOutcome &outcome)
     if (found == 0)
         return;
     HandRecord record = HandRecord::fresh();
-    for (qint64 i = 0; i < found; ++i) {
-        const int number = int(i + 1);
-        record.append(RecordBoard::fresh(number, outcome.deals.at(i), m_dealing->boardConditions(number),
-                                         record.lineEnd()));
-    }
+    for (qint64 i = 0; i < found; ++i)
+        record.append(m_dealing.board(i + 1, outcome.deals.at(i), record.lineEnd()));
     emit boardsDealt(record);
 }
 
@@ -478,7 +492,7 @@ void ConditionsWindow::showStatistics(const QList<StatisticRow> &rows)
 bool ConditionsWindow::openScript()
 {
     const QString folder = m_path.isEmpty() ? Folders::documentsFolder() : QFileInfo(m_path).absolutePath();
-    const QString path = toolkit().openFileName(QStringLiteral("Open Script"), folder, ScriptFilter);
+    const QString path = m_toolkit.openFileName(QStringLiteral("Open Script"), folder, ScriptFilter);
     if (path.isEmpty())
         return false;
     QFile file(path);
@@ -508,7 +522,7 @@ bool ConditionsWindow::openScript()
             error = problem.text;
     }
     if (!text) {
-        toolkit().messageBox(QStringLiteral("\"%1\" could not be opened: %2").arg(QFileInfo(path).fileName(), error));
+        m_toolkit.messageBox(QStringLiteral("\"%1\" could not be opened: %2").arg(QFileInfo(path).fileName(), error));
         return false;
     }
     m_editor->replaceText(*text);
@@ -522,12 +536,12 @@ bool ConditionsWindow::saveScriptAs()
 {
     const QString suggested = m_path.isEmpty() ? QDir(Folders::documentsFolder()).filePath(QStringLiteral("conditions.dl"))
                                                : m_path;
-    const QString path = toolkit().saveFileName(QStringLiteral("Save Script As"), suggested, ScriptFilter);
+    const QString path = m_toolkit.saveFileName(QStringLiteral("Save Script As"), suggested, ScriptFilter);
     if (path.isEmpty())
         return false;
     const QString error = SafeFile::write(path, scriptText().toUtf8());
     if (!error.isEmpty()) {
-        toolkit().messageBox(QStringLiteral("\"%1\" could not be saved: %2").arg(QFileInfo(path).fileName(), error));
+        m_toolkit.messageBox(QStringLiteral("\"%1\" could not be saved: %2").arg(QFileInfo(path).fileName(), error));
         return false;
     }
     m_path = path;
@@ -537,6 +551,7 @@ bool ConditionsWindow::saveScriptAs()
 
 void ConditionsWindow::closeEvent(QCloseEvent *event)
 {
+    keepScript();
     m_run.cancel();
     m_simulate->cancel();
     QWidget::closeEvent(event);

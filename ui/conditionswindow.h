@@ -19,6 +19,7 @@ class QTabWidget;
 class QTableWidget;
 class ScriptEditor;
 class SimulatePanel;
+class Toolkit;
 
 // Deal to Conditions: a script in the dealing language, checked as it is
 // typed (the line of a problem marked, its message below the editor), the
@@ -32,11 +33,14 @@ class SimulatePanel;
 class ConditionsWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit ConditionsWindow(QWidget *parent = nullptr);
+    // Its dialogs go through the toolkit; a script that asks for tricks is
+    // solved through the solver connection.
+    ConditionsWindow(Toolkit &toolkit, DoubleDummy::SolverConnection &solver, QWidget *parent = nullptr);
     ~ConditionsWindow() override;
 
-    // The script of the window, or the last one it had when it closed;
-    // empty when there has been none.
+    // The script of the window when it last dealt, simulated or closed, kept
+    // in the settings from one session to the next; empty when there has
+    // been none.
     static QString lastScript();
 
     ScriptEditor *editor() const { return m_editor; }
@@ -92,6 +96,8 @@ private:
     void setStatus(const QString &text);
     void enableButtons();
     void updateTitle();
+    // Keeps the script in the settings (see lastScript).
+    void keepScript() const;
 
     ScriptEditor *m_editor = nullptr;
     QComboBox *m_examples = nullptr;
@@ -108,13 +114,14 @@ private:
     QTabWidget *m_tabs = nullptr;
     SimulatePanel *m_simulate = nullptr;
 
+    Toolkit &m_toolkit;
+    DoubleDummy::SolverConnection &m_solver;
     QTimer m_compileTimer;
-    ConditionsRun m_run;
+    ConditionsRun m_run{m_solver};
     std::shared_ptr<const DealScript::Script> m_script;   // the last sound compile
-    std::shared_ptr<const DealScript::Script> m_dealing;  // the script of the run under way
+    Simulation::DealingJob m_dealing;   // the run under way, or the last
     DealScript::Problem m_problem;
     QString m_path;
-    qint64 m_wanted = 0;
     // Set once the person chooses the number of boards: the script's
     // produce no longer decides it.
     bool m_countChosen = false;

@@ -31,9 +31,9 @@ void copyDiagram(const RecordBoard &board)
     QGuiApplication::clipboard()->setMimeData(DiagramImage::mimeData(board, {}, DiagramImage::defaultDpi()));
 }
 
-void saveDiagramAs(RecordBoard board, const QString &suggestedName)
+void saveDiagramAs(Toolkit &toolkit, RecordBoard board, const QString &suggestedName)
 {
-    QString path = toolkit().saveFileName(QStringLiteral("Save Diagram As"), suggestedName, ImageFilter);
+    QString path = toolkit.saveFileName(QStringLiteral("Save Diagram As"), suggestedName, ImageFilter);
     if (path.isEmpty())
         return;
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -41,7 +41,7 @@ void saveDiagramAs(RecordBoard board, const QString &suggestedName)
         path += QStringLiteral(".png");
     qreal dpi = DiagramImage::defaultDpi();
     if (!path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        const auto chosen = toolkit().askInteger(QStringLiteral("Save Diagram As"),
+        const auto chosen = toolkit.askInteger(QStringLiteral("Save Diagram As"),
                                                  QStringLiteral("Resolution in dots per inch:"), qRound(dpi), 36, 1200);
         if (!chosen)
             return;
@@ -49,23 +49,23 @@ void saveDiagramAs(RecordBoard board, const QString &suggestedName)
     }
     const QString error = DiagramImage::save(path, board, {}, dpi);
     if (!error.isEmpty())
-        toolkit().messageBox(QStringLiteral("The diagram could not be saved to \"%1\": %2")
+        toolkit.messageBox(QStringLiteral("The diagram could not be saved to \"%1\": %2")
                                  .arg(QDir::toNativeSeparators(path), error));
 }
 
-void printRecord(HandRecord record, const QString &title, const PrintSettings &settings, QWidget *parent)
+void printRecord(Toolkit &toolkit, HandRecord record, const QString &title, const PrintSettings &settings, QWidget *parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     prepare(printer, title, settings);
-    if (!toolkit().printDialog(printer, parent))
+    if (!toolkit.printDialog(printer, parent))
         return;
     const HandRecordPrinter pages(record.boards, title, settings.perPage, settings.diagram);
     const QString error = pages.print(printer);
     if (!error.isEmpty())
-        toolkit().messageBox(QStringLiteral("The hand record could not be printed: %1").arg(error));
+        toolkit.messageBox(QStringLiteral("The hand record could not be printed: %1").arg(error));
 }
 
-void previewRecord(HandRecord record, const QString &title, const std::function<PrintSettings()> &settings,
+void previewRecord(Toolkit &toolkit, HandRecord record, const QString &title, const std::function<PrintSettings()> &settings,
                    const std::function<QWidget *(QWidget *parent, std::function<void()> redraw)> &controls,
                    QWidget *parent)
 {
@@ -80,14 +80,14 @@ void previewRecord(HandRecord record, const QString &title, const std::function<
         error = HandRecordPrinter(record.boards, title, now.perPage, now.diagram).print(pages);
     };
     request.controls = controls;
-    toolkit().printPreview(printer, parent, request);
+    toolkit.printPreview(printer, parent, request);
     if (!error.isEmpty())
-        toolkit().messageBox(QStringLiteral("The hand record could not be printed: %1").arg(error));
+        toolkit.messageBox(QStringLiteral("The hand record could not be printed: %1").arg(error));
 }
 
-void exportPdf(HandRecord record, const QString &title, const QString &suggestedPath, const PrintSettings &settings)
+void exportPdf(Toolkit &toolkit, HandRecord record, const QString &title, const QString &suggestedPath, const PrintSettings &settings)
 {
-    QString path = toolkit().saveFileName(QStringLiteral("Export PDF"), suggestedPath, PdfFilter);
+    QString path = toolkit.saveFileName(QStringLiteral("Export PDF"), suggestedPath, PdfFilter);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -95,7 +95,7 @@ void exportPdf(HandRecord record, const QString &title, const QString &suggested
     const HandRecordPrinter pages(record.boards, title, settings.perPage, settings.diagram);
     const QString error = pages.writePdf(path, settings.paper);
     if (!error.isEmpty())
-        toolkit().messageBox(QStringLiteral("The hand record could not be exported to \"%1\": %2")
+        toolkit.messageBox(QStringLiteral("The hand record could not be exported to \"%1\": %2")
                                  .arg(QDir::toNativeSeparators(path), error));
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QWidget;
+class Toolkit;
 
 // A board or a whole hand record leaving the program as a picture: on the
 // clipboard, in an image file, on paper or in a PDF. Every failure is told
@@ -19,7 +20,7 @@ namespace DiagramCommands {
 void copyDiagram(const RecordBoard &board);
 // Asks for a file name, a PNG or an SVG by its ending (a PNG without one),
 // and for a PNG the resolution.
-void saveDiagramAs(RecordBoard board, const QString &suggestedName);
+void saveDiagramAs(Toolkit &toolkit, RecordBoard board, const QString &suggestedName);
 
 // How a hand record is printed.
 struct PrintSettings {
@@ -28,13 +29,13 @@ struct PrintSettings {
     DiagramOptions diagram;
 };
 // Through the system's print dialog.
-void printRecord(HandRecord record, const QString &title, const PrintSettings &settings, QWidget *parent);
+void printRecord(Toolkit &toolkit, HandRecord record, const QString &title, const PrintSettings &settings, QWidget *parent);
 // Through the print preview, the pages drawn with the settings as they are
 // each time (the controls beside the pages may change them).
-void previewRecord(HandRecord record, const QString &title, const std::function<PrintSettings()> &settings,
+void previewRecord(Toolkit &toolkit, HandRecord record, const QString &title, const std::function<PrintSettings()> &settings,
                    const std::function<QWidget *(QWidget *parent, std::function<void()> redraw)> &controls,
                    QWidget *parent);
 // To a PDF file the user names.
-void exportPdf(HandRecord record, const QString &title, const QString &suggestedPath, const PrintSettings &settings);
+void exportPdf(Toolkit &toolkit, HandRecord record, const QString &title, const QString &suggestedPath, const PrintSettings &settings);
 
 }

@@ -50,8 +50,11 @@ QString timeText(double seconds)
 
 }
 
-HandRecordWindow::HandRecordWindow(int untitledNumber, QWidget *parent)
+HandRecordWindow::HandRecordWindow(Toolkit &toolkit, DoubleDummy::SolverConnection &solver, int untitledNumber,
+                                   QWidget *parent)
     : QMainWindow(parent)
+    , m_toolkit(toolkit)
+    , m_solver(solver)
     , m_record(HandRecord::fresh())
     , m_untitledNumber(untitledNumber)
 {
@@ -371,7 +374,7 @@ bool HandRecordWindow::openFile(const QString &path)
 {
     const RecordFile::ReadResult result = RecordFile::read(path);
     if (!result.ok()) {
-        toolkit().messageBox(result.error);
+        m_toolkit.messageBox(result.error);
         return false;
     }
     m_undo.clear();
@@ -401,7 +404,7 @@ void HandRecordWindow::tellProblems(const QString &path, const QList<PbnFile::Pr
     text += u'\n' + PbnFile::problemList(problems.mid(0, ListedProblems));
     if (count > ListedProblems)
         text += QStringLiteral("\n(and %1 more)").arg(count - ListedProblems);
-    toolkit().messageBox(text);
+    m_toolkit.messageBox(text);
 }
 
 int HandRecordWindow::currentBoard() const
@@ -524,7 +527,7 @@ void HandRecordWindow::setBoardNumber(int index, int number)
         request.actionCaption = QStringLiteral("Set");
         request.cancelCaption = QStringLiteral("Keep");
         request.cancelVisible = true;
-        usual = toolkit().messageDialog(request) == DialogButton::Action;
+        usual = m_toolkit.messageDialog(request) == DialogButton::Action;
     }
     // The change is made from the record as it is after the question: an
     // analysis may have kept its figures meanwhile.
@@ -649,7 +652,7 @@ void HandRecordWindow::endAnalysis(bool cancelled)
     enableItems();
     const QString failures = m_analysis.failureMessage();
     if (!failures.isEmpty())
-        toolkit().messageBox(failures);
+        m_toolkit.messageBox(failures);
     // A print waiting for its figures goes once they are all in; cancelled,
     // it is dropped with the analysis.
     const Output waiting = std::exchange(m_afterAnalysis, Output::None);
@@ -677,7 +680,7 @@ void HandRecordWindow::output(Output what)
     request.alternateCaption = QStringLiteral("Print without");
     request.alternateVisible = true;
     request.cancelVisible = true;
-    switch (toolkit().messageDialog(request)) {
+    switch (m_toolkit.messageDialog(request)) {
     case DialogButton::Action:
         startAnalysis(unanalysed);
         m_afterAnalysis = what;
@@ -694,14 +697,14 @@ void HandRecordWindow::produce(Output what)
 {
     switch (what) {
     case Output::Print:
-        DiagramCommands::printRecord(m_record, printTitle(), m_printSettings, this);
+        DiagramCommands::printRecord(m_toolkit, m_record, printTitle(), m_printSettings, this);
         break;
     case Output::Pdf:
         exportPdf();
         break;
     case Output::Preview:
         DiagramCommands::previewRecord(
-            m_record, printTitle(), [this] { return m_printSettings; },
+            m_toolkit, m_record, printTitle(), [this] { return m_printSettings; },
             [this](QWidget *parent, std::function<void()> redraw) {
                 auto *controls = new PrintLayoutControls(m_printSettings, parent);
                 connect(controls, &PrintLayoutControls::changed, this,
@@ -769,7 +772,7 @@ void HandRecordWindow::setRecordTags(const QList<std::pair<QString, QString>> &t
 void HandRecordWindow::openLeadsWindow()
 {
     if (!m_leads) {
-        m_leads = new OpeningLeadsWindow(this);
+        m_leads = new OpeningLeadsWindow(m_solver, this);
         m_leads->showBoard(selectedBoard());
     }
     m_leads->show();
@@ -785,7 +788,7 @@ void HandRecordWindow::openPlayWindow()
     if (!board)
         return;
     if (!m_play)
-        m_play = new PlayWindow(this);
+        m_play = new PlayWindow(m_solver, this);
     m_play->setBoard(*board);
     m_play->show();
     m_play->raise();
@@ -796,7 +799,7 @@ void HandRecordWindow::exportPdf()
 {
     const QString base = m_path.isEmpty() ? QDir(Folders::documentsFolder()).filePath(printTitle())
                                           : QFileInfo(m_path).path() + u'/' + QFileInfo(m_path).completeBaseName();
-    DiagramCommands::exportPdf(m_record, printTitle(), base + QStringLiteral(".pdf"), m_printSettings);
+    DiagramCommands::exportPdf(m_toolkit, m_record, printTitle(), base + QStringLiteral(".pdf"), m_printSettings);
 }
 
 void HandRecordWindow::saveDiagramAs()
@@ -808,7 +811,7 @@ void HandRecordWindow::saveDiagramAs()
                                              : QStringLiteral("board.png");
     const QString folder = m_path.isEmpty() ? Folders::documentsFolder() : QFileInfo(m_path).path();
     // The command takes its own copy of the board before its dialogs open.
-    DiagramCommands::saveDiagramAs(*board, QDir(folder).filePath(name));
+    DiagramCommands::saveDiagramAs(m_toolkit, *board, QDir(folder).filePath(name));
 }
 
 QString HandRecordWindow::printTitle() const
@@ -825,7 +828,7 @@ bool HandRecordWindow::writeTo(const QString &path)
         QStringList numbers;
         for (int number : repeated)
             numbers << QString::number(number);
-        toolkit().messageBox(
+        m_toolkit.messageBox(
             (repeated.size() == 1 ? QStringLiteral("More than one board has the number %1.")
                                   : QStringLiteral("More than one board has each of the numbers %1."))
                 .arg(numbers.join(QStringLiteral(", ")))
@@ -834,7 +837,7 @@ bool HandRecordWindow::writeTo(const QString &path)
     }
     const QString error = PbnFile::saveFile(path, m_record);
     if (!error.isEmpty()) {
-        toolkit().messageBox(error);
+        m_toolkit.messageBox(error);
         return false;
     }
     m_path = QFileInfo(path).absoluteFilePath();
@@ -851,7 +854,7 @@ bool HandRecordWindow::save()
 bool HandRecordWindow::saveAs()
 {
     const QString suggested = m_path.isEmpty() ? suggestedPath(QStringLiteral(".pbn")) : m_path;
-    const QString path = toolkit().saveFileName(QStringLiteral("Save Hand Record As"), suggested, PbnFilter);
+    const QString path = m_toolkit.saveFileName(QStringLiteral("Save Hand Record As"), suggested, PbnFilter);
     return !path.isEmpty() && writeTo(path);
 }
 
@@ -866,13 +869,13 @@ QString HandRecordWindow::suggestedPath(const QString &extension) const
 
 bool HandRecordWindow::exportLin()
 {
-    const QString path = toolkit().saveFileName(QStringLiteral("Export LIN"), suggestedPath(QStringLiteral(".lin")),
+    const QString path = m_toolkit.saveFileName(QStringLiteral("Export LIN"), suggestedPath(QStringLiteral(".lin")),
                                                 QStringLiteral("LIN (*.lin);;All files (*)"));
     if (path.isEmpty())
         return false;
     const QString error = SafeFile::write(path, Lin::handRecordToLin(m_record).toUtf8());
     if (!error.isEmpty()) {
-        toolkit().messageBox(QStringLiteral("The hand record could not be exported to \"%1\": %2")
+        m_toolkit.messageBox(QStringLiteral("The hand record could not be exported to \"%1\": %2")
                                  .arg(QDir::toNativeSeparators(path), error));
         return false;
     }
@@ -894,7 +897,7 @@ void HandRecordWindow::closeEvent(QCloseEvent *event)
     request.alternateCaption = QStringLiteral("Discard");
     request.alternateVisible = true;
     request.cancelVisible = true;
-    switch (toolkit().messageDialog(request)) {
+    switch (m_toolkit.messageDialog(request)) {
     case DialogButton::Action:
         if (save())
             event->accept();

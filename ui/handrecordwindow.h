@@ -20,6 +20,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableView;
+class Toolkit;
 
 // A hand record in a window of its own: the list of boards beside the
 // diagram of the selected one, with its own menu bar, whose items go by name
@@ -29,8 +30,11 @@ class QTableView;
 class HandRecordWindow : public QMainWindow, public MenuTarget {
     Q_OBJECT
 public:
-    // A new, empty record, called "Untitled" and the number until it is saved.
-    explicit HandRecordWindow(int untitledNumber = 1, QWidget *parent = nullptr);
+    // A new, empty record, called "Untitled" and the number until it is
+    // saved. Its dialogs go through the toolkit, its analysis, leads and
+    // play through the solver connection.
+    HandRecordWindow(Toolkit &toolkit, DoubleDummy::SolverConnection &solver, int untitledNumber = 1,
+                     QWidget *parent = nullptr);
     ~HandRecordWindow() override;
 
     // Reads the file into the window. A file that cannot be read is told
@@ -136,6 +140,8 @@ private:
     void setPrintSettings(const DiagramCommands::PrintSettings &settings);
     QString printTitle() const;
 
+    Toolkit &m_toolkit;
+    DoubleDummy::SolverConnection &m_solver;
     HandRecord m_record;
     QString m_path;                    // the PBN file the record is kept in
     QString m_importedFrom;            // the LIN file the record was read from
@@ -146,7 +152,7 @@ private:
     QTableView *m_list = nullptr;
     DiagramView *m_diagram = nullptr;
 
-    DoubleDummy::BatchAnalysis m_batch;
+    DoubleDummy::BatchAnalysis m_batch{m_solver};
     RecordAnalysisBatch m_analysis;
     QProgressBar *m_progress = nullptr;
     QLabel *m_timeLeft = nullptr;

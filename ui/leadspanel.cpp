@@ -10,8 +10,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-LeadsPanel::LeadsPanel(QWidget *parent)
+LeadsPanel::LeadsPanel(DoubleDummy::SolverConnection &solver, QWidget *parent)
     : QWidget(parent)
+    , m_solver(solver)
 {
     setObjectName(QStringLiteral("LeadsPanel"));
 

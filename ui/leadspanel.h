@@ -24,7 +24,8 @@ class QTreeWidget;
 class LeadsPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit LeadsPanel(QWidget *parent = nullptr);
+    // Solves through the connection.
+    explicit LeadsPanel(DoubleDummy::SolverConnection &solver, QWidget *parent = nullptr);
 
     // The deal to show the leads of. A new deal takes the suggested contract
     // (3NT by South without one); for the same deal, the suggestion applies

@@ -5,13 +5,13 @@
 
 #include <QVBoxLayout>
 
-OpeningLeadsWindow::OpeningLeadsWindow(QWidget *owner)
+OpeningLeadsWindow::OpeningLeadsWindow(DoubleDummy::SolverConnection &solver, QWidget *owner)
     : QWidget(owner, Qt::Window)
 {
     setObjectName(QStringLiteral("OpeningLeadsWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
-    m_panel = new LeadsPanel(this);
+    m_panel = new LeadsPanel(solver, this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_panel);
     setWindowTitle(QStringLiteral("Opening Leads"));

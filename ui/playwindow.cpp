@@ -129,8 +129,9 @@ private:
     int m_card;
 };
 
-PlayWindow::PlayWindow(QWidget *parent)
+PlayWindow::PlayWindow(DoubleDummy::SolverConnection &solver, QWidget *parent)
     : QWidget(parent, Qt::Window)
+    , m_connection(solver)
 {
     setObjectName(QStringLiteral("PlayWindow"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -31,7 +31,8 @@ class QUndoStack;
 class PlayWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit PlayWindow(QWidget *parent = nullptr);
+    // Solves through the connection.
+    explicit PlayWindow(DoubleDummy::SolverConnection &solver, QWidget *parent = nullptr);
     ~PlayWindow() override;
 
     // Starts on the board: its deal, the contract it records (else its par
@@ -136,8 +137,9 @@ private:
     QPushButton *m_mistake = nullptr;
     QPushButton *m_claim = nullptr;
     Announcer *m_announcer = nullptr;
-    DoubleDummy::PlayReview m_reviewer;
+    DoubleDummy::SolverConnection &m_connection;
+    DoubleDummy::PlayReview m_reviewer{m_connection};
     // Last, so that their requests stop before anything else goes.
-    DoubleDummy::SolverClient m_tableSolver;
-    DoubleDummy::SolverClient m_solver;
+    DoubleDummy::SolverClient m_tableSolver{m_connection};
+    DoubleDummy::SolverClient m_solver{m_connection};
 };

@@ -83,8 +83,10 @@ QString spokenContract(const Contract &contract)
 
 }
 
-SimulatePanel::SimulatePanel(QWidget *parent)
+SimulatePanel::SimulatePanel(Toolkit &toolkit, DoubleDummy::SolverConnection &solver, QWidget *parent)
     : QWidget(parent)
+    , m_toolkit(toolkit)
+    , m_run(solver)
 {
     setObjectName(QStringLiteral("SimulatePanel"));
 
@@ -444,7 +446,7 @@ bool SimulatePanel::saveChart()
     if (results().deals == 0)
         return false;
     const QString suggested = QDir(Folders::documentsFolder()).filePath(QStringLiteral("simulation.png"));
-    QString path = toolkit().saveFileName(QStringLiteral("Save Chart"), suggested, ChartFilter);
+    QString path = m_toolkit.saveFileName(QStringLiteral("Save Chart"), suggested, ChartFilter);
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty())
@@ -456,7 +458,7 @@ bool SimulatePanel::saveChart()
     if (error.isEmpty())
         error = SafeFile::write(path, bytes);
     if (!error.isEmpty()) {
-        toolkit().messageBox(QStringLiteral("\"%1\" could not be saved: %2").arg(QFileInfo(path).fileName(), error));
+        m_toolkit.messageBox(QStringLiteral("\"%1\" could not be saved: %2").arg(QFileInfo(path).fileName(), error));
         return false;
     }
     setStatus(QStringLiteral("The chart is saved as \"%1\".").arg(QFileInfo(path).fileName()));

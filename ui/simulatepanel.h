@@ -15,6 +15,7 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class SimulationChartView;
+class Toolkit;
 
 // The Simulate tab of Deal to Conditions: one question (how often contracts
 // make, compared board by board, or which opening lead is best) asked of
@@ -25,7 +26,8 @@ class SimulationChartView;
 class SimulatePanel : public QWidget {
     Q_OBJECT
 public:
-    explicit SimulatePanel(QWidget *parent = nullptr);
+    // Its dialogs go through the toolkit, its deals to the solver connection.
+    SimulatePanel(Toolkit &toolkit, DoubleDummy::SolverConnection &solver, QWidget *parent = nullptr);
     ~SimulatePanel() override;
 
     enum class Asking { Contracts, Lead };
@@ -85,6 +87,7 @@ private:
     QPushButton *m_saveChart = nullptr;
     Announcer *m_announcer = nullptr;
 
+    Toolkit &m_toolkit;
     Simulation::Run m_run;
     Simulation::Job m_job;
     HandRecord m_kept;

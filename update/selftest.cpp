@@ -1,7 +1,7 @@
 #include "selftest.h"
 
+#include "onewindow.h"
 #include "tetrahand_version.h"
-#include "updatewindow.h"
 
 #include <QKeySequence>
 #include <QLabel>
@@ -53,24 +53,9 @@ selfTest::selfTest()
     }
 }
 
-selfTest *selfTest::sharedInstance()
-{
-    return OneWindow<selfTest>::show();
-}
-
-selfTest *selfTest::openInstance()
-{
-    return OneWindow<selfTest>::open();
-}
-
-void selfTest::closeShared()
-{
-    OneWindow<selfTest>::close();
-}
-
 void selfTest::PushButton1_Action()
 {
-    updateWindow::sharedInstance();
+    emit updateCheckRequested();
 }
 
 void selfTest::StaticText2_Open()

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "onewindow.h"
-
 #include <QWidget>
 
 class QLabel;
@@ -15,22 +13,19 @@ public:
     static constexpr int ContentWidth = 212;
     static constexpr int ContentHeight = 102;
 
-    // The open Self Test window brought to the front, or a new one, shown.
-    static selfTest *sharedInstance();
-    // The open Self Test window, or null; never creates one.
-    static selfTest *openInstance();
-    // Closes the open Self Test window; nothing happens when none is open.
-    static void closeShared();
+    selfTest();
 
 public slots:
     void PushButton1_Action();
+
+signals:
+    // Check for Updates was pressed.
+    void updateCheckRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    selfTest();
-    friend class OneWindow<selfTest>;
     void StaticText2_Open();
 
     QLabel *m_versionLabel = nullptr;

@@ -1,6 +1,6 @@
 #include "updatewindow.h"
 
-#include "selftest.h"
+#include "onewindow.h"
 #include "tetrahand_site.h"
 #include "tetrahand_version.h"
 #include "toolkit.h"
@@ -19,15 +19,11 @@
 
 Q_LOGGING_CATEGORY(lcUpdate, "tetrahand.update")
 
-namespace {
-
-QUrl g_feedUrl = QUrl(QString::fromLatin1(Site::FeedUrl));
-int g_timeoutMs = updateWindow::DefaultTimeoutMs;
-
-}
-
-updateWindow::updateWindow()
+updateWindow::updateWindow(Toolkit &toolkit, const QUrl &feedUrl, int timeoutMs)
     : QWidget(nullptr)
+    , m_toolkit(toolkit)
+    , m_feedUrl(feedUrl)
+    , m_timeoutMs(timeoutMs)
 {
     OneWindowSetup::setUpFixed(this, QStringLiteral("updateWindow"), QStringLiteral("Update"),
                                QSize(ContentWidth, ContentHeight), true, Qt::Dialog);
@@ -82,34 +78,9 @@ updateWindow::~updateWindow()
     abandonRequest();
 }
 
-updateWindow *updateWindow::sharedInstance()
+QUrl updateWindow::defaultFeedUrl()
 {
-    return OneWindow<updateWindow>::show();
-}
-
-updateWindow *updateWindow::openInstance()
-{
-    return OneWindow<updateWindow>::open();
-}
-
-void updateWindow::closeShared()
-{
-    OneWindow<updateWindow>::close();
-}
-
-void updateWindow::setFeedUrl(const QUrl &url)
-{
-    g_feedUrl = url;
-}
-
-QUrl updateWindow::feedUrl()
-{
-    return g_feedUrl;
-}
-
-void updateWindow::setTimeoutMs(int ms)
-{
-    g_timeoutMs = ms;
+    return QUrl(QString::fromLatin1(Site::FeedUrl));
 }
 
 void updateWindow::askUpgrade(const QString &versionText, const QString &descriptionText,
@@ -124,16 +95,16 @@ void updateWindow::askUpgrade(const QString &versionText, const QString &descrip
     request.alternateVisible = true;
     request.icon = MessageDialogRequest::Icon::Question;
 
-    switch (toolkit().messageDialog(request)) {
+    switch (m_toolkit.messageDialog(request)) {
     case DialogButton::Cancel:
         close();
         break;
     case DialogButton::Action:
-        openUrlOrTell(QUrl(downloadAddress));
+        openUrlOrTell(m_toolkit, QUrl(downloadAddress));
         close();
         break;
     case DialogButton::Alternate:
-        openUrlOrTell(QUrl(QString::fromLatin1(Site::WebSiteUrl)));
+        openUrlOrTell(m_toolkit, QUrl(QString::fromLatin1(Site::WebSiteUrl)));
         break;
     }
 }
@@ -147,7 +118,7 @@ void updateWindow::Event_Open()
 {
     m_progress->setMaximum(0);
 
-    QNetworkRequest request(g_feedUrl);
+    QNetworkRequest request(m_feedUrl);
     // Each redirect is looked at before it is followed.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     m_reply = hp->get(request);
@@ -157,7 +128,7 @@ void updateWindow::Event_Open()
     // Qt's transfer time-out counts only silence, which a server sending a
     // byte now and then, or a redirect to a new server, starts afresh: one
     // deadline covers the whole check.
-    m_deadline.start(g_timeoutMs);
+    m_deadline.start(m_timeoutMs);
 
     // Only where the focus goes back to: this modal window stays active.
     emit mainWindowFocusWanted(false);
@@ -209,7 +180,7 @@ void updateWindow::replyFinished()
         hp_Error(UpdateFeed::notAFeedMessage());
         return;
     case Stop::Deadline:
-        qCWarning(lcUpdate, "update check took over %d ms, abandoned", g_timeoutMs);
+        qCWarning(lcUpdate, "update check took over %d ms, abandoned", m_timeoutMs);
         error = QNetworkReply::TimeoutError;
         break;
     case Stop::Redirect:
@@ -240,9 +211,9 @@ void updateWindow::hp_PageReceived(const UpdateFeed::Outcome &outcome)
     if (outcome.kind == UpdateFeed::Outcome::Kind::Current) {
         m_status->setText(QStringLiteral("This version is current."));
         m_status->repaint();
-        toolkit().messageBox(QStringLiteral("You are using the current version. No update is available."));
+        m_toolkit.messageBox(QStringLiteral("You are using the current version. No update is available."));
         close();
-        selfTest::closeShared();
+        emit checkOver();
         return;
     }
     askUpgrade(outcome.version, outcome.description, QString::fromLatin1(Site::DownloadUrl), outcome.isFree);
@@ -250,10 +221,10 @@ void updateWindow::hp_PageReceived(const UpdateFeed::Outcome &outcome)
 
 void updateWindow::hp_Error(const QString &message)
 {
-    toolkit().beep();
-    toolkit().messageBox(message);
+    m_toolkit.beep();
+    m_toolkit.messageBox(message);
     close();
-    selfTest::closeShared();
+    emit checkOver();
     emit mainWindowFocusWanted(true);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "onewindow.h"
 #include "updatefeed.h"
 
 #include <QTimer>
@@ -12,6 +11,7 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QProgressBar;
 class QPushButton;
+class Toolkit;
 
 // Runs one update check from the moment it opens: fetches the update feed,
 // compares the version it names with the running one and either confirms
@@ -28,21 +28,13 @@ public:
     // then included, ends within this time.
     static constexpr int DefaultTimeoutMs = 30000;
 
-    // The open Update window brought to the front, or a new one, shown, which
-    // starts a check.
-    static updateWindow *sharedInstance();
+    // The check starts when the window first shows: the feed fetched from
+    // feedUrl, the whole check over within timeoutMs.
+    updateWindow(Toolkit &toolkit, const QUrl &feedUrl, int timeoutMs);
     ~updateWindow() override;
-    // The open Update window, or null; never creates one.
-    static updateWindow *openInstance();
-    // Closes the open Update window; nothing happens when none is open.
-    static void closeShared();
 
-    // Where the feed is fetched from and how long the whole check may take.
-    // The program keeps the built-in values; tests point the check at a
-    // server of their own. Both apply to windows opened afterwards.
-    static void setFeedUrl(const QUrl &url);
-    static QUrl feedUrl();
-    static void setTimeoutMs(int ms);
+    // Where the program fetches the feed from.
+    static QUrl defaultFeedUrl();
 
     // The feed's elements as the window reads them; UpdateFeed does the work.
     static QString startTag(const QString &name) { return UpdateFeed::startTag(name); }
@@ -62,13 +54,15 @@ signals:
     // The keyboard focus goes back to the main window: quietly when the
     // check starts, and activating it when a failed check has closed.
     void mainWindowFocusWanted(bool activate);
+    // The check confirmed the running version or failed: the Self Test
+    // window that started it has served.
+    void checkOver();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    updateWindow();
     // Why the window ended a transfer itself.
     enum class Stop { None, TooLarge, Deadline, Redirect };
 
@@ -81,6 +75,9 @@ private:
     void stopTransfer(Stop why);
     void abandonRequest();
 
+    Toolkit &m_toolkit;
+    const QUrl m_feedUrl;
+    const int m_timeoutMs;
     QLabel *m_status = nullptr;
     QProgressBar *m_progress = nullptr;
     QNetworkAccessManager *hp = nullptr;
@@ -89,6 +86,4 @@ private:
     QTimer m_deadline;
     Stop m_stopped = Stop::None;
     bool m_opened = false;
-
-    friend class OneWindow<updateWindow>;
 };

@@ -53,14 +53,15 @@ private:
     {
         QVERIFY(w->menuHandlers().run(QString::fromLatin1(item)));
     }
+    App *m_app = nullptr;
     Window1 *w = nullptr;
 };
 
 void TestDealCommands::initTestCase()
 {
-    new App(this);
-    QVERIFY(QTest::qWaitFor([] { return OneWindow<Window1>::open() != nullptr; }));
-    w = Window1::instance();
+    m_app = new App(kit(), this);
+    QVERIFY(QTest::qWaitFor([this] { return m_app->mainWindow().open() != nullptr; }));
+    w = m_app->mainWindow().instance();
 }
 
 void TestDealCommands::init()
@@ -235,10 +236,10 @@ void TestDealCommands::analysisOpensForTheShownDeal()
     QGuiApplication::clipboard()->setText(Sample);
     choose("DealPasteDeal");
     choose("DealDoubleDummyAnalysis");
-    AnalysisWindow *window = OneWindow<AnalysisWindow>::open();
+    AnalysisWindow *window = m_app->analysisWindow().open();
     QVERIFY(window && window->isVisible());
     choose("DealDoubleDummyAnalysis");
-    QCOMPARE(OneWindow<AnalysisWindow>::open(), window);
+    QCOMPARE(m_app->analysisWindow().open(), window);
     window->close();
 }
 
@@ -366,7 +367,7 @@ void TestDealCommands::analysisTakesTheBoardsDealerAndVulnerability()
     choose("DealPasteDeal");
     QCOMPARE(w->conditions().dealer, int(Deck::South));
     choose("DealDoubleDummyAnalysis");
-    AnalysisWindow *window = OneWindow<AnalysisWindow>::open();
+    AnalysisWindow *window = m_app->analysisWindow().open();
     QVERIFY(window);
     QCOMPARE(window->dealer(), int(Deck::South));
     QCOMPARE(window->vulnerability(), Deck::Vulnerability::All);

@@ -38,9 +38,9 @@ private:
 
 void TestLongRun::initTestCase()
 {
-    app = new App(this);
-    QVERIFY(QTest::qWaitFor([] { return OneWindow<Window1>::open() != nullptr; }));
-    w = Window1::instance();
+    app = new App(kit(), this);
+    QVERIFY(QTest::qWaitFor([this] { return app->mainWindow().open() != nullptr; }));
+    w = app->mainWindow().instance();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     kit().printToFile = dir.filePath(QStringLiteral("help.pdf"));
 }

@@ -54,9 +54,9 @@ private:
 
 void TestMenus::initTestCase()
 {
-    app = new App(this);
-    QVERIFY(QTest::qWaitFor([] { return OneWindow<Window1>::open() != nullptr; }));
-    w = Window1::instance();
+    app = new App(kit(), this);
+    QVERIFY(QTest::qWaitFor([this] { return app->mainWindow().open() != nullptr; }));
+    w = app->mainWindow().instance();
     QVERIFY(QTest::qWaitForWindowExposed(w));
 }
 
@@ -332,7 +332,7 @@ void TestMenus::handRecordItemsGoByName()
     QCOMPARE(kit().calls, QStringList{QStringLiteral("openFileName: Open Hand Record")});
 
     // Without the application, the window serves the rest.
-    HandRecordWindow alone;
+    HandRecordWindow alone(kit(), app->solver());
     QCOMPARE(alone.windowTitle(), QStringLiteral("Untitled 1[*]"));
     QVERIFY(!alone.routedMenuBar()->item(QStringLiteral("RecordNew"))->isEnabled());
     QVERIFY(alone.routedMenuBar()->item(QStringLiteral("RecordSave"))->isEnabled());

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTimer>
+#include <memory>
 
 using TestSupport::control;
 using TestSupport::kit;
@@ -64,12 +65,14 @@ private:
     void takeThePicture();
     bool allHiddenSetVisible(bool visible) const;
 
+    std::unique_ptr<Window1> m_main;
     Window1 *w = nullptr;
 };
 
 void TestScreenshot::initTestCase()
 {
-    w = Window1::instance();
+    m_main = std::make_unique<Window1>(kit());
+    w = m_main.get();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     // A fresh account: there is no Desktop folder at all yet.

@@ -112,21 +112,21 @@ void TestStartup::openEventShowsClearedBoard()
     QVERIFY(!QFileInfo::exists(documents));
     kit().clear();
 
-    App app;
-    QVERIFY(QTest::qWaitFor([] { return OneWindow<Window1>::open() != nullptr; }));
+    App app(kit());
+    QVERIFY(QTest::qWaitFor([&app] { return app.mainWindow().open() != nullptr; }));
 
     QVERIFY(QFileInfo(documents + QStringLiteral("/Tetrahand")).isDir());
     QCOMPARE(app.MainScreen.data(), QGuiApplication::primaryScreen());
-    QCOMPARE(Window1::instance()->ScaleFactor, 1);
+    QCOMPARE(app.mainWindow().instance()->ScaleFactor, 1);
 
-    Window1 *w = Window1::instance();
+    Window1 *w = app.mainWindow().instance();
     TestSupport::verifyClearedBoard(w);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(w->focusWidget(), TestSupport::control(w, "MyFocus"));
     QVERIFY(kit().messages.isEmpty());
     // One main window: asking again gives the same one.
-    QCOMPARE(Window1::instance(), w);
+    QCOMPARE(app.mainWindow().instance(), w);
 }
 
 void TestStartup::fileOpenAlreadyComesToTheFront_data()
@@ -150,8 +150,8 @@ void TestStartup::fileOpenAlreadyComesToTheFront()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     QVERIFY(QFile::link(path, dir.filePath(QStringLiteral("link.pbn"))));
     kit().clear();
-    App app;
-    QVERIFY(QTest::qWaitFor([] { return OneWindow<Window1>::open() != nullptr; }));
+    App app(kit());
+    QVERIFY(QTest::qWaitFor([&app] { return app.mainWindow().open() != nullptr; }));
 
     app.openFiles({path});
     QCOMPARE(app.handRecordWindows().size(), 1);
@@ -173,7 +173,8 @@ void TestStartup::fileOpenAlreadyComesToTheFront()
 
 void TestStartup::closingMainWindowQuits()
 {
-    Window1 *w = Window1::instance();
+    Window1 main(kit());
+    Window1 *w = &main;
     w->show();
     QWidget other;
     other.setWindowTitle(QStringLiteral("Help"));

@@ -6,6 +6,7 @@
 #include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QTimer>
+#include <memory>
 
 using TestSupport::control;
 using TestSupport::kit;
@@ -52,12 +53,14 @@ private:
     QString count() const { return control<QLineEdit>(w, "TextField1")->text(); }
     void pressShowHands() { control<QPushButton>(w, "GenerateHand")->click(); }
 
+    std::unique_ptr<Window1> m_main;
     Window1 *w = nullptr;
 };
 
 void TestWindow1::initTestCase()
 {
-    w = Window1::instance();
+    m_main = std::make_unique<Window1>(kit());
+    w = m_main.get();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
 }

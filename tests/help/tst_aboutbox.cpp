@@ -1,4 +1,5 @@
 #include "aboutbox.h"
+#include "onewindow.h"
 #include "openwindows.h"
 #include "testmain.h"
 #include "tetrahand_site.h"
@@ -36,6 +37,9 @@ private slots:
     void returnAndEscapePressNothing();
     void tabOrder();
     void oneBox();
+
+private:
+    OneWindow<AboutBox> m_box{[] { return new AboutBox(kit()); }};
 };
 
 void TestAboutBox::init()
@@ -50,7 +54,7 @@ void TestAboutBox::cleanup()
 
 void TestAboutBox::window()
 {
-    AboutBox *box = AboutBox::sharedInstance();
+    AboutBox *box = m_box.instance();
     QVERIFY(box->isVisible());
     QCOMPARE(box->objectName(), QStringLiteral("AboutBox"));
     QCOMPARE(box->windowTitle(), QStringLiteral("About..."));
@@ -99,7 +103,7 @@ void TestAboutBox::controls()
     QFETCH(bool, bold);
     QFETCH(int, alignment);
 
-    AboutBox *box = AboutBox::sharedInstance();
+    AboutBox *box = m_box.instance();
     QWidget *widget = control<QWidget>(box, name);
     QVERIFY(widget);
     QCOMPARE(widget->geometry(), geometry);
@@ -136,7 +140,7 @@ void TestAboutBox::controls()
 
 void TestAboutBox::versionLabel()
 {
-    AboutBox *box = AboutBox::sharedInstance();
+    AboutBox *box = m_box.instance();
     QCOMPARE(control<QLabel>(box, "StaticText4")->text(), QString::fromLatin1(AppVersion::LongText));
     QVERIFY(control<QLabel>(box, "StaticText4")->text() != QStringLiteral("1.0.0 Intel"));
     QCOMPARE(control<QLabel>(box, "StaticText1")->text(), QStringLiteral("Tetrahand"));
@@ -176,7 +180,7 @@ void TestAboutBox::buttons()
     QFETCH(QString, told);
     kit().urlsOpen = opens;
 
-    AboutBox *box = AboutBox::sharedInstance();
+    AboutBox *box = m_box.instance();
     auto *button = control<QPushButton>(box, name);
     QVERIFY(button);
     QCOMPARE(button->text(), caption);
@@ -191,7 +195,7 @@ void TestAboutBox::buttons()
 
 void TestAboutBox::returnAndEscapePressNothing()
 {
-    AboutBox *box = AboutBox::sharedInstance();
+    AboutBox *box = m_box.instance();
     for (const char *name : {"PushButton1", "PushButton2"}) {
         auto *button = control<QPushButton>(box, QString::fromLatin1(name));
         QVERIFY(!button->isDefault() && !button->autoDefault());
@@ -208,7 +212,7 @@ void TestAboutBox::returnAndEscapePressNothing()
 // focus.
 void TestAboutBox::tabOrder()
 {
-    AboutBox *box = AboutBox::sharedInstance();
+    AboutBox *box = m_box.instance();
     auto nextTabStop = [](QWidget *from) {
         QWidget *next = from->nextInFocusChain();
         while (next != from && !(next->focusPolicy() & Qt::TabFocus))
@@ -223,11 +227,11 @@ void TestAboutBox::tabOrder()
 
 void TestAboutBox::oneBox()
 {
-    AboutBox *box = AboutBox::sharedInstance();
-    QCOMPARE(AboutBox::sharedInstance(), box);
+    AboutBox *box = m_box.instance();
+    QCOMPARE(m_box.instance(), box);
     QCOMPARE(openWindows<AboutBox>(), QList<AboutBox *>{box});
     QVERIFY(box->close());
-    AboutBox *next = AboutBox::sharedInstance();
+    AboutBox *next = m_box.instance();
     QVERIFY(next != box);
     QCOMPARE(control<QLabel>(next, "StaticText4")->text(), QString::fromLatin1(AppVersion::LongText));
 }

@@ -1,6 +1,7 @@
 #include "help.h"
 #include "helpprinter.h"
 #include "printedpages.h"
+#include "onewindow.h"
 #include "openwindows.h"
 #include "testmain.h"
 
@@ -73,6 +74,7 @@ private:
     QString pdfFile() const { return m_dir.filePath(QStringLiteral("help.pdf")); }
 
     QTemporaryDir m_dir;
+    OneWindow<Help> m_help{[] { return new Help; }};
 };
 
 void TestHelpPrint::initTestCase()
@@ -97,7 +99,7 @@ QList<PrintedPage> TestHelpPrint::print(QPrinter::PrinterMode mode)
     QPrinter printer(mode);
     toPdf(printer, pdfFile());
     kit().printAnswers = {true};
-    if (!HelpPrinter::_FilePrintHelp_Action(printer)) {
+    if (!HelpPrinter::_FilePrintHelp_Action(kit(), printer, *m_help.instance())) {
         qWarning("the command did not report itself handled");
         return {};
     }
@@ -147,7 +149,7 @@ void TestHelpPrint::editedTextOnSeveralPages()
         if (i % 60 == 0)
             paragraphs << words.mid(i - 60).join(QLatin1Char(' '));
     }
-    Help *help = Help::sharedInstance();
+    Help *help = m_help.instance();
     help->textArea()->setPlainText(paragraphs.join(QLatin1Char('\n')));
 
     const QList<PrintedPage> pages = print();
@@ -175,7 +177,7 @@ void TestHelpPrint::blockBoundary()
     QFETCH(int, lines);
     QFETCH(int, pages);
 
-    QTextEdit *area = Help::sharedInstance()->textArea();
+    QTextEdit *area = m_help.instance()->textArea();
     area->setPlainText(numberedLines(lines));
     QTextCursor cursor(area->document());
     cursor.select(QTextCursor::Document);
@@ -193,7 +195,7 @@ void TestHelpPrint::blockBoundary()
 
 void TestHelpPrint::emptyText()
 {
-    Help::sharedInstance()->textArea()->clear();
+    m_help.instance()->textArea()->clear();
     const QList<PrintedPage> pages = print();
     QCOMPARE(pages.size(), 1);
     verifyFooters(pages);
@@ -204,7 +206,7 @@ void TestHelpPrint::emptyText()
 // block's bottom and the text after it still comes out.
 void TestHelpPrint::lineTallerThanBlock()
 {
-    Help::sharedInstance()->textArea()->setHtml(
+    m_help.instance()->textArea()->setHtml(
         QStringLiteral("<p>Before</p><p style=\"font-size:900pt\">W</p><p>After</p>"));
     const QList<PrintedPage> pages = print();
     QVERIFY(pages.size() >= 2);
@@ -251,7 +253,7 @@ void TestHelpPrint::cancelPrintsNothing()
 {
     QPrinter printer(QPrinter::HighResolution);
     toPdf(printer, pdfFile());
-    QVERIFY(HelpPrinter::_FilePrintHelp_Action(printer));
+    QVERIFY(HelpPrinter::_FilePrintHelp_Action(kit(), printer, *m_help.instance()));
     QCOMPARE(kit().calls, QStringList({QStringLiteral("now"), QStringLiteral("printDialog")}));
     QVERIFY(!QFile::exists(pdfFile()));
     QVERIFY(openWindows<Help>().isEmpty());
@@ -264,7 +266,7 @@ void TestHelpPrint::jobThatCannotStart()
     toPdf(printer, m_dir.filePath(QStringLiteral("no such folder/help.pdf")));
     kit().printAnswers = {true};
     QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
-    QVERIFY(HelpPrinter::_FilePrintHelp_Action(printer));
+    QVERIFY(HelpPrinter::_FilePrintHelp_Action(kit(), printer, *m_help.instance()));
     QCOMPARE(kit().messages, QStringList{QStringLiteral("The help could not be printed.")});
 }
 

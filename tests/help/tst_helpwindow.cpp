@@ -1,5 +1,6 @@
 #include "help.h"
 #include "menuhandlers.h"
+#include "onewindow.h"
 #include "openwindows.h"
 #include "testmain.h"
 
@@ -45,6 +46,9 @@ private slots:
     void menuHandlers_data();
     void menuHandlers();
     void copyAndSelectAll();
+
+private:
+    OneWindow<Help> m_help{[] { return new Help; }};
 };
 
 void TestHelpWindow::cleanup()
@@ -54,7 +58,7 @@ void TestHelpWindow::cleanup()
 
 void TestHelpWindow::window()
 {
-    Help *help = Help::sharedInstance();
+    Help *help = m_help.instance();
     QVERIFY(help->isVisible());
     QCOMPARE(help->objectName(), QStringLiteral("Help"));
     QCOMPARE(help->windowTitle(), QStringLiteral("Help"));
@@ -68,7 +72,7 @@ void TestHelpWindow::window()
 
 void TestHelpWindow::textArea()
 {
-    Help *help = Help::sharedInstance();
+    Help *help = m_help.instance();
     auto *area = help->findChild<QTextEdit *>(QStringLiteral("TextArea1"));
     QVERIFY(area);
     QCOMPARE(area, help->textArea());
@@ -111,7 +115,7 @@ void TestHelpWindow::helpText()
 
 void TestHelpWindow::shownLineByLine()
 {
-    Help *help = Help::sharedInstance();
+    Help *help = m_help.instance();
     const QTextDocument *doc = help->textArea()->document();
     QCOMPARE(doc->blockCount(), 15);
     const QStringList paragraphs = ::helpText().split(QStringLiteral("\r\r"));
@@ -122,21 +126,21 @@ void TestHelpWindow::shownLineByLine()
 
 void TestHelpWindow::oneWindowKeepsItsEdits()
 {
-    Help *help = Help::sharedInstance();
+    Help *help = m_help.instance();
     help->textArea()->moveCursor(QTextCursor::End);
     QTest::keyClicks(help->textArea(), QStringLiteral(" My note."));
-    QCOMPARE(Help::sharedInstance(), help);
+    QCOMPARE(m_help.instance(), help);
     QCOMPARE(openWindows<Help>(), QList<Help *>{help});
     QCOMPARE(help->text(), ::helpText() + QStringLiteral(" My note."));
 }
 
 void TestHelpWindow::closingDiscardsEdits()
 {
-    QPointer<Help> first = Help::sharedInstance();
+    QPointer<Help> first = m_help.instance();
     first->textArea()->setPlainText(QStringLiteral("scribbled over"));
     QVERIFY(first->close());
     // A closed window no longer counts, even before it is gone.
-    Help *second = Help::sharedInstance();
+    Help *second = m_help.instance();
     QVERIFY(second != first);
     QVERIFY(second->isVisible());
     QCOMPARE(second->text(), ::helpText());
@@ -163,7 +167,7 @@ void TestHelpWindow::menuHandlers()
     QFETCH(QString, item);
     QFETCH(bool, handled);
 
-    Help *help = Help::sharedInstance();
+    Help *help = m_help.instance();
     QCOMPARE(help->menuHandlers().has(item), handled);
     QCOMPARE(help->menuHandlers().run(item), handled);
 
@@ -180,7 +184,7 @@ void TestHelpWindow::menuHandlers()
 // shortcuts.
 void TestHelpWindow::copyAndSelectAll()
 {
-    Help *help = Help::sharedInstance();
+    Help *help = m_help.instance();
     QTextEdit *area = help->textArea();
     QTextCursor cursor = area->textCursor();
     cursor.setPosition(4);

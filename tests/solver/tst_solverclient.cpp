@@ -53,18 +53,22 @@ private slots:
     void solverEndsWhenItsInputCloses_data();
     void solverEndsWhenItsInputCloses();
     void solverEndsWithTheProgram();
+    void connectionsDoNotShareTheirSolver();
+
+private:
+    DoubleDummy::SolverConnection m_connection;
 };
 
 void TestSolverClient::initTestCase()
 {
     qRegisterMetaType<DoubleDummy::Analysis>();
     qRegisterMetaType<DoubleDummy::Leads>();
-    SolverTesting::useRealSolver();
+    SolverTesting::useRealSolver(m_connection);
 }
 
 void TestSolverClient::oneProcessServesEveryRequest()
 {
-    DoubleDummy::SolverClient client;
+    DoubleDummy::SolverClient client(m_connection);
     QSignalSpy answered(&client, &DoubleDummy::SolverClient::answered);
     const quint64 request = client.solve(deal(Sample3));
     QVERIFY(request != 0);
@@ -77,16 +81,16 @@ void TestSolverClient::oneProcessServesEveryRequest()
     QCOMPARE(analysis.table.at(0, Deck::West), 10);
     QCOMPARE(analysis.parFor(DoubleDummy::Vulnerability::None).scoreText(), QStringLiteral("East-West +300"));
     QCOMPARE(client.request(), quint64(0));
-    const qint64 solver = DoubleDummy::SolverConnection::shared().processId();
+    const qint64 solver = m_connection.processId();
     QVERIFY(solver != 0);
 
     // The next request, from another client too, goes to the same process.
-    DoubleDummy::SolverClient other;
+    DoubleDummy::SolverClient other(m_connection);
     QSignalSpy otherAnswered(&other, &DoubleDummy::SolverClient::answered);
     other.solve(deal(Sample1));
     QVERIFY(otherAnswered.wait(20000));
     QVERIFY(otherAnswered.at(0).at(1).value<DoubleDummy::Analysis>().ok());
-    QCOMPARE(DoubleDummy::SolverConnection::shared().processId(), solver);
+    QCOMPARE(m_connection.processId(), solver);
 
     // A deal with cards missing is refused without the solver, but answered
     // the same way, after solve() has given the request's number.
@@ -106,8 +110,8 @@ void TestSolverClient::oneProcessServesEveryRequest()
 // is never answered either.
 void TestSolverClient::newerRequestDropsTheOlder()
 {
-    FakeSolver solver;
-    DoubleDummy::SolverClient client;
+    FakeSolver solver(m_connection);
+    DoubleDummy::SolverClient client(m_connection);
     QSignalSpy answered(&client, &DoubleDummy::SolverClient::answered);
     client.solve(deal(Ladder));
     const qint64 pid = solver.waitForSolve(deal(Ladder));
@@ -161,14 +165,14 @@ void TestSolverClient::failures()
     QFETCH(QString, mode);
     QFETCH(QString, error);
     if (mode.isEmpty())
-        DoubleDummy::setSolverProgram(QDir(TestSupport::home()).filePath(QStringLiteral("no-such-solver")));
+        m_connection.setProgram(QDir(TestSupport::home()).filePath(QStringLiteral("no-such-solver")));
     else
-        DoubleDummy::setSolverProgram(QStringLiteral(TETRAHAND_FAKE_SOLVER), {mode});
-    DoubleDummy::SolverClient client;
+        m_connection.setProgram(QStringLiteral(TETRAHAND_FAKE_SOLVER), {mode});
+    DoubleDummy::SolverClient client(m_connection);
     QSignalSpy answered(&client, &DoubleDummy::SolverClient::answered);
     const quint64 request = client.solve(deal(Sample1));
     QVERIFY(answered.wait(20000));
-    SolverTesting::useRealSolver();
+    SolverTesting::useRealSolver(m_connection);
     QCOMPARE(answered.count(), 1);
     QCOMPARE(answered.at(0).at(0).toULongLong(), request);
     const QString shown = answered.at(0).at(1).value<DoubleDummy::Analysis>().error;
@@ -188,8 +192,8 @@ void TestSolverClient::failures()
 // noticing: what it owed is asked of the new one.
 void TestSolverClient::restartsWhenTheSolverDies()
 {
-    FakeSolver solver;
-    DoubleDummy::SolverClient client;
+    FakeSolver solver(m_connection);
+    DoubleDummy::SolverClient client(m_connection);
     QSignalSpy answered(&client, &DoubleDummy::SolverClient::answered);
     client.solve(deal(Ladder));
     const qint64 second = replaceSolverDuring(solver, deal(Ladder));
@@ -213,7 +217,7 @@ void TestSolverClient::restartsWhenTheSolverDies()
 void TestSolverClient::batchesGiveTheLibrarysFigures()
 {
     const QList<Deal> deals = {deal(Sample1), deal(Sample2), deal(Sample3), deal(OneSuitEach), deal(Ladder)};
-    DoubleDummy::BatchAnalysis batch;
+    DoubleDummy::BatchAnalysis batch(m_connection);
     batch.setBatchSize(2);
     QSignalSpy analysed(&batch, &DoubleDummy::BatchAnalysis::analysed);
     QSignalSpy progressed(&batch, &DoubleDummy::BatchAnalysis::progressed);
@@ -245,9 +249,9 @@ void TestSolverClient::batchesGiveTheLibrarysFigures()
 // is in and never starts the batches that were waiting.
 void TestSolverClient::cancelledBatchStopsBetweenCalls()
 {
-    FakeSolver solver;
+    FakeSolver solver(m_connection);
     const QList<Deal> deals = {deal(Ladder), deal(Sample1), deal(Sample2), deal(Sample3)};
-    DoubleDummy::BatchAnalysis batch;
+    DoubleDummy::BatchAnalysis batch(m_connection);
     batch.setBatchSize(1);
     QSignalSpy analysed(&batch, &DoubleDummy::BatchAnalysis::analysed);
     batch.start(deals);
@@ -259,7 +263,7 @@ void TestSolverClient::cancelledBatchStopsBetweenCalls()
 
     // The solver answers requests in order: once a later one is answered,
     // the cancelled ones have been dropped or skipped.
-    DoubleDummy::SolverClient client;
+    DoubleDummy::SolverClient client(m_connection);
     QSignalSpy answered(&client, &DoubleDummy::SolverClient::answered);
     client.solve(deal(OneSuitEach));
     QCOMPARE(solver.waitForSolve(deal(OneSuitEach)), pid);
@@ -272,7 +276,7 @@ void TestSolverClient::cancelledBatchStopsBetweenCalls()
 
 void TestSolverClient::leads()
 {
-    DoubleDummy::SolverClient client;
+    DoubleDummy::SolverClient client(m_connection);
     QSignalSpy answered(&client, &DoubleDummy::SolverClient::leadsAnswered);
     // South declares notrump; West, on lead, runs thirteen clubs whatever
     // club it leads.
@@ -293,7 +297,7 @@ void TestSolverClient::playValuesFromTheProcess()
 {
     CardPlay play(deal(Sample1), Deck::NoTrump, Deck::South);
     QVERIFY(playWords(play, QStringLiteral("S2 S6 S3 SK H3 HA H2 H7 C3"), nullptr));
-    DoubleDummy::SolverClient client;
+    DoubleDummy::SolverClient client(m_connection);
     QSignalSpy answered(&client, &DoubleDummy::SolverClient::playAnswered);
     const quint64 request = client.solvePlay(play);
     QVERIFY(answered.wait(20000));
@@ -302,7 +306,7 @@ void TestSolverClient::playValuesFromTheProcess()
     QVERIFY2(values.ok(), qPrintable(values.error));
     QCOMPARE(values.cards, DoubleDummy::solvePlayWithLibrary(play).cards);
 
-    DoubleDummy::PlayReview review;
+    DoubleDummy::PlayReview review(m_connection);
     QSignalSpy reviewed(&review, &DoubleDummy::PlayReview::reviewed);
     QSignalSpy finished(&review, &DoubleDummy::PlayReview::finished);
     review.start(play);
@@ -332,7 +336,7 @@ void TestSolverClient::tricksFromTheProcess()
     QObject receiver;
     QList<int> indexes;
     QList<DoubleDummy::DeclarerTricks> answers(deals.size());
-    DoubleDummy::SolverConnection::shared().tricks(deals, Deck::North, 1, &receiver,
+    m_connection.tricks(deals, Deck::North, 1, &receiver,
                                                    [&](int index, const DoubleDummy::DeclarerTricks &tricks) {
                                                        indexes << index;
                                                        answers[index] = tricks;
@@ -372,7 +376,7 @@ void TestSolverClient::tricksRefused()
     QObject receiver;
     QList<int> indexes;
     QStringList errors;
-    DoubleDummy::SolverConnection::shared().tricks(deals, declarer, Deck::NoTrump, &receiver,
+    m_connection.tricks(deals, declarer, Deck::NoTrump, &receiver,
                                                    [&](int index, const DoubleDummy::DeclarerTricks &tricks) {
                                                        indexes << index;
                                                        errors << tricks.error;
@@ -389,12 +393,12 @@ void TestSolverClient::tricksRefused()
 // solver is asked for it again, and each deal is answered once.
 void TestSolverClient::tricksAskedAgainWhenTheSolverDies()
 {
-    FakeSolver solver;
+    FakeSolver solver(m_connection);
     const QList<Deal> deals = {deal(Ladder), deal(Sample3)};
     QObject receiver;
     QList<int> indexes;
     QList<int> tricks;
-    DoubleDummy::SolverConnection::shared().tricks(deals, Deck::South, 0, &receiver,
+    m_connection.tricks(deals, Deck::South, 0, &receiver,
                                                    [&](int index, const DoubleDummy::DeclarerTricks &answer) {
                                                        indexes << index;
                                                        tricks << (answer.ok() ? answer.tricks : -1);
@@ -471,6 +475,27 @@ void TestSolverClient::solverEndsWithTheProgram()
     QVERIFY(::kill(pid_t(program.processId()), SIGKILL) == 0);
     QVERIFY(FakeSolver::waitUntilGone(solverPid));
     QVERIFY(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 10000));
+}
+
+// Each connection starts the solver it was told to: a program's choice of
+// solver, or its process, is its own.
+void TestSolverClient::connectionsDoNotShareTheirSolver()
+{
+    DoubleDummy::SolverConnection missing;
+    missing.setProgram(QDir(TestSupport::home()).filePath(QStringLiteral("no-such-solver")));
+    DoubleDummy::SolverClient refused(missing);
+    DoubleDummy::SolverClient solved(m_connection);
+    QSignalSpy refusedAnswer(&refused, &DoubleDummy::SolverClient::answered);
+    QSignalSpy solvedAnswer(&solved, &DoubleDummy::SolverClient::answered);
+    refused.solve(deal(Sample1));
+    solved.solve(deal(Sample1));
+    QVERIFY(refusedAnswer.wait(20000));
+    QVERIFY(solvedAnswer.count() == 1 || solvedAnswer.wait(20000));
+    QVERIFY(refusedAnswer.at(0).at(1).value<DoubleDummy::Analysis>().error.contains(QStringLiteral("no-such-solver")));
+    const auto analysis = solvedAnswer.at(0).at(1).value<DoubleDummy::Analysis>();
+    QVERIFY2(analysis.ok(), qPrintable(analysis.error));
+    QVERIFY(m_connection.processId() != 0);
+    QCOMPARE(missing.processId(), qint64(0));
 }
 
 TETRAHAND_TEST_MAIN(TestSolverClient)

@@ -15,9 +15,9 @@
 
 namespace SolverTesting {
 
-inline void useRealSolver()
+inline void useRealSolver(DoubleDummy::SolverConnection &solver)
 {
-    DoubleDummy::setSolverProgram(QStringLiteral(TETRAHAND_TEST_SOLVER));
+    solver.setProgram(QStringLiteral(TETRAHAND_TEST_SOLVER));
 }
 
 // Gone, or dead and only waiting for its parent to collect it.
@@ -31,14 +31,16 @@ inline bool processGone(qint64 pid)
     return end < 0 || text.mid(end + 2, 1) == "Z";
 }
 
-// While it lives, the solver is the stand-in, which notes its process id and
-// each deal it starts on, and then waits to be let go, deal by deal.
+// While it lives, the connection's solver is the stand-in, which notes its
+// process id and each deal it starts on, and then waits to be let go, deal by
+// deal.
 class FakeSolver {
 public:
-    FakeSolver()
+    explicit FakeSolver(DoubleDummy::SolverConnection &solver)
+        : m_solver(solver)
     {
-        DoubleDummy::setSolverProgram(QStringLiteral(TETRAHAND_FAKE_SOLVER),
-                                      {QStringLiteral("wait"), m_dir.filePath(QStringLiteral("pids"))});
+        m_solver.setProgram(QStringLiteral(TETRAHAND_FAKE_SOLVER),
+                            {QStringLiteral("wait"), m_dir.filePath(QStringLiteral("pids"))});
     }
     ~FakeSolver()
     {
@@ -47,7 +49,7 @@ public:
             if (!processGone(solve.pid))
                 ::kill(pid_t(solve.pid), SIGKILL);
         }
-        useRealSolver();
+        useRealSolver(m_solver);
     }
     FakeSolver(const FakeSolver &) = delete;
     FakeSolver &operator=(const FakeSolver &) = delete;
@@ -105,6 +107,7 @@ public:
     }
 
 private:
+    DoubleDummy::SolverConnection &m_solver;
     QTemporaryDir m_dir;
 };
 

@@ -8,7 +8,7 @@
 
 namespace TestSupport {
 
-// The toolkit double every test of this executable shares.
+// The toolkit double of this test executable, handed to what it tests.
 RecordingToolkit &kit();
 
 // Points HOME and the XDG folders at a fresh temporary folder for the whole
@@ -27,8 +27,8 @@ QString home();
 
 }
 
-// Like QTEST_MAIN, with the home folder isolated before Qt starts, the
-// offscreen platform unless told otherwise, and the recording toolkit in force.
+// Like QTEST_MAIN, with the home folder isolated before Qt starts and the
+// offscreen platform unless told otherwise.
 #define TETRAHAND_TEST_MAIN(TestObject)                                            \
     int main(int argc, char *argv[])                                               \
     {                                                                              \
@@ -37,7 +37,6 @@ QString home();
             qputenv("QT_QPA_PLATFORM", "offscreen");                               \
         QApplication app(argc, argv);                                              \
         QApplication::setQuitOnLastWindowClosed(false);                            \
-        setToolkit(&TestSupport::kit());                                           \
         TestObject tc;                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                 \
         return QTest::qExec(&tc, argc, argv);                                      \

@@ -2,7 +2,8 @@
 #include "testmain.h"
 
 // One window of a kind: the open one is reused, a closed one stops counting
-// at once, and the application's wiring reaches a new window before it shows.
+// at once, the application's wiring reaches a new window before it shows, and
+// each keeper has windows of its own.
 class Probe : public QWidget {
 public:
     Probe() { setAttribute(Qt::WA_DeleteOnClose); }
@@ -15,47 +16,66 @@ private slots:
     void openWindowIsReused();
     void closedWindowStopsCountingAtOnce();
     void wiringRunsBeforeTheWindowShows();
+    void keepersDoNotShareWindows();
     void fixedWindowSetUp();
+
+private:
+    QList<bool> m_visibleWhenMade;
+    OneWindow<Probe> m_probe{[this] {
+        auto *probe = new Probe;
+        m_visibleWhenMade << probe->isVisible();
+        return probe;
+    }};
 };
 
 void TestOneWindow::cleanup()
 {
-    OneWindow<Probe>::whenMade({});
-    OneWindow<Probe>::close();
+    m_probe.close();
+    m_visibleWhenMade.clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TestOneWindow::openWindowIsReused()
 {
-    QCOMPARE(OneWindow<Probe>::open(), nullptr);
-    Probe *first = OneWindow<Probe>::instance();
+    QCOMPARE(m_probe.open(), nullptr);
+    Probe *first = m_probe.instance();
     QVERIFY(first->isVisible());
-    QCOMPARE(OneWindow<Probe>::instance(), first);
-    QCOMPARE(OneWindow<Probe>::show(), first);
-    QCOMPARE(OneWindow<Probe>::open(), first);
+    QCOMPARE(m_probe.instance(), first);
+    QCOMPARE(m_probe.show(), first);
+    QCOMPARE(m_probe.open(), first);
 }
 
 void TestOneWindow::closedWindowStopsCountingAtOnce()
 {
-    QPointer<Probe> first = OneWindow<Probe>::instance();
+    QPointer<Probe> first = m_probe.instance();
     first->close();
     // Not yet deleted, but no longer the open one.
     QVERIFY(first);
-    QCOMPARE(OneWindow<Probe>::open(), nullptr);
-    Probe *second = OneWindow<Probe>::instance();
+    QCOMPARE(m_probe.open(), nullptr);
+    Probe *second = m_probe.instance();
     QVERIFY(second != first.data());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!first);
-    QCOMPARE(OneWindow<Probe>::open(), second);
+    QCOMPARE(m_probe.open(), second);
 }
 
 void TestOneWindow::wiringRunsBeforeTheWindowShows()
 {
-    QList<bool> visibleWhenWired;
-    OneWindow<Probe>::whenMade([&](Probe *w) { visibleWhenWired << w->isVisible(); });
-    OneWindow<Probe>::instance();
-    OneWindow<Probe>::show();
-    QCOMPARE(visibleWhenWired, QList<bool>{false});
+    m_probe.instance();
+    m_probe.show();
+    QCOMPARE(m_visibleWhenMade, QList<bool>{false});
+}
+
+void TestOneWindow::keepersDoNotShareWindows()
+{
+    OneWindow<Probe> other([] { return new Probe; });
+    Probe *mine = m_probe.instance();
+    Probe *theirs = other.instance();
+    QVERIFY(theirs != mine);
+    QCOMPARE(m_probe.open(), mine);
+    other.close();
+    QCOMPARE(other.open(), nullptr);
+    QCOMPARE(m_probe.open(), mine);
 }
 
 void TestOneWindow::fixedWindowSetUp()

@@ -62,15 +62,15 @@ private:
 
 void TestAnalysisWindow::initTestCase()
 {
-    SolverTesting::useRealSolver();
     // The application wires the main window to the Analysis window.
-    m_app = std::make_unique<App>();
-    QVERIFY(QTest::qWaitFor([] { return OneWindow<Window1>::open() != nullptr; }));
-    m_board = OneWindow<Window1>::open();
+    m_app = std::make_unique<App>(TestSupport::kit());
+    SolverTesting::useRealSolver(m_app->solver());
+    QVERIFY(QTest::qWaitFor([this] { return m_app->mainWindow().open() != nullptr; }));
+    m_board = m_app->mainWindow().open();
     QVERIFY(QTest::qWaitForWindowExposed(m_board));
-    m_analysis = OneWindow<AnalysisWindow>::show();
+    m_analysis = m_app->analysisWindow().show();
     QCOMPARE(m_analysis->objectName(), QStringLiteral("AnalysisWindow"));
-    QCOMPARE(OneWindow<AnalysisWindow>::show(), m_analysis.data());
+    QCOMPARE(m_app->analysisWindow().show(), m_analysis.data());
 }
 
 void TestAnalysisWindow::init()
@@ -81,8 +81,8 @@ void TestAnalysisWindow::init()
 
 void TestAnalysisWindow::freshWindow()
 {
-    OneWindow<AnalysisWindow>::destroy();
-    m_analysis = OneWindow<AnalysisWindow>::show();
+    m_app->analysisWindow().destroy();
+    m_analysis = m_app->analysisWindow().show();
 }
 
 bool TestAnalysisWindow::waitForFigures()
@@ -272,7 +272,7 @@ void TestAnalysisWindow::dealerChosenForTheBoard()
     const RecordBoard source = RecordBoard::fresh(7, deal(Sample3));
     QVERIFY(m_board->putDeal(deal(Sample3), source.conditions()));
     m_board->setSourceBoard(source);
-    m_analysis = OneWindow<AnalysisWindow>::show();
+    m_analysis = m_app->analysisWindow().show();
     m_analysis->setBoard(source.dealer(), source.vulnerability());
     m_analysis->showDeal(deal(Sample3));
     QVERIFY(waitForFigures());
@@ -335,7 +335,7 @@ void TestAnalysisWindow::vulnerabilityChoice()
 
 void TestAnalysisWindow::boardStaysResponsiveAndFiguresGoStale()
 {
-    FakeSolver solver;
+    FakeSolver solver(m_app->solver());
     QCOMPARE(DealLoad::loadDeal(m_board->module1(), deal(Ladder)), QString());
     const Deal ladder = *m_board->shownDeal();
     m_analysis->showDeal(ladder);
@@ -383,7 +383,7 @@ void TestAnalysisWindow::boardStaysResponsiveAndFiguresGoStale()
 // the last one's figures are shown.
 void TestAnalysisWindow::newestDealWins()
 {
-    FakeSolver solver;
+    FakeSolver solver(m_app->solver());
     QSignalSpy finished(m_analysis, &AnalysisWindow::analysisFinished);
     m_analysis->showDeal(deal(Ladder));
     const qint64 oldest = solver.waitForSolve(deal(Ladder));
@@ -416,7 +416,7 @@ void TestAnalysisWindow::newestDealWins()
 // deleting it, as the application does when it ends.
 void TestAnalysisWindow::closeOrDeleteWhileWorking()
 {
-    FakeSolver solver;
+    FakeSolver solver(m_app->solver());
     m_analysis->showDeal(deal(Ladder));
     const qint64 first = solver.waitForSolve(deal(Ladder));
     QVERIFY(first);
@@ -427,7 +427,7 @@ void TestAnalysisWindow::closeOrDeleteWhileWorking()
     QVERIFY(!m_analysis);
     QVERIFY(FakeSolver::letGo(first));
 
-    m_analysis = OneWindow<AnalysisWindow>::show();
+    m_analysis = m_app->analysisWindow().show();
     QSignalSpy finished(m_analysis, &AnalysisWindow::analysisFinished);
     m_analysis->showDeal(deal(Sample3));
     const qint64 second = solver.waitForSolve(deal(Sample3));
@@ -435,14 +435,14 @@ void TestAnalysisWindow::closeOrDeleteWhileWorking()
     delete m_analysis.data();
     QVERIFY(FakeSolver::letGo(second));
     // The same solver serves the next window; the deleted one heard nothing.
-    m_analysis = OneWindow<AnalysisWindow>::show();
+    m_analysis = m_app->analysisWindow().show();
     QSignalSpy nextFinished(m_analysis, &AnalysisWindow::analysisFinished);
     m_analysis->showDeal(deal(Sample1));
     QCOMPARE(solver.waitForSolve(deal(Sample1)), first);
     QVERIFY(FakeSolver::letGo(first));
     QVERIFY(nextFinished.wait(20000));
     QCOMPARE(finished.count(), 0);
-    m_analysis = OneWindow<AnalysisWindow>::show();
+    m_analysis = m_app->analysisWindow().show();
     QVERIFY(!m_analysis->isWorking());
 }
 
@@ -464,9 +464,9 @@ void TestAnalysisWindow::askingAgainAfterAFailure()
     QSignalSpy finished(m_analysis, &AnalysisWindow::analysisFinished);
     std::optional<FakeSolver> solver;
     if (missing) {
-        DoubleDummy::setSolverProgram(QDir(TestSupport::home()).filePath(QStringLiteral("no-such-solver")));
+        m_app->solver().setProgram(QDir(TestSupport::home()).filePath(QStringLiteral("no-such-solver")));
     } else {
-        solver.emplace();
+        solver.emplace(m_app->solver());
     }
     m_analysis->showDeal(deal(Ladder));
     qint64 first = 0;
@@ -486,7 +486,7 @@ void TestAnalysisWindow::askingAgainAfterAFailure()
     QCOMPARE(label(QStringLiteral("Tricks_N_NT"))->text(), QString());
 
     if (!solver)
-        solver.emplace();
+        solver.emplace(m_app->solver());
     const int solvedBefore = solver->solvesOf(deal(Ladder));
     m_analysis->showDeal(deal(Ladder));
     QVERIFY(m_analysis->isWorking());
@@ -500,7 +500,7 @@ void TestAnalysisWindow::askingAgainAfterAFailure()
 
 void TestAnalysisWindow::noWindowUntilAsked()
 {
-    OneWindow<AnalysisWindow>::destroy();
+    m_app->analysisWindow().destroy();
     // Without a window, board changes and shown hands create none.
     QCOMPARE(DealLoad::loadDeal(m_board->module1(), deal(Ladder)), QString());
     m_board->checkBox(Deck::boxIndex(Deck::North, 1))->click();
@@ -509,7 +509,7 @@ void TestAnalysisWindow::noWindowUntilAsked()
     QVERIFY(m_board->module1().HandsDisplayed);
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY(w->objectName() != QLatin1String("AnalysisWindow"));
-    m_analysis = OneWindow<AnalysisWindow>::show();
+    m_analysis = m_app->analysisWindow().show();
     QVERIFY(!m_analysis->isWorking());
 }
 

@@ -136,10 +136,10 @@ private:
 
 void TestConditionsWindow::initTestCase()
 {
-    DoubleDummy::setSolverProgram(QStringLiteral(TETRAHAND_TEST_SOLVER));
-    m_app = new App(this);
-    QVERIFY(QTest::qWaitFor([] { return OneWindow<Window1>::open() != nullptr; }));
-    w = Window1::instance();
+    m_app = new App(kit(), this);
+    m_app->solver().setProgram(QStringLiteral(TETRAHAND_TEST_SOLVER));
+    QVERIFY(QTest::qWaitFor([this] { return m_app->mainWindow().open() != nullptr; }));
+    w = m_app->mainWindow().instance();
     QVERIFY(TestSupport::listenToAccessibility(recordEvent));
 }
 
@@ -161,7 +161,7 @@ void TestConditionsWindow::cleanup()
 ConditionsWindow *TestConditionsWindow::openWindow()
 {
     choose("DealDealtoConditions");
-    m_window = OneWindow<ConditionsWindow>::open();
+    m_window = m_app->conditionsWindow().open();
     return m_window;
 }
 
@@ -298,6 +298,20 @@ void TestConditionsWindow::dealsToTheScriptBySeed()
     const HandRecord cycled = records().at(3)->record();
     QCOMPARE(cycled.boards.at(1).dealer(), Deck::East);
     QCOMPARE(cycled.boards.at(1).vulnerability(), Deck::Vulnerability::NS);
+
+    // The deal command deals the same boards from the same script and seed.
+    const QString scriptPath = m_dir.filePath(QStringLiteral("notrump.dl"));
+    QFile script(scriptPath);
+    QVERIFY(script.open(QIODevice::WriteOnly) && script.write(NotrumpScript.toUtf8()) > 0);
+    script.close();
+    const QString dealtPath = m_dir.filePath(QStringLiteral("notrump.pbn"));
+    const auto command = TestSupport::runProgram({"deal", "--script", scriptPath, "--seed", "42", "-o", dealtPath});
+    QCOMPARE(command.status, 0);
+    const HandRecordWindow *dealt = m_app->openHandRecord(dealtPath);
+    QVERIFY(dealt);
+    QCOMPARE(dealsOf(dealt->record()), dealsOf(first));
+    for (int i = 0; i < first.boards.size(); ++i)
+        QCOMPARE(dealt->record().boards.at(i).conditions(), first.boards.at(i).conditions());
 }
 
 void TestConditionsWindow::countFollowsProduceUntilChosen()
@@ -565,7 +579,7 @@ void TestConditionsWindow::dealTheRestKeepsTheTickedCards()
             QCOMPARE(shown.seatOfCard[card], before.seatOfCard[card]);
     }
     QVERIFY(satisfies(script, shown));
-    QVERIFY(!OneWindow<ConditionsWindow>::open());
+    QVERIFY(!m_app->conditionsWindow().open());
 }
 
 void TestConditionsWindow::dealTheRestProblems_data()
@@ -612,15 +626,15 @@ void TestConditionsWindow::dealTheRestWithoutAScriptOpensTheWindow()
     QVERIFY(openWindow());
     m_window->setScriptText(QStringLiteral("  \n"));
     m_window->close();
-    QVERIFY(!OneWindow<ConditionsWindow>::open());
+    QVERIFY(!m_app->conditionsWindow().open());
     const auto before = TestSupport::snapshot(w);
     choose("DealDealtheResttoConditions");
-    QVERIFY(OneWindow<ConditionsWindow>::open());
+    QVERIFY(m_app->conditionsWindow().open());
     // And with a problem in the script the window shows it.
-    OneWindow<ConditionsWindow>::open()->setScriptText(QStringLiteral("hcp(north) >"));
-    OneWindow<ConditionsWindow>::open()->close();
+    m_app->conditionsWindow().open()->setScriptText(QStringLiteral("hcp(north) >"));
+    m_app->conditionsWindow().open()->close();
     choose("DealDealtheResttoConditions");
-    ConditionsWindow *shown = OneWindow<ConditionsWindow>::open();
+    ConditionsWindow *shown = m_app->conditionsWindow().open();
     QVERIFY(shown);
     QCOMPARE(shown->editor()->markedLine(), 1);
     QCOMPARE(kit().messages, QStringList());

@@ -70,6 +70,7 @@ private:
     }
     bool openEvening();
 
+    App *m_app = nullptr;
     Window1 *w = nullptr;
     QPointer<HandRecordWindow> record;
     QTemporaryDir dir;
@@ -77,9 +78,9 @@ private:
 
 void TestDiagramCommands::initTestCase()
 {
-    new App(this);
-    QVERIFY(QTest::qWaitFor([] { return OneWindow<Window1>::open() != nullptr; }));
-    w = Window1::instance();
+    m_app = new App(kit(), this);
+    QVERIFY(QTest::qWaitFor([this] { return m_app->mainWindow().open() != nullptr; }));
+    w = m_app->mainWindow().instance();
 }
 
 void TestDiagramCommands::init()
@@ -101,7 +102,7 @@ bool TestDiagramCommands::openEvening()
     if (!file.open(QIODevice::WriteOnly) || file.write(Evening) != Evening.size())
         return false;
     file.close();
-    record = new HandRecordWindow;
+    record = new HandRecordWindow(kit(), m_app->solver());
     return record->openFile(path);
 }
 
@@ -170,7 +171,7 @@ void TestDiagramCommands::saveDiagramFailureIsTold()
 
 void TestDiagramCommands::recordItemsFollowTheRecord()
 {
-    record = new HandRecordWindow;
+    record = new HandRecordWindow(kit(), m_app->solver());
     auto item = [this](const char *name) { return record->findChild<QAction *>(QString::fromLatin1(name)); };
     for (const char *name : {"RecordPrint", "RecordExportPdf", "RecordCopyDiagram", "RecordSaveDiagramAs"})
         QVERIFY2(item(name) && !item(name)->isEnabled(), name);

@@ -84,6 +84,7 @@ private:
     void trigger(const char *action) { window->findChild<QAction *>(QString::fromLatin1(action))->trigger(); }
     QAbstractItemModel *model() { return window->findChild<QTableView *>(QStringLiteral("BoardList"))->model(); }
 
+    DoubleDummy::SolverConnection m_connection;
     QTemporaryDir dir;
     QString path;
     QPointer<HandRecordWindow> window;
@@ -286,7 +287,7 @@ void TestHandRecordWindow::parColumnAndRepeatedNumbers()
 // Alt and a letter reach every item: no two items of a menu share one.
 void TestHandRecordWindow::everyItemHasItsOwnLetter()
 {
-    window = new HandRecordWindow;
+    window = new HandRecordWindow(kit(), m_connection);
     QList<QMenu *> menus;
     for (QAction *top : window->menuBar()->actions())
         menus << top->menu();
@@ -357,7 +358,7 @@ void TestHandRecordWindow::printPreviewWithTheLayoutBeside()
 
 HandRecordWindow *TestHandRecordWindow::openMonday()
 {
-    window = new HandRecordWindow;
+    window = new HandRecordWindow(kit(), m_connection);
     window->show();
     if (!window->openFile(path))
         return nullptr;
@@ -471,7 +472,7 @@ void TestHandRecordWindow::problemsAreListedByLine()
 
     kit().clear();
     delete window.data();
-    window = new HandRecordWindow;
+    window = new HandRecordWindow(kit(), m_connection);
     QVERIFY(!window->openFile(dir.filePath(QStringLiteral("missing.pbn"))));
     QCOMPARE(kit().messages.size(), 1);
     QCOMPARE(window->record().boards.size(), 0);
@@ -479,7 +480,7 @@ void TestHandRecordWindow::problemsAreListedByLine()
 
 void TestHandRecordWindow::randomBoardsDeleteAndMove()
 {
-    window = new HandRecordWindow;
+    window = new HandRecordWindow(kit(), m_connection);
     window->show();
     trigger("RecordDealRandom");
     auto *dialog = window->findChild<DealRandomDialog *>();
@@ -524,7 +525,7 @@ void TestHandRecordWindow::linFileOpensAsANewRecord()
     const QString linPath = dir.filePath(QStringLiteral("match.lin"));
     QVERIFY(writeFile(linPath, "pn|Sue,Walt,Nora,Ed|md|3S765H8765D8765C76,S432H432D432C5432,SAKQJHAKQDAKQCAKQ,|"
                                "ah|Board 5|sv|b|\nmd|4SAKQJHAKQDAKQ|ah|Board 6|\n"));
-    window = new HandRecordWindow;
+    window = new HandRecordWindow(kit(), m_connection);
     window->show();
     QVERIFY(window->openFile(linPath));
     QCOMPARE(window->windowTitle(), QStringLiteral("match.lin[*]"));
@@ -601,7 +602,7 @@ void TestHandRecordWindow::exportLinAndCopyBoards()
 // the par contract its tags name, else 3NT by South, and follows the list.
 void TestHandRecordWindow::openingLeadsFollowTheSelection()
 {
-    DoubleDummy::setSolverProgram(QStringLiteral(TETRAHAND_TEST_SOLVER));
+    m_connection.setProgram(QStringLiteral(TETRAHAND_TEST_SOLVER));
     PbnFile::ReadResult read = PbnFile::parse(Monday);
     QVERIFY(read.ok());
     BoardAnalysis analysis;

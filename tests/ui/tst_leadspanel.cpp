@@ -47,6 +47,8 @@ private slots:
     void analysisWindowDefaultsToPar();
 
 private:
+    DoubleDummy::SolverConnection m_connection;
+
     static bool waitForLeads(LeadsPanel &panel)
     {
         return QTest::qWaitFor([&panel] { return !panel.isWorking() && panel.leads(); }, 20000);
@@ -68,7 +70,7 @@ private:
 
 void TestLeadsPanel::initTestCase()
 {
-    SolverTesting::useRealSolver();
+    SolverTesting::useRealSolver(m_connection);
 }
 
 void TestLeadsPanel::texts()
@@ -205,7 +207,7 @@ void TestLeadsPanel::leadsWorkedOutByHand()
     QFETCH(int, suit);
     QFETCH(QString, tricks);
     QFETCH(QString, result);
-    LeadsPanel panel;
+    LeadsPanel panel(m_connection);
     panel.showDeal(deal(OneSuitEach));
     QVERIFY(waitForLeads(panel));
     panel.setContract(contract);
@@ -242,7 +244,7 @@ void TestLeadsPanel::bestLeadAgreesWithTheTable()
     QFETCH(int, declarer);
     QFETCH(int, strain);
     QFETCH(int, declarerTricks);
-    LeadsPanel panel;
+    LeadsPanel panel(m_connection);
     const Deal sample = deal(Sample3);
     panel.showDeal(sample, Contract{4, strain, declarer});
     QVERIFY(waitForLeads(panel));
@@ -265,7 +267,7 @@ void TestLeadsPanel::bestLeadAgreesWithTheTable()
 
 void TestLeadsPanel::levelOnlyChangesTheResults()
 {
-    LeadsPanel panel;
+    LeadsPanel panel(m_connection);
     QSignalSpy shown(&panel, &LeadsPanel::leadsShown);
     panel.showDeal(deal(OneSuitEach), Contract{1, NT, Deck::South});
     QVERIFY(waitForLeads(panel));
@@ -286,14 +288,14 @@ void TestLeadsPanel::levelOnlyChangesTheResults()
 // the older request, whose answer never shows.
 void TestLeadsPanel::workingAndNewestRequestWins()
 {
-    FakeSolver solver;
+    FakeSolver solver(m_connection);
     // A table held by the stand-in keeps the one solver process busy.
-    DoubleDummy::SolverClient other;
+    DoubleDummy::SolverClient other(m_connection);
     other.solve(deal(Ladder));
     const qint64 pid = solver.waitForSolve(deal(Ladder));
     QVERIFY(pid);
 
-    LeadsPanel panel;
+    LeadsPanel panel(m_connection);
     QSignalSpy shown(&panel, &LeadsPanel::leadsShown);
     panel.showDeal(deal(OneSuitEach));
     QVERIFY(panel.isWorking());
@@ -314,7 +316,7 @@ void TestLeadsPanel::workingAndNewestRequestWins()
 
 void TestLeadsPanel::errorsAreShownAndTriedAgain()
 {
-    LeadsPanel panel;
+    LeadsPanel panel(m_connection);
     // A deal with a hand missing is told at once, without the solver.
     Deal incomplete = deal(Sample1);
     incomplete.seatOfCard[1] = 0;
@@ -322,14 +324,14 @@ void TestLeadsPanel::errorsAreShownAndTriedAgain()
     QVERIFY(!panel.isWorking());
     QCOMPARE(text(panel, "LeadsStatus"), Pbn::incompleteDealError());
 
-    DoubleDummy::setSolverProgram(QDir(TestSupport::home()).filePath(QStringLiteral("no-such-solver")));
+    m_connection.setProgram(QDir(TestSupport::home()).filePath(QStringLiteral("no-such-solver")));
     panel.showDeal(deal(Sample1));
     QVERIFY(waitForLeads(panel));
     QVERIFY(text(panel, "LeadsStatus").startsWith(QStringLiteral("The double-dummy solver could not be started (")));
     QVERIFY(panel.findChild<QLabel *>(QStringLiteral("LeadsStatus"))->isVisibleTo(&panel));
     QCOMPARE(rows(panel), 0);
 
-    SolverTesting::useRealSolver();
+    SolverTesting::useRealSolver(m_connection);
     panel.showDeal(deal(Sample1));
     QVERIFY(panel.isWorking());
     QVERIFY(waitForLeads(panel));
@@ -343,7 +345,7 @@ void TestLeadsPanel::errorsAreShownAndTriedAgain()
 // and keeps the user's pick.
 void TestLeadsPanel::analysisWindowDefaultsToPar()
 {
-    AnalysisWindow window;
+    AnalysisWindow window(m_connection);
     auto *panel = window.findChild<LeadsPanel *>(QStringLiteral("LeadsPanel"));
     QVERIFY(panel);
     window.setBoard(Deck::North, Deck::Vulnerability::None);

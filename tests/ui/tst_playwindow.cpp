@@ -50,17 +50,18 @@ private:
     bool waitForValues();
     // A board of the deal, played in the contract chosen.
     void start(const QString &dealValue, const Contract &contract);
+    DoubleDummy::SolverConnection m_connection;
     PlayWindow *m_window = nullptr;
 };
 
 void TestPlayWindow::initTestCase()
 {
-    DoubleDummy::setSolverProgram(QStringLiteral(TETRAHAND_TEST_SOLVER));
+    m_connection.setProgram(QStringLiteral(TETRAHAND_TEST_SOLVER));
 }
 
 void TestPlayWindow::init()
 {
-    m_window = new PlayWindow;
+    m_window = new PlayWindow(m_connection);
     m_window->show();
 }
 

@@ -50,7 +50,7 @@ QByteArray session()
 class TestRecordAnalysis : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { SolverTesting::useRealSolver(); }
+    void initTestCase() { SolverTesting::useRealSolver(m_connection); }
     void init();
     void cleanup() { delete window.data(); }
     void analyseAllKeepsTableAndParInTheBoards();
@@ -69,6 +69,7 @@ private:
         return QTest::qWaitFor([this] { return !window->isAnalysing(); }, 60000);
     }
 
+    DoubleDummy::SolverConnection m_connection;
     QTemporaryDir dir;
     QString path;
     QPointer<HandRecordWindow> window;
@@ -82,7 +83,7 @@ void TestRecordAnalysis::init()
     QVERIFY(file.open(QIODevice::WriteOnly));
     QVERIFY(file.write(session()) > 0);
     file.close();
-    window = new HandRecordWindow;
+    window = new HandRecordWindow(kit(), m_connection);
     window->show();
     QVERIFY(window->openFile(path));
 }
@@ -149,7 +150,7 @@ void TestRecordAnalysis::analyseAllKeepsTableAndParInTheBoards()
 // and asks the solver for nothing more.
 void TestRecordAnalysis::cancelHalfWay()
 {
-    FakeSolver solver;
+    FakeSolver solver(m_connection);
     trigger("RecordAnalyseAllAgain");
     const qint64 pid = solver.waitForSolve(deal(Sample1));
     QVERIFY(pid);
@@ -165,7 +166,7 @@ void TestRecordAnalysis::cancelHalfWay()
         QCOMPARE(solver.waitForSolve(deal(next)), pid);
     }
     QVERIFY(FakeSolver::letGo(pid));
-    DoubleDummy::SolverClient later;
+    DoubleDummy::SolverClient later(m_connection);
     QSignalSpy answered(&later, &DoubleDummy::SolverClient::answered);
     later.solve(deal(Ladder));
     QCOMPARE(solver.waitForSolve(deal(Ladder)), pid);
@@ -179,10 +180,10 @@ void TestRecordAnalysis::cancelHalfWay()
 // how many boards failed, once, and keeps nothing.
 void TestRecordAnalysis::failedBoardsAreToldOnce()
 {
-    DoubleDummy::setSolverProgram(QStringLiteral(TETRAHAND_FAKE_SOLVER), {QStringLiteral("crash")});
+    m_connection.setProgram(QStringLiteral(TETRAHAND_FAKE_SOLVER), {QStringLiteral("crash")});
     trigger("RecordAnalyseAll");
     const bool ended = waitForTheBatch();
-    SolverTesting::useRealSolver();
+    SolverTesting::useRealSolver(m_connection);
     QVERIFY(ended);
     QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("0 of 3 boards analysed."));
     QCOMPARE(kit().messages.size(), 1);
@@ -212,7 +213,7 @@ void TestRecordAnalysis::commandsBehindADialog()
     QFETCH(QString, item);
     QFETCH(QString, dialog);
     QFETCH(QString, written);
-    FakeSolver solver;
+    FakeSolver solver(m_connection);
     window->setAnalysisBatchSize(1);
     trigger("RecordAnalyseAllAgain");
     const qint64 pid = solver.waitForSolve(deal(Sample1));
@@ -328,7 +329,7 @@ void TestRecordAnalysis::printOffersToAnalyseFirst()
 // An analysis cancelled takes its waiting print with it.
 void TestRecordAnalysis::cancelledAnalysisPrintsNothing()
 {
-    FakeSolver solver;
+    FakeSolver solver(m_connection);
     kit().dialogAnswers = {DialogButton::Action};
     kit().printAnswers = {true};
     kit().printToFile = dir.filePath(QStringLiteral("never.pdf"));
@@ -337,7 +338,7 @@ void TestRecordAnalysis::cancelledAnalysisPrintsNothing()
     window->cancelAnalysis();
     QVERIFY(!window->isAnalysing());
     // A later analysis ends without printing either.
-    SolverTesting::useRealSolver();
+    SolverTesting::useRealSolver(m_connection);
     trigger("RecordAnalyseAll");
     QVERIFY(waitForTheBatch());
     QVERIFY(!kit().calls.contains(QStringLiteral("printDialog")));

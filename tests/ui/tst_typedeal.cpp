@@ -5,6 +5,7 @@
 #include "testmain.h"
 #include "typedealdialog.h"
 
+#include <memory>
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QAction>
@@ -79,13 +80,16 @@ private:
     TypeDealDialog *openDialog();
     QLabel *label(const QString &name) const { return dialog->findChild<QLabel *>(name); }
 
+    DoubleDummy::SolverConnection m_connection;
+    std::unique_ptr<Window1> m_main;
     Window1 *w = nullptr;
     QPointer<TypeDealDialog> dialog;
 };
 
 void TestTypeDeal::initTestCase()
 {
-    w = Window1::instance();
+    m_main = std::make_unique<Window1>(kit());
+    w = m_main.get();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QVERIFY(TestSupport::listenToAccessibility(recordEvent));
@@ -243,7 +247,7 @@ void TestTypeDeal::handRecordBoardIsUndoable()
     QCOMPARE(file.write(OneBoard), OneBoard.size());
     file.close();
 
-    HandRecordWindow record;
+    HandRecordWindow record(kit(), m_connection);
     QVERIFY(record.openFile(path));
     record.show();
     const auto before = record.record().boards.at(0).deal();

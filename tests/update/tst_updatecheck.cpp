@@ -5,6 +5,7 @@
 #include "testmain.h"
 #include "updatefeed.h"
 #include "updatewindow.h"
+#include "updatewindows.h"
 
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -85,7 +86,7 @@ private slots:
 private:
     // Opens the Self Test window and presses "Check for Updates".
     updateWindow *startCheck();
-    bool checkEnded() const { return !kit().calls.isEmpty() || !updateWindow::openInstance(); }
+    bool checkEnded() const { return !kit().calls.isEmpty() || !m_windows.checkWindow.open(); }
     // The request of the open check; once it is gone, nothing of it can
     // arrive any more.
     static QPointer<QNetworkReply> request(const updateWindow *update)
@@ -95,6 +96,7 @@ private:
 
     FeedServer server;
     QWidget *mainWindow = nullptr;
+    UpdateWindows m_windows{kit()};
 };
 
 void TestUpdateCheck::initTestCase()
@@ -102,7 +104,7 @@ void TestUpdateCheck::initTestCase()
     // The feed server is on this machine: no proxy from the environment.
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    updateWindow::setFeedUrl(server.feedUrl());
+    m_windows.feedUrl = server.feedUrl();
 
     // Stands in for the main window, which the failed check hands the focus
     // to; wired as the application wires the real one.
@@ -110,41 +112,41 @@ void TestUpdateCheck::initTestCase()
     mainWindow->resize(200, 100);
     mainWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
-    OneWindow<updateWindow>::whenMade([this](updateWindow *update) {
+    m_windows.whenCheckMade = [this](updateWindow *update) {
         connect(update, &updateWindow::mainWindowFocusWanted, mainWindow, [this](bool activate) {
             mainWindow->setFocus(Qt::OtherFocusReason);
             if (activate)
                 mainWindow->activateWindow();
         });
-    });
+    };
 }
 
 void TestUpdateCheck::init()
 {
     kit().clear();
     server.reset();
-    updateWindow::setTimeoutMs(updateWindow::DefaultTimeoutMs);
+    m_windows.timeoutMs = updateWindow::DefaultTimeoutMs;
 }
 
 void TestUpdateCheck::cleanup()
 {
-    updateWindow::closeShared();
-    selfTest::closeShared();
+    m_windows.checkWindow.close();
+    m_windows.selfTestWindow.close();
     // Closed windows are deleted before the next test looks for windows.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 updateWindow *TestUpdateCheck::startCheck()
 {
-    selfTest *test = selfTest::sharedInstance();
+    selfTest *test = m_windows.selfTestWindow.show();
     control<QPushButton>(test, "PushButton1")->click();
-    return updateWindow::openInstance();
+    return m_windows.checkWindow.open();
 }
 
 void TestUpdateCheck::windows()
 {
     server.mode = FeedServer::Mode::Silent;
-    selfTest *test = selfTest::sharedInstance();
+    selfTest *test = m_windows.selfTestWindow.show();
     QVERIFY(QTest::qWaitForWindowExposed(test));
     QCOMPARE(test->objectName(), QStringLiteral("selfTest"));
     QCOMPARE(test->windowTitle(), QStringLiteral("Self Test"));
@@ -155,7 +157,7 @@ void TestUpdateCheck::windows()
 
     // Return presses "Check for Updates".
     QTest::keyClick(test, Qt::Key_Return);
-    updateWindow *update = updateWindow::openInstance();
+    updateWindow *update = m_windows.checkWindow.open();
     QVERIFY(update);
     QVERIFY(QTest::qWaitForWindowExposed(update));
     QCOMPARE(update->windowTitle(), QStringLiteral("Update"));
@@ -179,19 +181,19 @@ void TestUpdateCheck::windows()
 void TestUpdateCheck::sharedInstances()
 {
     server.mode = FeedServer::Mode::Silent;
-    selfTest *test = selfTest::sharedInstance();
-    QCOMPARE(selfTest::sharedInstance(), test);
+    selfTest *test = m_windows.selfTestWindow.show();
+    QCOMPARE(m_windows.selfTestWindow.show(), test);
     QCOMPARE(openWindows("selfTest"), 1);
 
     updateWindow *first = startCheck();
     QVERIFY(first);
-    QCOMPARE(updateWindow::sharedInstance(), first);
+    QCOMPARE(m_windows.checkWindow.show(), first);
     QTRY_COMPARE(server.requests.size(), 1);
     QCOMPARE(first->findChildren<QNetworkReply *>().size(), 1);
 
     // A closed window's result is never reused: a new window, a new request.
     first->close();
-    QCOMPARE(updateWindow::openInstance(), nullptr);
+    QCOMPARE(m_windows.checkWindow.open(), nullptr);
     updateWindow *second = startCheck();
     QVERIFY(second);
     QVERIFY(second != first);
@@ -274,11 +276,11 @@ void TestUpdateCheck::outcomes()
 
     server.mode = FeedServer::Mode(mode);
     server.response = response;
-    updateWindow::setTimeoutMs(timeoutMs);
+    m_windows.timeoutMs = timeoutMs;
     if (answer >= 0)
         kit().dialogAnswers << DialogButton(answer);
 
-    updateWindow *update = withSelfTest ? startCheck() : updateWindow::sharedInstance();
+    updateWindow *update = withSelfTest ? startCheck() : m_windows.checkWindow.show();
     QVERIFY(update);
     const QPointer<QNetworkReply> reply = request(update);
     QVERIFY(reply);
@@ -287,7 +289,7 @@ void TestUpdateCheck::outcomes()
 
     QCOMPARE(kit().calls, calls);
     QCOMPARE(openWindows("updateWindow"), int(updateOpen));
-    QCOMPARE(updateWindow::openInstance() != nullptr, updateOpen);
+    QCOMPARE(m_windows.checkWindow.open() != nullptr, updateOpen);
     QCOMPARE(openWindows("selfTest"), int(selfTestOpen));
 
     if (calls.size() > 1 && calls.first() == QLatin1String("beep")) {
@@ -302,7 +304,7 @@ void TestUpdateCheck::labelBeforeCurrentMessage()
     QString label;
     bool barVisible = true;
     kit().onMessage = [&](const QString &) {
-        const updateWindow *update = updateWindow::openInstance();
+        const updateWindow *update = m_windows.checkWindow.open();
         QVERIFY(update);
         label = control<QLabel>(update, "StaticText1")->text();
         barVisible = control(update, "ProgressBar1")->isVisible();
@@ -330,7 +332,7 @@ void TestUpdateCheck::goToWebsiteThenCancel()
     QCOMPARE(request.alternateCaption, QStringLiteral("Go to Website"));
     QVERIFY(request.actionCaption.isEmpty());
 
-    QCOMPARE(updateWindow::openInstance(), update);
+    QCOMPARE(m_windows.checkWindow.open(), update);
     QCOMPARE(control<QLabel>(update, "StaticText1")->text(), QStringLiteral("Checking for update..."));
     QVERIFY(control(update, "ProgressBar1")->isHidden());
     control<QPushButton>(update, "PushButton1")->click();
@@ -370,10 +372,10 @@ void TestUpdateCheck::abandon()
     else if (how == QLatin1String("close"))
         update->close();
     else
-        updateWindow::closeShared();
+        m_windows.checkWindow.close();
 
     QCOMPARE(openWindows("updateWindow"), 0);
-    QCOMPARE(updateWindow::openInstance(), nullptr);
+    QCOMPARE(m_windows.checkWindow.open(), nullptr);
     // The request is dropped, and the answer reaches nobody.
     QTRY_COMPARE(server.openHeld(), 0);
     QTRY_VERIFY(!reply);
@@ -425,7 +427,7 @@ void TestUpdateCheck::transfers()
     server.mode = FeedServer::Mode(mode);
     server.response = response;
     // Short, so that the test is quick; long enough for a loopback server.
-    updateWindow::setTimeoutMs(1500);
+    m_windows.timeoutMs = 1500;
 
     updateWindow *update = startCheck();
     QVERIFY(update);
