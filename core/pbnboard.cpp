@@ -90,28 +90,52 @@ void Roster::setConditions(const BoardConditions &conditions)
     dealFirst = conditions.dealer;
 }
 
+namespace {
+
+// Calls each(name, value) for the roster's tags in the standard's order.
+template <typename Each>
+void eachTag(const Roster &roster, const Deck::Holdings &hands, Each each)
+{
+    each("Event", roster.event);
+    each("Site", roster.site);
+    each("Date", roster.date);
+    each("Board", roster.board);
+    // The seats' tags, West first.
+    each("West", roster.players[size_t(Deck::West - 1)]);
+    each("North", roster.players[size_t(Deck::North - 1)]);
+    each("East", roster.players[size_t(Deck::East - 1)]);
+    each("South", roster.players[size_t(Deck::South - 1)]);
+    each("Dealer", roster.dealer);
+    each("Vulnerable", roster.vulnerable);
+    QByteArray deal;
+    deal.reserve(2 + 4 * (Deck::RankCount + 4));
+    appendDeal(deal, hands, roster.dealFirst);
+    each("Deal", deal);
+    if (roster.scoring)
+        each("Scoring", QByteArrayView("?"));
+    each("Declarer", roster.declarer);
+    each("Contract", roster.contract);
+    each("Result", roster.result);
+}
+
+}
+
 void append(QByteArray &out, const Roster &roster, const Deck::Holdings &hands, QByteArrayView lineEnd)
 {
-    auto tag = [&](const char *name, QByteArrayView value) {
+    eachTag(roster, hands, [&](const char *name, QByteArrayView value) {
         appendTag(out, name, value);
         out.append(lineEnd);
-    };
-    tag("Event", roster.event);
-    tag("Site", roster.site);
-    tag("Date", roster.date);
-    tag("Board", roster.board);
-    for (const char *seat : {"West", "North", "East", "South"})
-        tag(seat, roster.players);
-    tag("Dealer", roster.dealer);
-    tag("Vulnerable", roster.vulnerable);
-    out.append("[Deal \"");
-    appendDeal(out, hands, roster.dealFirst);
-    out.append("\"]").append(lineEnd);
-    if (roster.scoring)
-        tag("Scoring", "?");
-    for (const char *name : {"Declarer", "Contract", "Result"})
-        tag(name, "?");
+    });
     out.append(lineEnd);
+}
+
+QList<std::pair<QString, QString>> tags(const Roster &roster, const Deck::Holdings &hands)
+{
+    QList<std::pair<QString, QString>> list;
+    eachTag(roster, hands, [&](const char *name, QByteArrayView value) {
+        list.append({QString::fromLatin1(name), QString::fromUtf8(value)});
+    });
+    return list;
 }
 
 }

@@ -9,6 +9,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
+#include <QString>
 #include <array>
 #include <optional>
 
@@ -35,24 +37,31 @@ void appendTag(QByteArray &out, QByteArrayView name, QByteArrayView valueUtf8);
 void appendDeal(QByteArray &out, const Deck::Holdings &hands, int first);
 QByteArray dealValue(const Deal &deal, int first = Deck::North);
 
-// What a board's roster says besides the deal; "?" for what is unknown.
+// What a board's roster says besides the deal, in UTF-8; "?" for what is
+// unknown.
 struct Roster {
     QByteArray event = "?";
     QByteArray site = "?";
     QByteArray date = "????.??.??";
     QByteArray board = "?";
-    QByteArray players = "?";                       // each of the four names
+    std::array<QByteArray, Deck::SeatCount> players{"?", "?", "?", "?"};   // by seat - 1
     QByteArray dealer = "?";                        // a seat's letter
     QByteArray vulnerable = "?";                    // None, NS, EW or All
     int dealFirst = Deck::North;                    // the seat the deal value starts from
     bool scoring = true;                            // some programs leave the Scoring tag out
+    QByteArray declarer = "?";
+    QByteArray contract = "?";
+    QByteArray result = "?";
 
     // The dealer and vulnerability of the board, the deal from the dealer.
     void setConditions(const BoardConditions &conditions);
+    void setPlayers(const QByteArray &name) { players.fill(name); }
 };
 
-// The board's tags, then an empty line, every line ended by lineEnd. The
-// contract and its result are unknown.
+// The board's tags, each on a line ended by lineEnd, then an empty line.
 void append(QByteArray &out, const Roster &roster, const Deck::Holdings &hands, QByteArrayView lineEnd);
+// The board's tags as names and values, for a board that holds more than
+// its roster.
+QList<std::pair<QString, QString>> tags(const Roster &roster, const Deck::Holdings &hands);
 
 }

@@ -3,6 +3,7 @@
 #include "call.h"
 #include "cardplay.h"
 #include "contract.h"
+#include "pbnboard.h"
 #include "pbntags.h"
 #include "printable.h"
 #include "recordedplay.h"
@@ -480,7 +481,7 @@ public:
         sections += playSectionOf(dealt);
         takeClaim();
         sections += keptPairs();
-        return RecordBoard::ofTags(rosterTags(*number, dealer, dealt), sections, Crlf);
+        return RecordBoard::ofTags(PbnBoard::tags(roster(*number, dealer), Deck::holdingsOf(dealt)), sections, Crlf);
     }
 
 private:
@@ -705,30 +706,24 @@ private:
         return kept.contains(u'}') ? QStringLiteral("; ") + kept + Crlf : u'{' + kept + u'}' + Crlf;
     }
 
-    QList<std::pair<QString, QString>> rosterTags(int number, int dealer, const Deal &dealt) const
+    PbnBoard::Roster roster(int number, int dealer) const
     {
-        const QString unknown = QStringLiteral("?");
-        auto name = [&](int seat) {
+        PbnBoard::Roster roster;
+        roster.board = QByteArray::number(number);
+        for (int seat = Deck::North; seat <= Deck::South; ++seat) {
             const QString given = m_names.value(seatsAfter(Deck::South, seat)).trimmed();
-            return given.isEmpty() ? unknown : given;
-        };
+            if (!given.isEmpty())
+                roster.players[size_t(seat - 1)] = given.toUtf8();
+        }
+        roster.setConditions({dealer, m_vulnerability.value_or(Deck::vulnerabilityOfBoard(number))});
         const bool played = m_contract && !m_contract->passedOut();
-        return {{QStringLiteral("Event"), unknown},
-                {QStringLiteral("Site"), unknown},
-                {QStringLiteral("Date"), QStringLiteral("????.??.??")},
-                {QStringLiteral("Board"), QString::number(number)},
-                {QStringLiteral("West"), name(Deck::West)},
-                {QStringLiteral("North"), name(Deck::North)},
-                {QStringLiteral("East"), name(Deck::East)},
-                {QStringLiteral("South"), name(Deck::South)},
-                {QStringLiteral("Dealer"), Deck::seatLetter(dealer)},
-                {QStringLiteral("Vulnerable"),
-                 Deck::vulnerabilityWord(m_vulnerability.value_or(Deck::vulnerabilityOfBoard(number)))},
-                {QStringLiteral("Deal"), Pbn::formatDealValue(dealt, dealer)},
-                {QStringLiteral("Scoring"), unknown},
-                {QStringLiteral("Declarer"), played ? Deck::seatLetter(m_contract->declarer) : unknown},
-                {QStringLiteral("Contract"), m_contract ? Deck::contractCode(*m_contract) : unknown},
-                {QStringLiteral("Result"), played && m_result ? QString::number(*m_result) : unknown}};
+        if (played)
+            roster.declarer = Deck::seatLetter(m_contract->declarer).toLatin1();
+        if (m_contract)
+            roster.contract = Deck::contractCode(*m_contract).toLatin1();
+        if (played && m_result)
+            roster.result = QByteArray::number(*m_result);
+        return roster;
     }
 
     const QList<Reader::Pair> &m_pairs;

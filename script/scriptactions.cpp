@@ -7,8 +7,6 @@ namespace DealScript {
 
 namespace {
 
-// The hands across the page, as printall puts them.
-constexpr std::array<int, Deck::SeatCount> AcrossOrder = Deck::Clockwise;
 constexpr int ColumnWidth = 20;
 
 QString padded(const QString &text)
@@ -96,7 +94,7 @@ ActionPrinter::ActionPrinter(std::shared_ptr<const Script> script, const QString
                          .toUtf8();
     m_roster.site = "-";
     m_roster.date = QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")).toLatin1();
-    m_roster.players = "-";
+    m_roster.setPlayers("-");
     m_roster.dealer = Deck::seatLetter(m_script->dealer ? m_script->dealer : Deck::North).toLatin1();
     m_roster.vulnerable = Deck::vulnerabilityWord(m_script->vulnerability.value_or(Deck::Vulnerability::None)).toLatin1();
     m_roster.dealFirst = Deck::North;
@@ -147,13 +145,13 @@ QByteArray ActionPrinter::deal(Evaluator &evaluator, qint64 numberOfDeal)
             break;
         }
         case ActionKind::PrintCompact:
-            for (int seat : AcrossOrder)
+            for (int seat : Deck::Clockwise)
                 text += QStringLiteral("%1 %2\n").arg(Deck::seatLetter(seat).toLower(), compactHand(hand(seat)));
             if (action.expression >= 0)
                 text += QStringLiteral("%1\n").arg(evaluator.value(action.expression));
             break;
         case ActionKind::PrintOneLine:
-            for (int seat : AcrossOrder)
+            for (int seat : Deck::Clockwise)
                 text += QStringLiteral("%1 %2 ").arg(Deck::seatLetter(seat).toLower(), compactHand(hand(seat)));
             if (action.expression >= 0)
                 text += QString::number(evaluator.value(action.expression));
