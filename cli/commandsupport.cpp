@@ -185,7 +185,9 @@ QCommandLineOption blackAndWhiteOption()
 QCommandLineOption contractOption(const QString &byDefault)
 {
     return QCommandLineOption(QStringLiteral("contract"),
-                              QStringLiteral("Level, strain and declarer, as 4SN, 3NTS or 5DW (default: %1).").arg(byDefault),
+                              QStringLiteral("Level, strain, X or XX when doubled, and declarer, as 4SN, 3NS, 5DX by W "
+                                             "(default: %1).")
+                                  .arg(byDefault),
                               QStringLiteral("CONTRACT"));
 }
 
@@ -194,9 +196,12 @@ std::optional<int> readContract(const QCommandLineParser &parser, const QCommand
 {
     if (!parser.isSet(option))
         return std::nullopt;
-    *contract = Deck::parseContract(parser.value(option));
-    if (!*contract)
-        return wrong(QStringLiteral("the contract must be a level, a strain and a declarer, as 4SN or 3NTS."));
+    const Deck::ContractReading read = Deck::readContract(parser.value(option));
+    if (!read.ok())
+        return wrong(QStringLiteral("--contract: %1").arg(read.error));
+    if (read.contract->passedOut())
+        return wrong(QStringLiteral("--contract: a board passed out has no play: give a contract, as 4SN."));
+    *contract = read.contract;
     return std::nullopt;
 }
 

@@ -179,8 +179,20 @@ int playCommand(const QStringList &arguments)
     const std::optional<Deal> deal = completeDeal(parser, *chosen.board);
     if (!deal)
         return Failure;
-    if (!chosenContract)
-        chosenContract = RecordedPlay::contract(*chosen.board);
+    const QString where = QStringLiteral("%1: board %2")
+                              .arg(shownPath(parser.positionalArguments().constFirst()),
+                                   QString::number(chosen.board->number()));
+    if (!chosenContract) {
+        // A contract the board gives and the program cannot read is told:
+        // playing another in its place would mislead.
+        const Deck::ContractReading recorded = RecordedPlay::readContract(*chosen.board);
+        if (!recorded.error.isEmpty()) {
+            printError(QStringLiteral("%1: %2 Give the contract with --contract.").arg(where, recorded.error));
+            return Failure;
+        }
+        if (recorded.contract && !recorded.contract->passedOut())
+            chosenContract = recorded.contract;
+    }
     const Contract against = chosenContract ? *chosenContract : parContract(*chosen.board);
 
     CardPlay play(*deal, against.strain, against.declarer);
@@ -192,12 +204,23 @@ int playCommand(const QStringList &arguments)
         if (parser.isSet(replay) && play.played().isEmpty())
             return wrong(QStringLiteral("--replay needs at least one card in --played."));
     } else if (parser.isSet(replay)) {
-        const QString where = QStringLiteral("%1: board %2")
-                                  .arg(shownPath(parser.positionalArguments().constFirst()))
-                                  .arg(chosen.board->number());
         QString stoppedAt;
-        for (const int card : RecordedPlay::cards(*chosen.board, against.strain, &stoppedAt))
-            play.play(card);
+        const QList<int> recorded = RecordedPlay::cards(*chosen.board, against.strain, &stoppedAt);
+        for (qsizetype i = 0; i < recorded.size(); ++i) {
+            const QString why = play.whyNot(recorded[i]);
+            if (!why.isEmpty()) {
+                // The review of a play that broke the rules would be of
+                // another game: it stops at the card.
+                printError(QStringLiteral("%1: the recorded play's card %2, %3, may not be played: %4")
+                               .arg(where, QString::number(i + 1), Deck::cardText(recorded[i]), why));
+                if (play.played().isEmpty())
+                    return Failure;
+                status = Failure;
+                stoppedAt.clear();
+                break;
+            }
+            play.play(recorded[i]);
+        }
         if (!stoppedAt.isEmpty()) {
             printError(QStringLiteral("%1: the recorded play stops at '%2', which is no card that may be played "
                                       "there; the cards before it are replayed.")

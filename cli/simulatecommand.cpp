@@ -47,7 +47,7 @@ int simulateCommand(const QStringList &arguments)
                                   QStringLiteral("Deals the same hands again for the same number (default 1)."),
                                   QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption vulnerability(QStringLiteral("vul"),
-                                           QStringLiteral("Who is vulnerable: none, ns, ew or all (default none)."),
+                                           QStringLiteral("Who is vulnerable: none, ns, ew, or all (both) (default none)."),
                                            QStringLiteral("V"), QStringLiteral("none"));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Writes the report as one JSON object."));
     const QCommandLineOption keep(QStringLiteral("keep"),
@@ -69,14 +69,18 @@ int simulateCommand(const QStringList &arguments)
         return wrong(QStringLiteral("simulate asks one question: --contract or --lead."));
     Simulation::Question question;
     if (parser.isSet(lead)) {
-        const auto against = Simulation::parseContracts(parser.value(lead));
-        if (!against || against->size() != 1)
+        QString error;
+        const auto against = Simulation::parseContracts(parser.value(lead), &error);
+        if (!against)
+            return wrong(QStringLiteral("--lead: %1").arg(error));
+        if (against->size() != 1)
             return wrong(QStringLiteral("--lead takes one contract with its declarer, as 3NS or 4SS."));
         question = {Simulation::Question::Kind::Lead, *against};
     } else {
-        const auto asked = Simulation::parseContracts(parser.value(contracts));
+        QString error;
+        const auto asked = Simulation::parseContracts(parser.value(contracts), &error);
         if (!asked)
-            return wrong(QStringLiteral("--contract takes contracts with their declarers, as 4SS or 4SS,3NS."));
+            return wrong(QStringLiteral("--contract: %1").arg(error));
         question = {Simulation::Question::Kind::Contracts, *asked};
     }
     const auto deals = wholeNumber(parser.value(count), 1, 100'000'000);
@@ -86,9 +90,9 @@ int simulateCommand(const QStringList &arguments)
     const quint64 seedValue = parser.value(seed).toULongLong(&seedOk);
     if (!seedOk)
         return wrong(QStringLiteral("the seed must be a whole number from 0."));
-    const auto vul = Simulation::vulnerabilityOfWord(parser.value(vulnerability));
+    const auto vul = Deck::vulnerabilityOfWord(parser.value(vulnerability));
     if (!vul)
-        return wrong(QStringLiteral("--vul takes none, ns, ew or all."));
+        return wrong(QStringLiteral("--vul takes none, NS, EW or all (both)."));
     const std::optional<Simulation::Shard> shardGiven = shardOf(parser, shard);
     if (!shardGiven)
         return wrong(ShardUsage);

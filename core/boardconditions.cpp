@@ -54,9 +54,9 @@ std::optional<Vulnerability> vulnerabilityOfWord(const QString &word)
     auto is = [&w](const char *name) { return w.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     if (is("None") || is("Love") || is("-"))
         return Vulnerability::None;
-    if (is("NS") || is("N-S"))
+    if (is("NS") || is("N-S") || is("North-South"))
         return Vulnerability::NS;
-    if (is("EW") || is("E-W"))
+    if (is("EW") || is("E-W") || is("East-West"))
         return Vulnerability::EW;
     if (is("All") || is("Both"))
         return Vulnerability::All;
@@ -70,6 +70,17 @@ QString vulnerabilityText(Vulnerability vulnerability)
     case Vulnerability::NS: return QStringLiteral("N-S");
     case Vulnerability::EW: return QStringLiteral("E-W");
     case Vulnerability::All: return QStringLiteral("Both");
+    }
+    return {};
+}
+
+QString spokenVulnerability(Vulnerability vulnerability)
+{
+    switch (vulnerability) {
+    case Vulnerability::None: return QStringLiteral("none");
+    case Vulnerability::NS: return QStringLiteral("North-South");
+    case Vulnerability::EW: return QStringLiteral("East-West");
+    case Vulnerability::All: return QStringLiteral("both");
     }
     return {};
 }

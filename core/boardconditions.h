@@ -22,12 +22,15 @@ bool isVulnerable(Vulnerability vulnerability, int seat);
 
 // The words of hand records: "None", "NS", "EW", "All".
 QString vulnerabilityWord(Vulnerability vulnerability);
-// None, Love and "-" mean none vulnerable; NS and N-S North-South, EW and
-// E-W East-West (blanks around them allowed); All and Both all; either
-// case. Nothing for anything else.
+// None, Love and "-" mean none vulnerable; NS, N-S and North-South
+// North-South; EW, E-W and East-West East-West; All and Both all; either
+// case, blanks around. Nothing for anything else. Every reader of the
+// program takes these words.
 std::optional<Vulnerability> vulnerabilityOfWord(const QString &word);
-// "None", "N-S", "E-W", "Both" as players say them.
+// "None", "N-S", "E-W", "Both" as players read them.
 QString vulnerabilityText(Vulnerability vulnerability);
+// "none", "North-South", "East-West", "both", for a screen reader.
+QString spokenVulnerability(Vulnerability vulnerability);
 
 }
 

@@ -4,30 +4,6 @@
 
 namespace Deck {
 
-int cardOfText(QStringView text)
-{
-    text = text.trimmed();
-    if (text.size() < 2)
-        return 0;
-    int suit = suitOfLetter(text.at(0));
-    for (int s = 0; suit < 0 && s < SuitCount; ++s) {
-        if (text.at(0) == suitText(s, SuitStyle::Colour).at(0) || text.at(0) == suitText(s, SuitStyle::Outline).at(0))
-            suit = s;
-    }
-    if (suit < 0)
-        return 0;
-    const QStringView rankText = text.mid(1);
-    const int rank = rankText == u"10" ? 5 : rankText.size() == 1 ? rankOfLetter(rankText.at(0)) : 0;
-    return rank ? cardNumber(suit, rank) : 0;
-}
-
-QString cardName(int card)
-{
-    QString suit = suitName(suitOfCard(card));
-    suit.chop(1);
-    return suit + u' ' + rankName(rankOfCard(card));
-}
-
 int trickWinner(const std::array<int, 4> &cards, int trump)
 {
     int best = 0;
@@ -182,10 +158,11 @@ QList<int> CardPlay::legalCardsNamed(QStringView text) const
     const QList<int> legal = legalCards();
     if (const int card = Deck::cardOfText(text))
         return legal.contains(card) ? QList<int>{card} : QList<int>{};
-    const int rank = text == u"10" ? 5 : text.size() == 1 ? Deck::rankOfLetter(text.at(0)) : 0;
+    qsizetype length = 0;
+    const int rank = Deck::rankAt(text, 0, &length);
     QList<int> named;
     for (const int card : legal) {
-        if (rank && Deck::rankOfCard(card) == rank)
+        if (rank && length == text.size() && Deck::rankOfCard(card) == rank)
             named << card;
     }
     return named;

@@ -16,11 +16,6 @@ namespace Deck {
 
 inline constexpr int TrickCount = HandSize;
 
-// "SQ", "sq", "H10", "HT", "♠Q", "♥10": a suit letter or symbol and a
-// rank; 0 for anything else.
-int cardOfText(QStringView text);
-// "spade queen", "heart ten": the card as a player says it.
-QString cardName(int card);
 // Which of the four cards of a trick, in the order played, wins it.
 int trickWinner(const std::array<int, 4> &cards, int trump);
 
@@ -63,8 +58,8 @@ public:
     // one, else anything; lowest suit first, highest rank first.
     QList<int> legalCards() const;
     // Empty when the card may be played next, else why not: "East has no
-    // spade queen.", "North is not on lead: East is.", "West must follow
-    // suit in hearts.", "The spade queen has been played."
+    // queen of spades.", "North is not on lead: East is.", "West must follow
+    // suit in hearts.", "The queen of spades has been played."
     QString whyNot(int card) const;
     // Plays the card; false, and nothing changes, when it may not be played.
     bool play(int card);
@@ -91,7 +86,7 @@ private:
 // Plays cards written as the command line takes them, one word each: "HK
 // H2 H3 HA", blanks or commas between. Stops at the first word that is no
 // card or may not be played, and *error says which and why ("Card 3, SQ:
-// East has no spade queen.").
+// East has no queen of spades.").
 bool playWords(CardPlay &play, const QString &words, QString *error);
 // The cards played as words: "HK H2 H3 HA".
 QString playedText(const QList<int> &cards);

@@ -56,6 +56,17 @@ int suitOfLetter(QChar letter)
     }
 }
 
+int suitOfMarker(QChar marker)
+{
+    switch (marker.unicode()) {
+    case u'\u2660': case u'\u2664': return 0;
+    case u'\u2665': case u'\u2661': return 1;
+    case u'\u2666': case u'\u2662': return 2;
+    case u'\u2663': case u'\u2667': return 3;
+    default: return suitOfLetter(marker);
+    }
+}
+
 namespace {
 const char RankLetters[RankCount + 1] = "AKQJT98765432";
 }
@@ -73,6 +84,17 @@ int rankOfLetter(QChar letter)
             return rank;
     }
     return 0;
+}
+
+int rankAt(QStringView text, qsizetype at, qsizetype *length)
+{
+    if (at < 0 || at >= text.size())
+        return 0;
+    const bool ten = text.at(at) == u'1' && at + 1 < text.size() && text.at(at + 1) == u'0';
+    const int rank = ten ? 5 : rankOfLetter(text.at(at));
+    if (length)
+        *length = rank == 0 ? 0 : ten ? 2 : 1;
+    return rank;
 }
 
 QString suitSymbol(int suit)
@@ -113,6 +135,31 @@ QString suitText(int suit, SuitStyle style)
 QString cardText(int card, SuitStyle style)
 {
     return suitText(suitOfCard(card), style) + rankCaption(rankOfCard(card));
+}
+
+}
+
+namespace Deck {
+
+QString cardCode(int card)
+{
+    return QString(suitLetter(suitOfCard(card))) + QLatin1Char(rankLetter(rankOfCard(card)));
+}
+
+int cardOfText(QStringView text)
+{
+    text = text.trimmed();
+    if (text.size() < 2)
+        return 0;
+    const int suit = suitOfMarker(text.at(0));
+    qsizetype length = 0;
+    const int rank = rankAt(text, 1, &length);
+    return suit >= 0 && rank && 1 + length == text.size() ? cardNumber(suit, rank) : 0;
+}
+
+QString cardName(int card)
+{
+    return rankName(rankOfCard(card)) + QStringLiteral(" of ") + suitName(suitOfCard(card));
 }
 
 }

@@ -9,6 +9,7 @@
 #include "seat.h"
 
 #include <QString>
+#include <QStringView>
 #include <array>
 #include <cstdint>
 
@@ -58,11 +59,18 @@ QString holdingText(RankSet ranks);
 QChar suitLetter(int suit);         // S H D C
 // The suit a letter stands for, either case; -1 when it is none.
 int suitOfLetter(QChar letter);
+// The suit a letter or a symbol stands for: S H D C in either case, the
+// four symbols, and the outlined ones some hand records print; -1 for
+// anything else.
+int suitOfMarker(QChar marker);
 // The rank letters of the notations (PBN, LIN, dealing scripts): A K Q J T
 // 9 ... 2, where the boxes say 10.
 char rankLetter(int rank);
 // The rank a rank letter stands for, either case; 0 when it is none.
 int rankOfLetter(QChar letter);
+// The rank written at `at`: a rank letter, or "10" for the ten; 0 when
+// there is none. *length, when given, is set to the characters it takes.
+int rankAt(QStringView text, qsizetype at, qsizetype *length = nullptr);
 QString suitSymbol(int suit);       // the four suit symbols
 bool isRedSuit(int suit);
 QString suitName(int suit);         // "spades" ...
@@ -71,5 +79,12 @@ QString rankName(int rank);         // "ace" ... "two"
 QString suitText(int suit, SuitStyle style);
 // "SQ", "H10"; with symbols "♠Q".
 QString cardText(int card, SuitStyle style = SuitStyle::Letters);
+// "SQ", "HT": the card as the notations write it, the ten as "T".
+QString cardCode(int card);
+// "SQ", "sq", "H10", "HT", "♠Q", "♥10": a suit letter or symbol and a rank,
+// blanks around; 0 for anything else.
+int cardOfText(QStringView text);
+// "queen of spades": the card as a player says it.
+QString cardName(int card);
 
 }

@@ -1,23 +1,89 @@
 #include "contract.h"
 
+#include "call.h"
+#include "printable.h"
+
 #include <QRegularExpression>
 
 namespace Deck {
 
+namespace {
+
+// The seat whose letter or name starts the text, and how long it is.
+int seatAt(QStringView text, qsizetype *length)
+{
+    for (int seat = North; seat <= South; ++seat) {
+        const QString name = seatName(seat);
+        if (text.startsWith(name, Qt::CaseInsensitive)) {
+            *length = name.size();
+            return seat;
+        }
+    }
+    *length = 1;
+    return text.isEmpty() ? 0 : seatOfLetter(text.first(1).toString());
+}
+
+}
+
+ContractReading readContract(QStringView text, ContractForm form)
+{
+    const bool withDeclarer = form == ContractForm::WithDeclarer;
+    auto wrong = [&] {
+        return ContractReading{std::nullopt,
+                               withDeclarer
+                                   ? QStringLiteral("\"%1\" is not a contract: a contract is a level 1 to 7, a strain "
+                                                    "(C, D, H, S or NT), X or XX when doubled, and the declarer "
+                                                    "(N, E, S or W), as 3NTS, 4SX by N or Pass.")
+                                         .arg(printable(text, QuotedChars))
+                                   : QStringLiteral("\"%1\" is not a contract: a contract is a level 1 to 7, a strain "
+                                                    "(C, D, H, S or NT), and X or XX when doubled, as 4S, 3NTX or Pass.")
+                                         .arg(printable(text, QuotedChars))};
+    };
+    const QStringView trimmed = text.trimmed();
+    if (trimmed.compare(QLatin1StringView("Pass"), Qt::CaseInsensitive) == 0)
+        return {Contract{}, {}};
+    const std::optional<BidRead> bid = readBid(trimmed);
+    if (!bid)
+        return wrong();
+    Contract contract;
+    contract.level = bid->level;
+    contract.strain = bid->strain;
+    qsizetype at = skipBlanks(trimmed, bid->end);
+    int doublings = 0;
+    while (at < trimmed.size() && trimmed.at(at).toUpper() == u'X' && doublings < 3) {
+        ++doublings;
+        ++at;
+    }
+    if (doublings > 2)
+        return wrong();
+    contract.doubling = Doubling(doublings);
+    at = skipBlanks(trimmed, at);
+    if (withDeclarer) {
+        const QStringView rest = trimmed.mid(at);
+        // "by" comes before a seat; "BYS" reads as "by S".
+        if (rest.size() > 2 && rest.startsWith(QLatin1StringView("by"), Qt::CaseInsensitive))
+            at = skipBlanks(trimmed, at + 2);
+        qsizetype length = 0;
+        contract.declarer = seatAt(trimmed.mid(at), &length);
+        if (!contract.declarer)
+            return wrong();
+        at += length;
+    }
+    if (at != trimmed.size())
+        return wrong();
+    return {contract, {}};
+}
+
 std::optional<Contract> parseContract(const QString &text)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\s*([1-7])\\s*(NT|[SHDC])\\s*(X{0,2})\\s*(?:BY\\s*)?(NORTH|EAST|SOUTH|WEST|[NESW])\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    Contract contract;
-    contract.level = match.captured(1).toInt();
-    contract.strain = strainOfText(match.capturedView(2));
-    contract.doubling = Doubling(match.capturedView(3).size());
-    contract.declarer = seatOfLetter(match.captured(4).left(1));
-    return contract;
+    return readContract(text).contract;
+}
+
+QString contractCode(const Contract &contract)
+{
+    if (contract.passedOut())
+        return QStringLiteral("Pass");
+    return bidText(contract.level, contract.strain) + QString(int(contract.doubling), u'X');
 }
 
 QString contractText(const Contract &contract, SuitStyle style)
@@ -39,17 +105,30 @@ QString rewriteBids(const QString &written, Write write)
     QString text = written;
     for (int suit = 0; suit < SuitCount; ++suit)
         text.replace(suitSymbol(suit), strainText(suit));
-    static const QRegularExpression bid(QStringLiteral("(?<![A-Za-z0-9])([1-7])\\s*(NT|[SHDCN])(XX|X)?(?![A-Za-z])"),
-                                        QRegularExpression::CaseInsensitiveOption);
+    auto isLetter = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
     QString out;
-    qsizetype at = 0;
-    for (QRegularExpressionMatchIterator it = bid.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        out += QStringView(text).mid(at, match.capturedStart() - at);
-        out += write(match.captured(1).toInt(), strainOfText(match.capturedView(2)), match.captured(3));
-        at = match.capturedEnd();
+    qsizetype copied = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (at > 0 && (isLetter(text.at(at - 1)) || text.at(at - 1).isDigit()))
+            continue;
+        const std::optional<BidRead> bid = readBid(text, at);
+        if (!bid)
+            continue;
+        qsizetype end = bid->end;
+        int doublings = 0;
+        while (doublings < 2 && end < text.size() && text.at(end).toUpper() == u'X') {
+            ++doublings;
+            ++end;
+        }
+        // A bid stands alone: "4SN" and "3Nx7" are no bids in a text.
+        if (end < text.size() && isLetter(text.at(end)))
+            continue;
+        out += QStringView(text).mid(copied, at - copied);
+        out += write(bid->level, bid->strain, text.mid(bid->end, end - bid->end));
+        copied = end;
+        at = end - 1;
     }
-    out += QStringView(text).mid(at);
+    out += QStringView(text).mid(copied);
     return out;
 }
 

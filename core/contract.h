@@ -4,6 +4,7 @@
 #include "strain.h"
 
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 enum class Doubling { Undoubled = 0, Doubled = 1, Redoubled = 2 };
@@ -28,12 +29,31 @@ struct Contract {
 
 namespace Deck {
 
-// A contract with its declarer: "4SN", "3NTS", "4Sx by S", "7NTxxW", "1d n":
-// the level, the strain (S H D C NT; N alone is no strain, as "4NS" could
-// mean North-South), "x" or "xx" when doubled, the declarer's letter or
-// name, with or without "by" and blanks, in either case. Nothing for
-// anything else.
+// How a contract is written: with its declarer, as the command line, the
+// simulations and the windows take it ("4SX by S"), or without, as a
+// [Contract] tag is, beside [Declarer] ("4SX").
+enum class ContractForm { WithDeclarer, WithoutDeclarer };
+
+// A contract read, or why the text is none.
+struct ContractReading {
+    std::optional<Contract> contract;
+    QString error;     // one sentence, naming the text; empty when read
+    bool ok() const { return contract.has_value(); }
+};
+
+// Reads a contract: the bid as readBid reads it ("3N", "3NT", "3 nt",
+// "4♠"), X or XX when doubled or redoubled, then, with its declarer, the
+// declarer's letter or name, with or without "by" and blanks ("3NS",
+// "3NTS", "3N S", "4SX by S", "7NTxxW", "1d north"). Either case. "Pass"
+// is the contract of a board passed out. A contract without its declarer
+// has South, which the caller replaces.
+ContractReading readContract(QStringView text, ContractForm form = ContractForm::WithDeclarer);
+// The contract with its declarer that readContract reads, passed out
+// included; nothing for anything else.
 std::optional<Contract> parseContract(const QString &text);
+// "4SX", "3NT", "Pass": the contract as a [Contract] tag holds it, without
+// its declarer.
+QString contractCode(const Contract &contract);
 // "4♠ by North", "3NTxx by West"; with letters "4S by North"; "Pass" for a
 // board passed out.
 QString contractText(const Contract &contract, SuitStyle style);

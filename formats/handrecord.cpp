@@ -1,6 +1,7 @@
 #include "handrecord.h"
 
 #include "analysistags.h"
+#include "pbnboard.h"
 #include "pbntags.h"
 
 namespace {
@@ -60,29 +61,13 @@ RecordBoard RecordBoard::fresh(int number, const Deal &deal, const QString &newL
 
 RecordBoard RecordBoard::fresh(int number, const Deal &deal, const BoardConditions &conditions, const QString &newLine)
 {
-    // Written byte by byte, as ofTags would write them: dealing makes a
-    // hundred thousand boards, and none of these values needs escaping.
-    const int dealer = conditions.dealer;
-    const QByteArray lineEnd = newLine.toUtf8();
+    PbnBoard::Roster roster;
+    roster.board = QByteArray::number(number);
+    roster.setConditions(conditions);
     RecordBoard board;
-    QByteArray &text = board.m_text;
-    text.reserve(330);
-    auto tag = [&](const char *name, QByteArrayView value) {
-        text.append('[').append(name).append(" \"").append(value).append("\"]").append(lineEnd);
-    };
-    tag("Event", "?");
-    tag("Site", "?");
-    tag("Date", "????.??.??");
-    tag("Board", QByteArray::number(number));
-    for (const char *seat : {"West", "North", "East", "South"})
-        tag(seat, "?");
-    tag("Dealer", Deck::seatLetter(dealer).toLatin1());
-    tag("Vulnerable", Deck::vulnerabilityWord(conditions.vulnerability).toLatin1());
-    tag("Deal", Pbn::formatDealValue(deal, dealer).toLatin1());
-    for (const char *name : {"Scoring", "Declarer", "Contract", "Result"})
-        tag(name, "?");
-    text.append(lineEnd);
-    text.squeeze();
+    board.m_text.reserve(330);
+    PbnBoard::append(board.m_text, roster, Deck::holdingsOf(deal), newLine.toUtf8());
+    board.m_text.squeeze();
     board.m_edited = true;
     return board;
 }

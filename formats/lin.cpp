@@ -1,12 +1,12 @@
 #include "lin.h"
 
+#include "call.h"
 #include "cardplay.h"
 #include "contract.h"
-#include "safefile.h"
+#include "pbnboard.h"
 #include "pbntags.h"
 #include "printable.h"
 #include "recordedplay.h"
-#include "recordfile.h"
 
 #include <QRegularExpression>
 #include <array>
@@ -25,62 +25,28 @@ using Deck::seatsAfter;
 // LIN lists the hands from South, clockwise.
 const int LinOrder[4] = {Deck::South, Deck::West, Deck::North, Deck::East};
 
-// The suit of a letter S, H, D or C in either case; -1 for any other
-// character.
-QString cardText(int card)
-{
-    return QString(Deck::suitLetter(Deck::suitOfCard(card))) + QLatin1Char(Deck::rankLetter(Deck::rankOfCard(card)));
-}
-
-struct Call {
-    enum class Kind { Pass, Double, Redouble, Bid };
-    Kind kind = Kind::Pass;
-    int level = 0;
-    int strain = 0;
+// A call as LIN has it: alerted with a "!" after it, with the
+// explanation of an "an" pair after it.
+struct LinCall {
+    Call call;
     QString note;       // the alert's explanation; empty when none
     bool alerted = false;
 };
 
-// A call as either notation writes it, lenient about case and spelling.
-std::optional<Call> callOfText(QString text)
+// A call as either notation writes it, a "!" after it for an alert.
+std::optional<LinCall> callOfText(QString text)
 {
-    Call call;
+    LinCall call;
     text = text.trimmed();
     while (text.endsWith(u'!')) {
         call.alerted = true;
         text.chop(1);
     }
-    const QString word = text.toLower();
-    if (word == QLatin1String("p") || word == QLatin1String("pass"))
-        return call;
-    if (word == QLatin1String("d") || word == QLatin1String("x") || word == QLatin1String("dbl")) {
-        call.kind = Call::Kind::Double;
-        return call;
-    }
-    if (word == QLatin1String("r") || word == QLatin1String("xx") || word == QLatin1String("rdbl")) {
-        call.kind = Call::Kind::Redouble;
-        return call;
-    }
-    static const QRegularExpression bid(QStringLiteral("^([1-7])(s|h|d|c|nt|n)$"));
-    const QRegularExpressionMatch match = bid.match(word);
-    if (!match.hasMatch())
+    const std::optional<Call> read = Deck::readCall(text);
+    if (!read)
         return std::nullopt;
-    call.kind = Call::Kind::Bid;
-    call.level = match.captured(1).toInt();
-    const QString strain = match.captured(2);
-    call.strain = strain.startsWith(u'n') ? NoTrump : Deck::suitOfLetter(strain.at(0));
+    call.call = *read;
     return call;
-}
-
-QString pbnCall(const Call &call)
-{
-    switch (call.kind) {
-    case Call::Kind::Pass: return QStringLiteral("Pass");
-    case Call::Kind::Double: return QStringLiteral("X");
-    case Call::Kind::Redouble: return QStringLiteral("XX");
-    case Call::Kind::Bid: return Deck::bidText(call.level, call.strain);
-    }
-    return {};
 }
 
 QString linCall(const Call &call)
@@ -95,65 +61,27 @@ QString linCall(const Call &call)
     return {};
 }
 
-// The contract a finished auction reaches; nothing while it goes on, or
-// when calls follow its end.
-std::optional<Contract> contractOf(const QList<Call> &calls, int dealer)
+std::optional<Contract> contractOf(const QList<LinCall> &calls, int dealer)
 {
-    Contract contract;
-    // The first player of each side to name each strain: that side's
-    // declarer if the strain is played.
-    std::array<std::array<int, 5>, 2> firstToName{};
-    int seat = dealer;
-    int passes = 0;
-    bool bid = false;
-    for (qsizetype i = 0; i < calls.size(); ++i) {
-        const Call &call = calls[i];
-        if (call.kind == Call::Kind::Bid) {
-            contract.level = call.level;
-            contract.strain = call.strain;
-            contract.doubling = Doubling::Undoubled;
-            int &first = firstToName[sameSide(seat, Deck::North) ? 0 : 1][call.strain];
-            if (!first)
-                first = seat;
-            contract.declarer = first;
-            bid = true;
-            passes = 0;
-        } else if (call.kind == Call::Kind::Pass) {
-            ++passes;
-        } else {
-            contract.doubling = call.kind == Call::Kind::Double ? Doubling::Doubled : Doubling::Redoubled;
-            passes = 0;
-        }
-        seat = nextSeat(seat);
-        const bool over = bid ? passes == 3 : passes == 4;
-        if (over) {
-            if (i + 1 != calls.size())
-                return std::nullopt;
-            return bid ? contract : Contract{};
-        }
-    }
-    return std::nullopt;
-}
-
-QString contractText(const Contract &contract)
-{
-    if (contract.passedOut())
-        return QStringLiteral("Pass");
-    return Deck::bidText(contract.level, contract.strain) + QString(int(contract.doubling), u'X');
+    QList<Call> plain;
+    plain.reserve(calls.size());
+    for (const LinCall &call : calls)
+        plain << call.call;
+    return Deck::contractOfAuction(plain, dealer);
 }
 
 // The strain of a [Contract] value such as "4S", "3NTX"; nothing for "Pass"
 // or what is no contract.
 std::optional<int> trumpOfContract(const QString &value)
 {
-    static const QRegularExpression contract(QStringLiteral("^\\s*[1-7](S|H|D|C|NT|N)X{0,2}\\s*$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = contract.match(value);
-    if (!match.hasMatch())
+    const Deck::ContractReading read = Deck::readContract(value, Deck::ContractForm::WithoutDeclarer);
+    if (!read.ok() || read.contract->passedOut())
         return std::nullopt;
-    const QString strain = match.captured(1).toUpper();
-    return strain.startsWith(u'N') ? NoTrump : Deck::suitOfLetter(strain.at(0));
+    return read.contract->strain;
 }
+
+// LIN's vulnerability letters, in the order of Deck::Vulnerability.
+const char VulnerabilityLetters[] = "oneb";
 
 // --- Writing -----------------------------------------------------------
 
@@ -263,6 +191,12 @@ bool isAnnotation(const QString &word)
     return annotations.contains(word);
 }
 
+// "-", no call or no card where a seat had none; some programs write "--".
+bool isNoEntry(const QString &word)
+{
+    return !word.isEmpty() && word.count(u'-') == word.size();
+}
+
 bool isCommentary(const QString &word)
 {
     return word.startsWith(u'{') || word.startsWith(QLatin1String("\n{"));
@@ -285,17 +219,17 @@ void tell(QStringList *leftOut, const RecordBoard &board, const QString &what)
 // none, the auction does not start with the dealer, or a word of it is not
 // understood: a half-read auction would mislead. Annotations, which LIN
 // cannot write, are passed over; what is left out is told.
-std::optional<QList<Call>> auctionCalls(const RecordBoard &board, QStringList *leftOut)
+std::optional<QList<LinCall>> auctionCalls(const RecordBoard &board, QStringList *leftOut)
 {
     const QList<RecordBoard::Tag> tags = board.tags();
     const qsizetype tag = tagIndex(tags, QStringLiteral("Auction"));
     if (tag < 0 || Deck::seatOfLetter(tags[tag].value) != board.dealer())
         return std::nullopt;
-    QList<Call> calls;
+    QList<LinCall> calls;
     for (const QString &word : sectionWords(board, tag)) {
         if (word == QLatin1String("*"))
             break;
-        if (word.startsWith(u'$') || word == QLatin1String("+") || word == QLatin1String("-"))
+        if (word.startsWith(u'$') || word == QLatin1String("+") || isNoEntry(word))
             continue;
         if (isCommentary(word)) {
             // On the line of the call before it: its explanation, not an
@@ -317,7 +251,7 @@ std::optional<QList<Call>> auctionCalls(const RecordBoard &board, QStringList *l
             continue;
         }
         if (word.compare(QLatin1String("AP"), Qt::CaseInsensitive) == 0) {
-            calls << Call() << Call() << Call();
+            calls << LinCall() << LinCall() << LinCall();
             continue;
         }
         const auto call = callOfText(withoutSuffix(word));
@@ -338,8 +272,8 @@ QString auctionPairs(const RecordBoard &board, QStringList *leftOut)
     if (!calls)
         return {};
     QString pairs;
-    for (const Call &call : *calls) {
-        pairs += pair("mb", linCall(call) + (call.alerted ? QStringLiteral("!") : QString()));
+    for (const LinCall &call : *calls) {
+        pairs += pair("mb", linCall(call.call) + (call.alerted ? QStringLiteral("!") : QString()));
         if (!call.note.isEmpty())
             pairs += pair("an", call.note);
     }
@@ -380,7 +314,7 @@ QString playPairs(const RecordBoard &board, QStringList *leftOut)
     QString stoppedAt;
     QString pairs;
     for (const int card : RecordedPlay::cards(board, *trump, &stoppedAt))
-        pairs += pair("pc", cardText(card));
+        pairs += pair("pc", Deck::cardCode(card));
     if (!stoppedAt.isEmpty()) {
         tell(leftOut, board,
              QStringLiteral("the play is written up to \"%1\", which is no card; the rest is left out.")
@@ -457,18 +391,15 @@ ReadDeal dealOf(const QString &value)
     return read;
 }
 
-// LIN's letters, else PBN's words.
+// LIN's letters ("0" for none too), else the words of the other notations.
 std::optional<Deck::Vulnerability> vulnerabilityOfLin(const QString &value)
 {
     const QString v = value.trimmed().toLower();
-    if (v == QLatin1String("o") || v == QLatin1String("0"))
+    if (v == QLatin1String("0"))
         return Deck::Vulnerability::None;
-    if (v == QLatin1String("n"))
-        return Deck::Vulnerability::NS;
-    if (v == QLatin1String("e"))
-        return Deck::Vulnerability::EW;
-    if (v == QLatin1String("b"))
-        return Deck::Vulnerability::All;
+    const qsizetype letter = v.size() == 1 ? QLatin1String(VulnerabilityLetters).indexOf(v.at(0)) : -1;
+    if (letter >= 0)
+        return Deck::Vulnerability(letter);
     return Deck::vulnerabilityOfWord(v);
 }
 
@@ -508,7 +439,7 @@ std::optional<QString> playSection(const QList<int> &cards, const Contract &cont
                 return std::nullopt;
             played[i] = card;
             seats[i] = seat;
-            line[seatsAfter(openingLeader, seat)] = cardText(card);
+            line[seatsAfter(openingLeader, seat)] = Deck::cardCode(card);
         }
         lines << line.join(u' ');
         if (count == 4) {
@@ -523,199 +454,303 @@ std::optional<QString> playSection(const QList<int> &cards, const Contract &cont
     return tagLine(QStringLiteral("Play"), Deck::seatLetter(openingLeader)) + lines.join(Crlf) + Crlf;
 }
 
-// One board's pairs as a PBN board. `number` is the last board's number on
-// the way in, this one's on the way out; `roomNames` the eight names of a
-// match record's two rooms, kept from board to board.
-RecordBoard boardOf(const QList<Reader::Pair> &pairs, int *number, QStringList *roomNames,
-                    QList<PbnFile::Problem> &problems)
-{
-    QList<bool> used(pairs.size(), false);
-    std::optional<ReadDeal> deal;
-    std::optional<Deck::Vulnerability> vulnerability;
-    QStringList names;
-    QList<Call> calls;
-    QList<qsizetype> callPairs;
-    bool callsRead = true;
-    QList<int> cards;
-    QList<qsizetype> cardPairs;
-    bool cardsRead = true;
-    std::optional<int> claim;
-    qsizetype claimPair = -1;
-    int heading = 0;
-    int marker = 0;
-    bool closedRoom = false;
-    // The line each of these was first given on: a second one is told, not
-    // used, since it belongs to another game.
-    int vulnerabilityLine = 0, headingLine = 0, namesLine = 0;
-    static const QRegularExpression boardHeading(QStringLiteral("^\\s*board\\s+(\\d+)\\s*$"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression boardMarker(QStringLiteral("^\\s*([oc]?)(\\d+)\\s*$"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    auto given = [&](const Reader::Pair &p, int *line, const char *what) {
+// One board's pairs made into a PBN board: each pair is read into the part
+// of the board it gives, then the board is written from what was read. The
+// pairs not used stay with the board as commentary, so nothing is lost.
+class BoardMaker {
+public:
+    BoardMaker(const QList<Reader::Pair> &pairs, QList<PbnFile::Problem> &problems)
+        : m_pairs(pairs)
+        , m_problems(problems)
+        , m_used(pairs.size(), false)
+    {
+    }
+
+    // `number` is the last board's number on the way in, this one's on the
+    // way out; `roomNames` the eight names of a match record's two rooms,
+    // kept from board to board.
+    RecordBoard make(int *number, QStringList *roomNames)
+    {
+        for (qsizetype i = 0; i < m_pairs.size(); ++i)
+            read(i);
+        *number = m_heading > 0 ? m_heading : m_marker > 0 ? m_marker : *number + 1;
+        takeRoomNames(roomNames);
+        const int dealer = m_deal && m_deal->dealer ? m_deal->dealer : Deck::dealerOfBoard(*number);
+        const Deal dealt = m_deal ? m_deal->deal : Deal();
+        QString sections = auctionSection(dealer);
+        sections += playSectionOf(dealt);
+        takeClaim();
+        sections += keptPairs();
+        return RecordBoard::ofTags(PbnBoard::tags(roster(*number, dealer), Deck::holdingsOf(dealt)), sections, Crlf);
+    }
+
+private:
+    void read(qsizetype i)
+    {
+        const QString &key = m_pairs[i].key;
+        if (key == QLatin1String("md"))
+            readDeal(i);
+        else if (key == QLatin1String("sv"))
+            readVulnerability(i);
+        else if (key == QLatin1String("ah"))
+            readHeading(i);
+        else if (key == QLatin1String("rh") || key == QLatin1String("st") || key == QLatin1String("pg"))
+            m_used[i] = m_pairs[i].value.trimmed().isEmpty();
+        else if (key == QLatin1String("pn"))
+            readNames(i);
+        else if (key == QLatin1String("qx"))
+            readMarker(i);
+        else if (key == QLatin1String("mb"))
+            readCall(i);
+        else if (key == QLatin1String("an"))
+            readExplanation(i);
+        else if (key == QLatin1String("pc"))
+            readCard(i);
+        else if (key == QLatin1String("mc"))
+            readClaim(i);
+    }
+
+    void problem(int line, const QString &text) { m_problems << PbnFile::Problem{line, text}; }
+
+    // Whether the pair gives the board what it has not been given yet. The
+    // line each was first given on is kept: a second one is told, not used,
+    // since it belongs to another game.
+    bool given(const Reader::Pair &p, int *line, const char *what)
+    {
         if (*line == 0) {
             *line = p.line;
             return true;
         }
-        problems << PbnFile::Problem{p.line, QStringLiteral("\"%1\" is not used: the board has its %2 from line %3.")
-                                                 .arg(printable(p.written, QuotedChars), QLatin1String(what))
-                                                 .arg(*line)};
+        problem(p.line, QStringLiteral("\"%1\" is not used: the board has its %2 from line %3.")
+                            .arg(printable(p.written, QuotedChars), QLatin1String(what), QString::number(*line)));
         return false;
-    };
+    }
 
-    for (qsizetype i = 0; i < pairs.size(); ++i) {
-        const Reader::Pair &p = pairs[i];
-        const QString &key = p.key;
-        if (key == QLatin1String("md") && !deal) {
-            ReadDeal read = dealOf(p.value);
-            if (read.error.isEmpty()) {
-                deal = read;
-                used[i] = true;
-            } else {
-                problems << PbnFile::Problem{p.line, read.error};
-            }
-        } else if (key == QLatin1String("sv")) {
-            const auto read = vulnerabilityOfLin(p.value);
-            if (!read) {
-                problems << PbnFile::Problem{
-                    p.line, QStringLiteral("The vulnerability \"%1\" is not understood: it is o, n, e or b (None, NS, "
+    void readDeal(qsizetype i)
+    {
+        if (m_deal)
+            return;
+        ReadDeal read = dealOf(m_pairs[i].value);
+        if (!read.error.isEmpty()) {
+            problem(m_pairs[i].line, read.error);
+            return;
+        }
+        m_deal = read;
+        m_used[i] = true;
+    }
+
+    void readVulnerability(qsizetype i)
+    {
+        const Reader::Pair &p = m_pairs[i];
+        const auto read = vulnerabilityOfLin(p.value);
+        if (!read) {
+            problem(p.line, QStringLiteral("The vulnerability \"%1\" is not understood: it is o, n, e or b (None, NS, "
                                            "EW, All).")
-                                .arg(printable(p.value, QuotedChars))};
-            } else if (given(p, &vulnerabilityLine, "vulnerability")) {
-                vulnerability = read;
-                used[i] = true;
-            }
-        } else if (key == QLatin1String("ah")) {
-            const QRegularExpressionMatch match = boardHeading.match(p.value);
-            if (match.hasMatch() && match.captured(1).toInt() > 0 && given(p, &headingLine, "heading")) {
-                heading = match.captured(1).toInt();
-                used[i] = true;
-            }
-        } else if (key == QLatin1String("rh") || key == QLatin1String("st") || key == QLatin1String("pg")) {
-            used[i] = p.value.trimmed().isEmpty();
-        } else if (key == QLatin1String("pn")) {
-            // Four names, or eight for a match record's two rooms; other
-            // counts are taken as far as they go, and kept as written.
-            const QStringList read = p.value.split(u',');
-            const bool whole = read.size() == 4 || read.size() == 8;
-            if (whole ? given(p, &namesLine, "names") : names.isEmpty()) {
-                names = read;
-                used[i] = whole;
-            }
-        } else if (key == QLatin1String("qx")) {
-            const QRegularExpressionMatch match = boardMarker.match(p.value);
-            marker = match.hasMatch() ? match.captured(2).toInt() : 0;
-            closedRoom = match.hasMatch() && match.captured(1).compare(QLatin1String("c"), Qt::CaseInsensitive) == 0;
-        } else if (key == QLatin1String("mb")) {
-            const auto call = callOfText(p.value);
-            callsRead = callsRead && call.has_value();
-            if (call)
-                calls << *call;
-            callPairs << i;
-        } else if (key == QLatin1String("an") && !calls.isEmpty() && callPairs.last() == i - 1) {
-            // An explanation; the call is alerted only when its "!" says so.
-            calls.last().note = p.value;
-            callPairs << i;
-        } else if (key == QLatin1String("pc")) {
-            const int card = Deck::cardOfText(p.value);
-            cardsRead = cardsRead && card != 0;
-            cards << card;
-            cardPairs << i;
-        } else if (key == QLatin1String("mc")) {
-            bool ok = false;
-            const int tricks = p.value.trimmed().toInt(&ok);
-            if (ok && tricks >= 0 && tricks <= Deck::HandSize) {
-                claim = tricks;
-                claimPair = i;
-            }
+                                .arg(printable(p.value, QuotedChars)));
+        } else if (given(p, &m_vulnerabilityLine, "vulnerability")) {
+            m_vulnerability = read;
+            m_used[i] = true;
         }
     }
 
-    *number = heading > 0 ? heading : marker > 0 ? marker : *number + 1;
-    // A match record gives the names of both rooms once, for every board.
-    if (names.size() == 8)
-        *roomNames = names;
-    if (names.isEmpty() && !roomNames->isEmpty())
-        names = *roomNames;
-    if (names.size() == 8)
-        names = names.mid(closedRoom ? 4 : 0, 4);
+    void readHeading(qsizetype i)
+    {
+        static const QRegularExpression boardHeading(QStringLiteral("^\\s*board\\s+(\\d+)\\s*$"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch match = boardHeading.match(m_pairs[i].value);
+        if (match.hasMatch() && match.captured(1).toInt() > 0 && given(m_pairs[i], &m_headingLine, "heading")) {
+            m_heading = match.captured(1).toInt();
+            m_used[i] = true;
+        }
+    }
 
-    const int dealer = deal && deal->dealer ? deal->dealer : Deck::dealerOfBoard(*number);
-    const Deal dealt = deal ? deal->deal : Deal();
-    QString sections;
-    std::optional<Contract> contract;
-    if (!calls.isEmpty() && callsRead) {
-        contract = contractOf(calls, dealer);
+    // Four names, or eight for a match record's two rooms; other counts are
+    // taken as far as they go, and kept as written.
+    void readNames(qsizetype i)
+    {
+        const QStringList read = m_pairs[i].value.split(u',');
+        const bool whole = read.size() == 4 || read.size() == 8;
+        if (whole ? given(m_pairs[i], &m_namesLine, "names") : m_names.isEmpty()) {
+            m_names = read;
+            m_used[i] = whole;
+        }
+    }
+
+    // "o1", "c1": the board's number, in the open or the closed room.
+    void readMarker(qsizetype i)
+    {
+        static const QRegularExpression boardMarker(QStringLiteral("^\\s*([oc]?)(\\d+)\\s*$"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch match = boardMarker.match(m_pairs[i].value);
+        m_marker = match.hasMatch() ? match.captured(2).toInt() : 0;
+        m_closedRoom = match.hasMatch() && match.captured(1).compare(QLatin1String("c"), Qt::CaseInsensitive) == 0;
+    }
+
+    void readCall(qsizetype i)
+    {
+        const auto call = callOfText(m_pairs[i].value);
+        m_callsRead = m_callsRead && call.has_value();
+        if (call)
+            m_calls << *call;
+        m_callPairs << i;
+    }
+
+    // An explanation of the call just before; the call is alerted only when
+    // its "!" says so.
+    void readExplanation(qsizetype i)
+    {
+        if (m_calls.isEmpty() || m_callPairs.last() != i - 1)
+            return;
+        m_calls.last().note = m_pairs[i].value;
+        m_callPairs << i;
+    }
+
+    void readCard(qsizetype i)
+    {
+        m_cards << Deck::cardOfText(m_pairs[i].value);
+        m_cardPairs << i;
+    }
+
+    void readClaim(qsizetype i)
+    {
+        bool ok = false;
+        const int tricks = m_pairs[i].value.trimmed().toInt(&ok);
+        if (ok && tricks >= 0 && tricks <= Deck::HandSize) {
+            m_claim = tricks;
+            m_claimPair = i;
+        }
+    }
+
+    // A match record gives the names of both rooms once, for every board.
+    void takeRoomNames(QStringList *roomNames)
+    {
+        if (m_names.size() == 8)
+            *roomNames = m_names;
+        if (m_names.isEmpty() && !roomNames->isEmpty())
+            m_names = *roomNames;
+        if (m_names.size() == 8)
+            m_names = m_names.mid(m_closedRoom ? 4 : 0, 4);
+    }
+
+    // The [Auction] section and its notes; sets the contract when the
+    // auction ends.
+    QString auctionSection(int dealer)
+    {
+        if (m_calls.isEmpty() || !m_callsRead)
+            return {};
+        m_contract = contractOf(m_calls, dealer);
         QStringList words;
         QString notes;
         int noteCount = 0;
-        for (const Call &call : std::as_const(calls)) {
-            words << pbnCall(call);
+        for (const LinCall &call : std::as_const(m_calls)) {
+            words << Deck::callText(call.call);
             if (call.alerted) {
                 ++noteCount;
                 words.last() += QStringLiteral(" =%1=").arg(noteCount);
-                notes += tagLine(QStringLiteral("Note"), QStringLiteral("%1:%2").arg(noteCount).arg(
+                notes += tagLine(QStringLiteral("Note"),
+                                 QStringLiteral("%1:%2").arg(QString::number(noteCount),
                                                              call.note.isEmpty() ? QStringLiteral("Alert") : call.note));
             } else if (!call.note.isEmpty()) {
                 // Commentary cannot hold its closing brace.
                 words.last() += QStringLiteral(" {%1}").arg(QString(call.note).replace(u'}', u')'));
             }
         }
-        if (!contract)
+        if (!m_contract)
             words << QStringLiteral("*");
-        sections += tagLine(QStringLiteral("Auction"), Deck::seatLetter(dealer)) + wordLines(words, 4) + notes;
-        for (qsizetype i : std::as_const(callPairs))
-            used[i] = true;
+        for (qsizetype i : std::as_const(m_callPairs))
+            m_used[i] = true;
+        return tagLine(QStringLiteral("Auction"), Deck::seatLetter(dealer)) + wordLines(words, 4) + notes;
     }
-    std::optional<int> result;
-    if (!cards.isEmpty() && cardsRead && contract && !contract->passedOut() && deal && dealt.isComplete()
-        && cards.size() <= Deck::CardCount) {
-        std::optional<int> tricks;
-        if (const auto play = playSection(cards, *contract, dealt, &tricks)) {
-            sections += *play;
-            for (qsizetype i : std::as_const(cardPairs))
-                used[i] = true;
-            result = tricks;
+
+    // The [Play] section: the cards in the order played, as far as each may
+    // be played. The first that may not is told, and it and the cards after
+    // it stay as commentary: a play past it would be a guess.
+    QString playSectionOf(const Deal &dealt)
+    {
+        if (m_cards.isEmpty() || !m_contract || m_contract->passedOut() || !dealt.isComplete())
+            return {};
+        CardPlay play(dealt, m_contract->strain, m_contract->declarer);
+        for (qsizetype k = 0; k < m_cards.size(); ++k) {
+            const Reader::Pair &p = m_pairs[m_cardPairs[k]];
+            const QString why = m_cards[k] ? play.whyNot(m_cards[k]) : QStringLiteral("That is no card.");
+            if (!why.isEmpty()) {
+                problem(p.line, QStringLiteral("The play stops at \"%1\", card %2: %3 The cards before it are read.")
+                                    .arg(printable(p.written, QuotedChars), QString::number(k + 1), why));
+                break;
+            }
+            play.play(m_cards[k]);
+            m_used[m_cardPairs[k]] = true;
+        }
+        if (play.played().isEmpty())
+            return {};
+        return playSection(play.played(), *m_contract, dealt, &m_result).value_or(QString());
+    }
+
+    void takeClaim()
+    {
+        if (m_claim && m_contract && !m_contract->passedOut()) {
+            m_result = m_claim;
+            m_used[m_claimPair] = true;
         }
     }
-    if (claim && contract && !contract->passedOut()) {
-        result = claim;
-        used[claimPair] = true;
+
+    QString keptPairs() const
+    {
+        QString kept;
+        for (qsizetype i = 0; i < m_pairs.size(); ++i) {
+            if (!m_used[i])
+                kept += m_pairs[i].written;
+        }
+        if (kept.isEmpty())
+            return {};
+        return kept.contains(u'}') ? QStringLiteral("; ") + kept + Crlf : u'{' + kept + u'}' + Crlf;
     }
 
-    // What was not used stays with the board as commentary.
-    QString kept;
-    for (qsizetype i = 0; i < pairs.size(); ++i) {
-        if (!used[i])
-            kept += pairs[i].written;
+    PbnBoard::Roster roster(int number, int dealer) const
+    {
+        PbnBoard::Roster roster;
+        roster.board = QByteArray::number(number);
+        for (int seat = Deck::North; seat <= Deck::South; ++seat) {
+            const QString given = m_names.value(seatsAfter(Deck::South, seat)).trimmed();
+            if (!given.isEmpty())
+                roster.players[size_t(seat - 1)] = given.toUtf8();
+        }
+        roster.setConditions({dealer, m_vulnerability.value_or(Deck::vulnerabilityOfBoard(number))});
+        const bool played = m_contract && !m_contract->passedOut();
+        if (played)
+            roster.declarer = Deck::seatLetter(m_contract->declarer).toLatin1();
+        if (m_contract)
+            roster.contract = Deck::contractCode(*m_contract).toLatin1();
+        if (played && m_result)
+            roster.result = QByteArray::number(*m_result);
+        return roster;
     }
-    if (!kept.isEmpty())
-        sections += kept.contains(u'}') ? QStringLiteral("; ") + kept + Crlf : u'{' + kept + u'}' + Crlf;
 
-    const QString unknown = QStringLiteral("?");
-    auto name = [&](int seat) {
-        const QString given = names.value(seatsAfter(Deck::South, seat)).trimmed();
-        return given.isEmpty() ? unknown : given;
-    };
-    const bool played = contract && !contract->passedOut();
-    return RecordBoard::ofTags(
-        {{QStringLiteral("Event"), unknown},
-         {QStringLiteral("Site"), unknown},
-         {QStringLiteral("Date"), QStringLiteral("????.??.??")},
-         {QStringLiteral("Board"), QString::number(*number)},
-         {QStringLiteral("West"), name(Deck::West)},
-         {QStringLiteral("North"), name(Deck::North)},
-         {QStringLiteral("East"), name(Deck::East)},
-         {QStringLiteral("South"), name(Deck::South)},
-         {QStringLiteral("Dealer"), Deck::seatLetter(dealer)},
-         {QStringLiteral("Vulnerable"),
-          Deck::vulnerabilityWord(vulnerability.value_or(Deck::vulnerabilityOfBoard(*number)))},
-         {QStringLiteral("Deal"), Pbn::formatDealValue(dealt, dealer)},
-         {QStringLiteral("Scoring"), unknown},
-         {QStringLiteral("Declarer"), played ? Deck::seatLetter(contract->declarer) : unknown},
-         {QStringLiteral("Contract"), contract ? contractText(*contract) : unknown},
-         {QStringLiteral("Result"), played && result ? QString::number(*result) : unknown}},
-        sections, Crlf);
-}
+    const QList<Reader::Pair> &m_pairs;
+    QList<PbnFile::Problem> &m_problems;
+    QList<bool> m_used;
+
+    std::optional<ReadDeal> m_deal;
+    std::optional<Deck::Vulnerability> m_vulnerability;
+    QStringList m_names;
+    int m_heading = 0;
+    int m_marker = 0;
+    bool m_closedRoom = false;
+    int m_vulnerabilityLine = 0;
+    int m_headingLine = 0;
+    int m_namesLine = 0;
+
+    QList<LinCall> m_calls;
+    QList<qsizetype> m_callPairs;
+    bool m_callsRead = true;
+    QList<int> m_cards;         // 0 for a pair that is no card
+    QList<qsizetype> m_cardPairs;
+    std::optional<int> m_claim;
+    qsizetype m_claimPair = -1;
+
+    std::optional<Contract> m_contract;
+    std::optional<int> m_result;
+};
 
 bool isBlankByte(char c)
 {
@@ -810,10 +845,18 @@ void Reader::readPairs(bool last)
 }
 
 // Splits the pairs into boards. A board starts at "qx" (the board marker of
-// match records) and at a second deal; the names and title written before a
-// deal belong to it, as do the pairs on its own line.
+// match records) and at a second deal; the names, title and heading written
+// just before either belong to the board it starts, as do the pairs on the
+// line of its deal.
 void Reader::addPair(Pair &&p)
 {
+    static const QStringList opening = {QStringLiteral("pn"), QStringLiteral("mn"), QStringLiteral("rh"),
+                                        QStringLiteral("st"), QStringLiteral("qx")};
+    auto openingFrom = [&](qsizetype from) {
+        while (from > m_dealAt + 1 && opening.contains(m_current[from - 1].key))
+            --from;
+        return from;
+    };
     auto startNext = [&](qsizetype from) {
         QList<Pair> board = m_current.mid(0, from);
         m_current = m_current.mid(from);
@@ -824,17 +867,14 @@ void Reader::addPair(Pair &&p)
         takeBoard(std::move(board));
     };
     if (p.key == QLatin1String("qx") && (m_dealAt >= 0 || m_played)) {
-        startNext(m_current.size());
+        startNext(openingFrom(m_current.size()));
     } else if (p.key == QLatin1String("md") && m_dealAt >= 0) {
         qsizetype from = m_current.size();
         if (p.line > m_current[m_dealAt].line) {
             while (from > m_dealAt + 1 && m_current[from - 1].line == p.line)
                 --from;
         }
-        static const QStringList opening = {QStringLiteral("pn"), QStringLiteral("st"), QStringLiteral("qx")};
-        while (from > m_dealAt + 1 && opening.contains(m_current[from - 1].key))
-            --from;
-        startNext(from);
+        startNext(openingFrom(from));
     }
     if (p.key == QLatin1String("md")) {
         m_dealAt = m_current.size();
@@ -848,7 +888,7 @@ void Reader::takeBoard(QList<Pair> pairs)
 {
     if (pairs.isEmpty() || m_stopped)
         return;
-    if (!m_take(boardOf(pairs, &m_number, &m_roomNames, m_problems)))
+    if (!m_take(BoardMaker(pairs, m_problems).make(&m_number, &m_roomNames)))
         m_stopped = true;
 }
 
@@ -890,8 +930,7 @@ QString boardToLin(const RecordBoard &board, QStringList *leftOut)
     }
     if (board.number() > 0)
         lin += pair("ah", QStringLiteral("Board %1").arg(board.number()));
-    static const char *const Vulnerable[] = {"o", "n", "e", "b"};
-    lin += pair("sv", QString::fromLatin1(Vulnerable[int(board.vulnerability())]));
+    lin += pair("sv", QString(QLatin1Char(VulnerabilityLetters[int(board.vulnerability())])));
     const QString auction = auctionPairs(board, leftOut);
     const QString play = playPairs(board, leftOut);
     lin += auction;
@@ -916,12 +955,6 @@ QString handRecordToLin(const HandRecord &record, QStringList *leftOut)
     return text;
 }
 
-ReadResult readLin(const QString &text)
-{
-    RecordFile::ReadResult read = RecordFile::parseAs(RecordFile::Format::Lin, text.toUtf8());
-    return ReadResult{std::move(read.record), std::move(read.problems), std::move(read.error)};
-}
-
 QUrl handviewerUrl(const RecordBoard &board)
 {
     const QByteArray encoded = QUrl::toPercentEncoding(boardToLin(board));
@@ -936,15 +969,35 @@ namespace RecordedPlay {
 
 using namespace Lin;
 
+Deck::ContractReading readContract(const RecordBoard &board)
+{
+    auto unknown = [](const QString &value) { return value.isEmpty() || value == QLatin1String("?"); };
+    const QString written = board.value(QStringLiteral("Contract")).trimmed();
+    const std::optional<Contract> auction = auctionContract(board);
+    if (unknown(written))
+        return {auction, {}};
+    Deck::ContractReading read = Deck::readContract(written, Deck::ContractForm::WithoutDeclarer);
+    if (!read.ok() || read.contract->passedOut())
+        return read;
+    const QString declarer = board.value(QStringLiteral("Declarer")).trimmed();
+    read.contract->declarer = Deck::seatOfLetter(declarer);
+    if (read.contract->declarer)
+        return read;
+    // The auction may name the declarer the tag leaves out.
+    if (auction && auction->level == read.contract->level && auction->strain == read.contract->strain)
+        return {auction, {}};
+    const QString contract = Deck::contractCode(*read.contract);
+    read.contract.reset();
+    read.error = unknown(declarer)
+        ? QStringLiteral("the contract %1 has no declarer.").arg(contract)
+        : QStringLiteral("the contract %1 has no declarer: \"%2\" is no seat.").arg(contract, printable(declarer, QuotedChars));
+    return read;
+}
+
 std::optional<Contract> contract(const RecordBoard &board)
 {
-    const QString written = board.value(QStringLiteral("Contract")).trimmed();
-    const int declarer = Deck::seatOfLetter(board.value(QStringLiteral("Declarer")));
-    if (trumpOfContract(written) && declarer) {
-        if (const auto contract = Deck::parseContract(written + u' ' + Deck::seatLetter(declarer)))
-            return contract;
-    }
-    return auctionContract(board);
+    const std::optional<Contract> read = readContract(board).contract;
+    return read && !read->passedOut() ? read : std::nullopt;
 }
 
 QList<int> cards(const RecordBoard &board, int trump, QString *stoppedAt)
@@ -964,7 +1017,7 @@ QList<int> cards(const RecordBoard &board, int trump, QString *stoppedAt)
         if (word.startsWith(u'$') || word == QLatin1String("+") || isCommentary(word) || isAnnotation(word)
             || (word.startsWith(u'=') && word.endsWith(u'=')))
             continue;
-        if (word == QLatin1String("-")) {
+        if (isNoEntry(word)) {
             entries << 0;
             continue;
         }
@@ -1015,7 +1068,7 @@ RecordBoard withPlay(const RecordBoard &board, const CardPlay &play)
         // The contract played is the one the play is against; its level
         // stays the board's when only that is unknown.
         Contract played{contract ? contract->level : 1, play.strain(), play.declarer()};
-        shared.setValue(QStringLiteral("Contract"), contractText(played));
+        shared.setValue(QStringLiteral("Contract"), Deck::contractCode(played));
         shared.setValue(QStringLiteral("Declarer"), Deck::seatLetter(play.declarer()));
         // An auction the hand viewer can follow: passes up to declarer,
         // the contract, and three passes.

@@ -26,13 +26,6 @@
 
 namespace Lin {
 
-struct ReadResult {
-    HandRecord record;
-    QList<PbnFile::Problem> problems;   // line numbers in the LIN text
-    QString error;                      // the text could not be read at all
-    bool ok() const { return error.isEmpty(); }
-};
-
 // One board as one line, without a line end. What of the board LIN cannot
 // hold (an annotation, a play that stops at a word that is no card) is told
 // in leftOut, one sentence each.
@@ -40,10 +33,6 @@ QString boardToLin(const RecordBoard &board, QStringList *leftOut = nullptr);
 // Every board of the record that has a deal, each on a line of its own; a
 // board without one has no line, and is told in leftOut.
 QString handRecordToLin(const HandRecord &record, QStringList *leftOut = nullptr);
-
-// Reads the boards of a LIN text into a hand record in PBN, as the Hand
-// Record window saves it.
-ReadResult readLin(const QString &text);
 
 // Reads LIN text, given as UTF-8 in pieces of any size, and hands over each
 // board, in PBN, as soon as it is complete.

@@ -1,5 +1,6 @@
 #include "pbn.h"
 
+#include "pbnboard.h"
 #include "pbntags.h"
 #include "printable.h"
 #include "safefile.h"
@@ -16,28 +17,9 @@ namespace {
 // The notation lists the hands clockwise.
 using Deck::Clockwise;
 
-// Ranks in the notation's letters, highest first, as the program numbers them.
-
 QString possessive(int seat)
 {
     return Deck::seatName(seat) + QStringLiteral("'s");
-}
-
-QString cardName(int card)
-{
-    return QStringLiteral("%1 of %2").arg(Deck::rankName(Deck::rankOfCard(card)),
-                                          Deck::suitName(Deck::suitOfCard(card)));
-}
-
-int seatOfLetter(QChar letter)
-{
-    switch (letter.toUpper().toLatin1()) {
-    case 'N': return Deck::North;
-    case 'E': return Deck::East;
-    case 'S': return Deck::South;
-    case 'W': return Deck::West;
-    default: return 0;
-    }
 }
 
 // One hand as given: its cards in the order written.
@@ -64,17 +46,15 @@ std::optional<QString> readHand(const QString &text, GivenHand &hand)
     for (int suit = 0; suit < Deck::SuitCount; ++suit) {
         const QString &ranks = suits.at(suit);
         for (qsizetype i = 0; i < ranks.size(); ++i) {
-            int rank = Deck::rankOfLetter(ranks.at(i));
-            if (ranks.at(i) == u'1' && i + 1 < ranks.size() && ranks.at(i + 1) == u'0') {
-                rank = 5;
-                ++i;
-            }
+            qsizetype length = 0;
+            const int rank = Deck::rankAt(ranks, i, &length);
             if (rank == 0) {
                 return QStringLiteral("%1 %2 contain \"%3\", which is not a card rank "
                                       "(A K Q J T 9 8 7 6 5 4 3 2).")
                     .arg(possessive(hand.seat), Deck::suitName(suit), printable(QString(ranks.at(i))));
             }
             hand.cards << Deck::cardNumber(suit, rank);
+            i += length - 1;
         }
     }
     return std::nullopt;
@@ -96,7 +76,7 @@ ParseResult parseValue(const QString &value, bool partial)
         return failure(QStringLiteral("The deal does not begin with its first seat and a colon, "
                                       "such as \"N:\"."));
     }
-    const int first = seatOfLetter(match.captured(1).at(0));
+    const int first = Deck::seatOfLetter(match.captured(1));
     if (first == 0) {
         return failure(QStringLiteral("The deal begins with \"%1:\"; the first seat must be "
                                       "N, E, S or W.")
@@ -136,11 +116,11 @@ ParseResult parseValue(const QString &value, bool partial)
             const int holder = deal.seatOfCard[card];
             if (holder == hand.seat) {
                 return failure(QStringLiteral("The %1 is given twice in %2 hand.")
-                                   .arg(cardName(card), possessive(hand.seat)));
+                                   .arg(Deck::cardName(card), possessive(hand.seat)));
             }
             if (holder != 0) {
                 return failure(QStringLiteral("The %1 is given twice, to %2 and to %3.")
-                                   .arg(cardName(card), Deck::seatName(holder),
+                                   .arg(Deck::cardName(card), Deck::seatName(holder),
                                         Deck::seatName(hand.seat)));
             }
             deal.seatOfCard[card] = hand.seat;
@@ -208,61 +188,17 @@ ParseResult parseDeal(const QString &text)
 
 QString formatDealValue(const Deal &deal, int first)
 {
-    int start = 0;
-    while (start < 3 && Clockwise[start] != first)
-        ++start;
-    // Written into a buffer: dealing writes a hundred thousand of these. The
-    // longest is "N:" and four hands of 13 cards, 3 dots and a space each.
-    char text[2 + 4 * (Deck::RankCount + 4)];
-    int at = 0;
-    text[at++] = Deck::seatName(first).at(0).toLatin1();
-    text[at++] = ':';
-    for (int i = 0; i < 4; ++i) {
-        if (i > 0)
-            text[at++] = ' ';
-        const int seat = Clockwise[(start + i) % 4];
-        if (deal.cardCount(seat) == 0) {
-            text[at++] = '-';
-            continue;
-        }
-        for (int suit = 0; suit < Deck::SuitCount; ++suit) {
-            if (suit > 0)
-                text[at++] = '.';
-            const Deck::RankSet held = deal.holding(seat, suit);
-            for (int rank = 1; rank <= Deck::RankCount; ++rank) {
-                if (Deck::hasRank(held, rank))
-                    text[at++] = Deck::rankLetter(rank);
-            }
-        }
-    }
-    return QString::fromLatin1(text, at);
+    return QString::fromLatin1(PbnBoard::dealValue(deal, first));
 }
 
 QString exportPbn(const Deal &deal)
 {
-    const QString unknown = QStringLiteral("?");
-    const std::pair<const char *, QString> tags[] = {
-        {"Event", unknown},
-        {"Site", unknown},
-        {"Date", QStringLiteral("????.??.??")},
-        {"Board", unknown},
-        {"West", unknown},
-        {"North", unknown},
-        {"East", unknown},
-        {"South", unknown},
-        {"Dealer", QStringLiteral("N")},
-        {"Vulnerable", unknown},
-        {"Deal", formatDealValue(deal)},
-        {"Scoring", unknown},
-        {"Declarer", unknown},
-        {"Contract", unknown},
-        {"Result", unknown},
-    };
-    const QString crlf = QStringLiteral("\r\n");
-    QString text = QStringLiteral("% PBN 2.1") + crlf + QStringLiteral("% EXPORT") + crlf + crlf;
-    for (const auto &[name, value] : tags)
-        text += QStringLiteral("[%1 \"%2\"]").arg(QLatin1String(name), value) + crlf;
-    return text + crlf;
+    const QByteArray crlf = "\r\n";
+    PbnBoard::Roster roster;
+    roster.dealer = "N";
+    QByteArray text = "% PBN 2.1" + crlf + "% EXPORT" + crlf + crlf;
+    PbnBoard::append(text, roster, Deck::holdingsOf(deal), crlf);
+    return QString::fromLatin1(text);
 }
 
 QString savePbnFile(const QString &path, const QString &text)

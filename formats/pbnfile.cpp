@@ -3,7 +3,6 @@
 #include "charset.h"
 #include "pbntags.h"
 #include "printable.h"
-#include "recordfile.h"
 #include "safefile.h"
 
 #include <QDir>
@@ -151,12 +150,6 @@ bool Reader::handOver()
     if (!m_take(std::move(board)))
         m_stopped = true;
     return !m_stopped;
-}
-
-ReadResult parse(const QByteArray &bytes)
-{
-    RecordFile::ReadResult read = RecordFile::parseAs(RecordFile::Format::Pbn, bytes);
-    return ReadResult{std::move(read.record), std::move(read.problems), std::move(read.error)};
 }
 
 QByteArray serialize(const HandRecord &record)

@@ -23,13 +23,6 @@ struct Problem {
     QString text;
 };
 
-struct ReadResult {
-    HandRecord record;
-    QList<Problem> problems;
-    QString error;           // the file could not be read at all
-    bool ok() const { return error.isEmpty(); }
-};
-
 // A file larger than this is refused before it is read; a whole hand record
 // of it takes at most about three times as much memory.
 inline constexpr qint64 MaxFileBytes = 256 * 1024 * 1024;
@@ -84,10 +77,6 @@ private:
     // its values.
     std::optional<RecordBoard> m_pending;
 };
-
-// Reads PBN bytes, in any of the encodings Charset reads, whatever they
-// look like.
-ReadResult parse(const QByteArray &bytes);
 
 // The file's bytes: the header and every board's text, in the file's own
 // encoding. A hand record read and not changed gives back the same bytes.

@@ -1,5 +1,6 @@
 #include "pbntags.h"
 
+#include "pbnboard.h"
 #include "printable.h"
 
 namespace PbnTags {
@@ -63,24 +64,14 @@ bool isSectionLine(QByteArrayView line)
 
 QByteArray escaped(const QString &value)
 {
-    QByteArray out;
-    const QByteArray utf8 = value.toUtf8();
-    out.reserve(utf8.size());
-    for (const char c : utf8) {
-        if (c == '\r' || c == '\n') {
-            out += ' ';
-            continue;
-        }
-        if (c == '"' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out;
+    return PbnBoard::escaped(value.toUtf8());
 }
 
 QByteArray tagText(const QString &name, const QString &value)
 {
-    return '[' + name.toUtf8() + " \"" + escaped(value) + "\"]";
+    QByteArray text;
+    PbnBoard::appendTag(text, name.toUtf8(), value.toUtf8());
+    return text;
 }
 
 bool isTagName(QStringView name)

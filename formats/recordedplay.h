@@ -15,7 +15,13 @@
 namespace RecordedPlay {
 
 // The board's contract: [Contract] with [Declarer], else where its auction
-// ends; nothing when neither says, or the board was passed out.
+// ends; passed out included. Nothing, and no error, when neither says (no
+// tag or "?", an auction that is not over); an error when [Contract] holds
+// what is no contract, or a contract whose declarer neither [Declarer] nor
+// the auction names.
+Deck::ContractReading readContract(const RecordBoard &board);
+// The contract readContract reads; nothing when it reads none, or the board
+// was passed out.
 std::optional<Contract> contract(const RecordBoard &board);
 // The cards of the board's play section in the order played. The section
 // lists each trick by seat from the opening leader; who won each trick,

@@ -21,19 +21,6 @@ QString sentence(QString text)
     return text;
 }
 
-// The suit a letter or symbol names, or -1. The outline symbols are taken
-// too: some hand records print the red suits that way.
-int suitOfMarker(QChar c)
-{
-    switch (c.toUpper().unicode()) {
-    case u'S': case u'\u2660': case u'\u2664': return 0;
-    case u'H': case u'\u2665': case u'\u2661': return 1;
-    case u'D': case u'\u2666': case u'\u2662': return 2;
-    case u'C': case u'\u2663': case u'\u2667': return 3;
-    default: return -1;
-    }
-}
-
 bool isVoidMark(QChar c)
 {
     return c == u'-' || c == u'\u2013' || c == u'\u2014';
@@ -55,7 +42,7 @@ public:
         bool suitMarked = false;
         bool dotted = false;
         for (QChar c : m_text) {
-            suitMarked = suitMarked || suitOfMarker(c) >= 0;
+            suitMarked = suitMarked || Deck::suitOfMarker(c) >= 0;
             dotted = dotted || c == u'.';
         }
         if (suitMarked)
@@ -94,7 +81,7 @@ private:
             const QChar c = m_text.at(i);
             if (c.isSpace() || c == u'.' || c == u',' || c == u':')
                 continue;
-            const int marked = suitOfMarker(c);
+            const int marked = Deck::suitOfMarker(c);
             if (marked >= 0) {
                 if (named[marked])
                     error(QStringLiteral("%1 hand names %2 twice.").arg(possessive(m_seat), Deck::suitName(marked)));
@@ -118,11 +105,8 @@ private:
         const QChar c = text.at(i);
         if (isVoidMark(c))
             return i;
-        int rank = Deck::rankOfLetter(c);
-        if (c == u'1' && i + 1 < text.size() && text.at(i + 1) == u'0') {
-            rank = 5;
-            ++i;
-        }
+        qsizetype length = 0;
+        const int rank = Deck::rankAt(text, i, &length);
         if (rank == 0) {
             if (c == u'1')
                 error(QStringLiteral("In %1 hand, \"1\" is no rank: the ten is \"T\" or \"10\".")
@@ -137,7 +121,7 @@ private:
                                .arg(cardName(Deck::cardNumber(suit, rank)), possessive(m_seat))));
         }
         m_hand.suits[suit] = Deck::withRank(m_hand.suits[suit], rank);
-        return i;
+        return i + length - 1;
     }
 
     void error(const QString &text)
@@ -276,8 +260,7 @@ std::array<QString, LineCount> linesOf(const Deal &deal)
 
 QString cardName(int card)
 {
-    const int suit = Deck::suitOfCard(card);
-    return QStringLiteral("the %1 of %2").arg(Deck::rankName(Deck::rankOfCard(card)), Deck::suitName(suit));
+    return QStringLiteral("the ") + Deck::cardName(card);
 }
 
 QString spokenCounts(const Hand &hand)

@@ -142,26 +142,11 @@ std::optional<QList<int>> selectBoards(const HandRecord &record, const QString &
     return indexes;
 }
 
-namespace {
-
-QString spokenVulnerability(Deck::Vulnerability vulnerability)
-{
-    switch (vulnerability) {
-    case Deck::Vulnerability::None: return QStringLiteral("none");
-    case Deck::Vulnerability::NS: return QStringLiteral("North-South");
-    case Deck::Vulnerability::EW: return QStringLiteral("East-West");
-    case Deck::Vulnerability::All: return QStringLiteral("both");
-    }
-    return QString();
-}
-
-}
-
 QString spokenText(const RecordBoard &board)
 {
     QString text = board.number() > 0 ? QStringLiteral("Board %1").arg(board.number()) : QStringLiteral("Board");
     text += QStringLiteral(", dealer %1, vulnerable: %2.")
-                .arg(Deck::seatName(board.dealer()), spokenVulnerability(board.vulnerability()));
+                .arg(Deck::seatName(board.dealer()), Deck::spokenVulnerability(board.vulnerability()));
     const std::optional<Deal> deal = board.deal();
     for (int seat : Deck::Clockwise) {
         if (!deal || deal->cardCount(seat) == 0) {

@@ -1,5 +1,6 @@
 #include "dealscript.h"
 
+#include "call.h"
 #include "scriptevaluator.h"
 
 #include <QFile>
@@ -41,8 +42,7 @@ namespace {
 
 QString predealtTwice(int card)
 {
-    return QStringLiteral("the %1 of %2 is predealt twice.")
-        .arg(Deck::rankName(Deck::rankOfCard(card)), Deck::suitName(Deck::suitOfCard(card)));
+    return QStringLiteral("the %1 is predealt twice.").arg(Deck::cardName(card));
 }
 
 QString predealtTooMany(int seat)
@@ -501,15 +501,12 @@ void Compiler::statement()
         m_script->dealer = seat(true);
     } else if (w == QLatin1String("vulnerable")) {
         const Token &value = peek();
-        const QString lower = value.kind == Kind::Word ? value.text.toLower() : QString();
-        static const QHash<QString, Deck::Vulnerability> Values = {
-            {QStringLiteral("none"), Deck::Vulnerability::None}, {QStringLiteral("ns"), Deck::Vulnerability::NS},
-            {QStringLiteral("ew"), Deck::Vulnerability::EW}, {QStringLiteral("all"), Deck::Vulnerability::All},
-            {QStringLiteral("both"), Deck::Vulnerability::All}};
-        if (!Values.contains(lower))
+        const auto vulnerability =
+            value.kind == Kind::Word ? Deck::vulnerabilityOfWord(value.text) : std::nullopt;
+        if (!vulnerability)
             fail(value, QStringLiteral("none, NS, EW or all expected after vulnerable, not %1.").arg(shown(value)));
         next();
-        m_script->vulnerability = Values.value(lower);
+        m_script->vulnerability = vulnerability;
     } else if (w == QLatin1String("predeal")) {
         predeal();
     } else if (w == QLatin1String("pointcount")) {
@@ -895,17 +892,14 @@ int Compiler::call(const Token &name, const Function &function)
         node.a = vul.text == QLatin1String("vul");
         expect(QStringLiteral(","), QStringLiteral("',' and the contract"));
         const Token contract = peek();
-        const QString text = contract.text;
-        const int strain = text.size() == 3 ? strainOfWord(QString(), true) : -1;
-        Q_UNUSED(strain)
-        const bool shaped = contract.kind == Kind::Word && text.size() == 3 && text.at(0).toLower() == u'x'
-            && text.at(1) >= u'1' && text.at(1) <= u'7' && QStringLiteral("SHDCN").contains(text.at(2).toUpper());
-        if (!shaped)
+        const QString &text = contract.text;
+        const bool marked = contract.kind == Kind::Word && text.size() > 1 && text.at(0).toLower() == u'x';
+        const std::optional<Deck::BidRead> bid = marked ? Deck::readBid(text, 1) : std::nullopt;
+        if (!bid || bid->end != text.size())
             fail(contract, QStringLiteral("a contract as x3N or x4S expected here, not %1.").arg(shown(contract)));
         next();
-        node.b = text.at(1).digitValue();
-        const QChar letter = text.at(2).toUpper();
-        node.suit = std::int8_t(letter == u'N' ? Deck::NoTrump : Deck::suitOfLetter(letter));
+        node.b = bid->level;
+        node.suit = std::int8_t(bid->strain);
         expect(QStringLiteral(","), QStringLiteral("',' and the tricks taken"));
         node.c = expression();
         expectClose(open);

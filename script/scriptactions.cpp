@@ -7,8 +7,6 @@ namespace DealScript {
 
 namespace {
 
-// The hands across the page, as printall puts them.
-constexpr std::array<int, Deck::SeatCount> AcrossOrder = {Deck::North, Deck::East, Deck::South, Deck::West};
 constexpr int ColumnWidth = 20;
 
 QString padded(const QString &text)
@@ -55,20 +53,6 @@ QString columns(const QList<std::array<Deck::RankSet, Deck::SuitCount>> &hands)
     return text;
 }
 
-QString vulnerabilityName(std::optional<Deck::Vulnerability> vulnerability)
-{
-    switch (vulnerability.value_or(Deck::Vulnerability::None)) {
-    case Deck::Vulnerability::NS:
-        return QStringLiteral("NS");
-    case Deck::Vulnerability::EW:
-        return QStringLiteral("EW");
-    case Deck::Vulnerability::All:
-        return QStringLiteral("All");
-    default:
-        return QStringLiteral("None");
-    }
-}
-
 }
 
 QString spacedHolding(Deck::RankSet ranks)
@@ -102,9 +86,19 @@ QString compactHand(const std::array<Deck::RankSet, Deck::SuitCount> &hand)
 ActionPrinter::ActionPrinter(std::shared_ptr<const Script> script, const QString &file, quint64 seed)
     : m_script(std::move(script))
     , m_actions(m_script->actions)
-    , m_event(QStringLiteral("Hand simulated by tetrahand with file %1, seed %2").arg(file).arg(seed))
-    , m_date(QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")))
 {
+    // The classic program's layout: every deal from North, the names and
+    // the site "-", no Scoring tag.
+    m_roster.event = QStringLiteral("Hand simulated by tetrahand with file %1, seed %2")
+                         .arg(file, QString::number(seed))
+                         .toUtf8();
+    m_roster.site = "-";
+    m_roster.date = QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")).toLatin1();
+    m_roster.setPlayers("-");
+    m_roster.dealer = Deck::seatLetter(m_script->dealer ? m_script->dealer : Deck::North).toLatin1();
+    m_roster.vulnerable = Deck::vulnerabilityWord(m_script->vulnerability.value_or(Deck::Vulnerability::None)).toLatin1();
+    m_roster.dealFirst = Deck::North;
+    m_roster.scoring = false;
     // A script without actions prints every deal.
     if (m_actions.isEmpty())
         m_actions << Action{};
@@ -143,27 +137,21 @@ QByteArray ActionPrinter::deal(Evaluator &evaluator, qint64 numberOfDeal)
             m_pages[page++].deals.append({numberOfDeal, holdings});
             break;
         case ActionKind::PrintPbn: {
-            const QString dealer = Deck::seatLetter(m_script->dealer ? m_script->dealer : Deck::North);
-            QStringList hands;
-            for (int seat : AcrossOrder)
-                hands << compactHand(hand(seat));
-            text += QStringLiteral("[Event \"%1\"]\n[Site \"-\"]\n[Date \"%2\"]\n[Board \"%3\"]\n"
-                                   "[West \"-\"]\n[North \"-\"]\n[East \"-\"]\n[South \"-\"]\n"
-                                   "[Dealer \"%4\"]\n[Vulnerable \"%5\"]\n[Deal \"N:%6\"]\n"
-                                   "[Declarer \"?\"]\n[Contract \"?\"]\n[Result \"?\"]\n\n")
-                        .arg(m_event, m_date)
-                        .arg(numberOfDeal)
-                        .arg(dealer, vulnerabilityName(m_script->vulnerability), hands.join(u' '));
+            PbnBoard::Roster roster = m_roster;
+            roster.board = QByteArray::number(numberOfDeal);
+            QByteArray board;
+            PbnBoard::append(board, roster, holdings, "\n");
+            text += QString::fromUtf8(board);
             break;
         }
         case ActionKind::PrintCompact:
-            for (int seat : AcrossOrder)
+            for (int seat : Deck::Clockwise)
                 text += QStringLiteral("%1 %2\n").arg(Deck::seatLetter(seat).toLower(), compactHand(hand(seat)));
             if (action.expression >= 0)
                 text += QStringLiteral("%1\n").arg(evaluator.value(action.expression));
             break;
         case ActionKind::PrintOneLine:
-            for (int seat : AcrossOrder)
+            for (int seat : Deck::Clockwise)
                 text += QStringLiteral("%1 %2 ").arg(Deck::seatLetter(seat).toLower(), compactHand(hand(seat)));
             if (action.expression >= 0)
                 text += QString::number(evaluator.value(action.expression));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dealscript.h"
+#include "pbnboard.h"
 #include "scriptevaluator.h"
 
 #include <QByteArray>
@@ -48,8 +49,7 @@ private:
 
     std::shared_ptr<const Script> m_script;
     QList<Action> m_actions;
-    QString m_event;
-    QString m_date;
+    PbnBoard::Roster m_roster;   // printpbn's tags
     QList<Statistic> m_statistics;
     QList<Page> m_pages;
 };

@@ -3,7 +3,6 @@
 #include "cardplay.h"
 
 #include <QJsonArray>
-#include <QRegularExpression>
 
 namespace Simulation {
 
@@ -79,48 +78,27 @@ QString vulnerabilityWord(Deck::Vulnerability vulnerability)
     return Deck::vulnerabilityWord(vulnerability).toLower();
 }
 
-std::optional<Deck::Vulnerability> vulnerabilityOfWord(const QString &word)
+std::optional<QList<Contract>> parseContracts(const QString &text, QString *error)
 {
-    for (const auto vulnerability : {Deck::Vulnerability::None, Deck::Vulnerability::NS, Deck::Vulnerability::EW,
-                                     Deck::Vulnerability::All}) {
-        if (word.trimmed().compare(Simulation::vulnerabilityWord(vulnerability), Qt::CaseInsensitive) == 0)
-            return vulnerability;
-    }
-    return std::nullopt;
-}
-
-std::optional<QList<Contract>> parseContracts(const QString &text)
-{
-    // The strain may be a lone N, since the declarer's letter comes last.
-    static const QRegularExpression compact(QStringLiteral("^\\s*([1-7])(NT|N|S|H|D|C)(XX|X)?\\s*(?:BY\\s*)?([NESW])\\s*$"),
-                                            QRegularExpression::CaseInsensitiveOption);
     QList<Contract> contracts;
     for (const QString &part : text.split(u',')) {
-        std::optional<Contract> contract = Deck::parseContract(part);
-        if (!contract) {
-            const QRegularExpressionMatch match = compact.match(part);
-            if (!match.hasMatch())
-                return std::nullopt;
-            const QString doubling = match.captured(3).toUpper();
-            contract = Contract{match.captured(1).toInt(), Deck::strainOfText(match.captured(2)),
-                                Deck::seatOfLetter(match.captured(4)),
-                                doubling == QLatin1String("XX") ? Doubling::Redoubled
-                                    : doubling == QLatin1String("X") ? Doubling::Doubled
-                                                                     : Doubling::Undoubled};
-        }
-        if (contract->passedOut())
+        const Deck::ContractReading read = Deck::readContract(part);
+        QString why = read.error;
+        if (read.ok() && read.contract->passedOut())
+            why = QStringLiteral("A board passed out has no play to simulate: give a contract, as 4SN.");
+        if (!why.isEmpty()) {
+            if (error)
+                *error = why;
             return std::nullopt;
-        contracts << *contract;
+        }
+        contracts << *read.contract;
     }
     return contracts;
 }
 
 QString contractWord(const Contract &contract)
 {
-    const QString doubling = contract.doubling == Doubling::Redoubled ? QStringLiteral("XX")
-        : contract.doubling == Doubling::Doubled                    ? QStringLiteral("X")
-                                                                      : QString();
-    return Deck::bidText(contract.level, contract.strain) + doubling + Deck::seatLetter(contract.declarer);
+    return Deck::contractCode(contract) + Deck::seatLetter(contract.declarer);
 }
 
 std::optional<Shard> Shard::parse(const QString &text)
@@ -311,7 +289,7 @@ std::optional<Results> fromJson(const QJsonObject &object, QString *error)
     bool seedOk = false;
     key.seed = job.value(QStringLiteral("seed")).toString().toULongLong(&seedOk);
     key.deals = quint64(job.value(QStringLiteral("deals")).toDouble());
-    const auto vulnerability = Simulation::vulnerabilityOfWord(job.value(QStringLiteral("vulnerability")).toString());
+    const auto vulnerability = Deck::vulnerabilityOfWord(job.value(QStringLiteral("vulnerability")).toString());
     QStringList words;
     for (const QJsonValue &word : job.value(QStringLiteral("contracts")).toArray())
         words << word.toString();

@@ -28,16 +28,16 @@ struct Question {
     QList<Contract> contracts;      // Lead: the one contract led against
 };
 
-// "4SS", "4S by S", "3NS" (notrump; the declarer's letter last), "5Dx W",
-// several joined by commas; nothing for anything else.
-std::optional<QList<Contract>> parseContracts(const QString &text);
+// Contracts with their declarers as the core reads them ("4SS", "4S by S",
+// "3NS", "5Dx W"), several joined by commas; nothing for anything else, and
+// *error, when given, says why.
+std::optional<QList<Contract>> parseContracts(const QString &text, QString *error = nullptr);
 // "4SS", "3NTS", "5DXW": the contract as the report and the file write it.
 QString contractWord(const Contract &contract);
 
-// "none", "ns", "ew", "all": the vulnerability as the command line and the
-// report write it; either case is read.
+// "none", "ns", "ew", "all": the vulnerability as the report writes it.
+// The core's reader reads it, and every other word for it.
 QString vulnerabilityWord(Deck::Vulnerability vulnerability);
-std::optional<Deck::Vulnerability> vulnerabilityOfWord(const QString &word);
 
 // Which part of the job a run does: the K-th of N equal parts of its deals.
 struct Shard {

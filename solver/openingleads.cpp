@@ -1,6 +1,6 @@
 #include "openingleads.h"
 
-#include <QRegularExpression>
+#include "call.h"
 
 namespace OpeningLeads {
 
@@ -53,18 +53,18 @@ Contract defaultContract(const BoardAnalysis &analysis)
     // Other programs write the same tag: take the first contract of any list
     // and ignore what follows the strain (doubled, over- or undertricks);
     // some write notrump as "N".
-    static const QRegularExpression pattern(QStringLiteral("^\\s*(NS|EW|[NESW])\\s+([1-7])(NT|[NSHDC])"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = pattern.match(analysis.parContract);
-    if (!match.hasMatch())
+    const QString written = analysis.parContract.simplified();
+    const qsizetype blank = written.indexOf(u' ');
+    const std::optional<Deck::BidRead> bid =
+        blank > 0 ? Deck::readBid(written, blank + 1) : std::optional<Deck::BidRead>();
+    if (!bid)
         return FallbackContract;
     DoubleDummy::Table table;
     table.tricks = analysis.tricks;
-    const int strain = Deck::strainOfText(match.capturedView(3));
-    const int declarer = declarerForSide(match.captured(1), strain, table);
+    const int declarer = declarerForSide(written.left(blank), bid->strain, table);
     if (declarer == 0)
         return FallbackContract;
-    return {match.captured(2).toInt(), strain, declarer};
+    return {bid->level, bid->strain, declarer};
 }
 
 QString leadsText(const DoubleDummy::Leads &leads, int level, SuitStyle style)

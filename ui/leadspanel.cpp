@@ -158,9 +158,7 @@ void LeadsPanel::showLeads()
             item->setTextAlignment(1, Qt::AlignCenter);
             if (Deck::isRedSuit(Deck::suitOfCard(lead.card)))
                 item->setForeground(0, suitInk(Deck::suitOfCard(lead.card)));
-            item->setData(0, Qt::AccessibleTextRole,
-                          QStringLiteral("%1 of %2").arg(Deck::rankName(Deck::rankOfCard(lead.card)),
-                                                         Deck::suitName(Deck::suitOfCard(lead.card))));
+            item->setData(0, Qt::AccessibleTextRole, Deck::cardName(lead.card));
         }
     }
 

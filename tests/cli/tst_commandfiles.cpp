@@ -1,4 +1,5 @@
 #include "lin.h"
+#include "recordfile.h"
 #include "outputboards.h"
 #include "programrun.h"
 #include "testfiles.h"
@@ -179,7 +180,7 @@ void TestCommandFiles::readingTheRecord()
     if (words.first() == QLatin1String("analyze") || words.first() == QLatin1String("convert")) {
         const QByteArray pbn = files.isEmpty() ? result.out : contents(out.filePath(files.first()));
         // The damaged line is kept as it was, like everything not understood.
-        const PbnFile::ReadResult read = PbnFile::parse(pbn);
+        const RecordFile::ReadResult read = RecordFile::parseAs(RecordFile::Format::Pbn, pbn);
         QVERIFY(read.ok());
         QCOMPARE(read.problems.size(), in == QLatin1String("damaged.pbn") ? 1 : 0);
         QCOMPARE(read.record.boards.size(), in == QLatin1String("lin32.lin") ? 32 : 3);

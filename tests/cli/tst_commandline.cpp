@@ -107,7 +107,7 @@ void TestCommandLine::dealtBoardsFollowTheCycle()
 {
     const Result result = run({"deal", "-n", "20", "--first-board", "5"});
     QCOMPARE(result.status, 0);
-    const PbnFile::ReadResult read = PbnFile::parse(result.out.toUtf8());
+    const RecordFile::ReadResult read = RecordFile::parseAs(RecordFile::Format::Pbn, result.out.toUtf8());
     QVERIFY(read.problems.isEmpty());
     QVERIFY(read.record.header.startsWith(QStringLiteral("% PBN 2.1")));
     QCOMPARE(read.record.boards.size(), 20);
@@ -128,7 +128,7 @@ void TestCommandLine::dealWritesEventAndDate()
     const Result result = run({"deal", "-n", "3", "--seed", "42", "--event", "Club \"Pairs\"", "--date", "2026-12-7"});
     QCOMPARE(result.status, 0);
     QCOMPARE(result.err, QString());
-    const PbnFile::ReadResult read = PbnFile::parse(result.out.toUtf8());
+    const RecordFile::ReadResult read = RecordFile::parseAs(RecordFile::Format::Pbn, result.out.toUtf8());
     QVERIFY(read.problems.isEmpty());
     QCOMPARE(read.record.boards.size(), 3);
     for (const RecordBoard &board : read.record.boards) {
@@ -326,7 +326,7 @@ void TestCommandLine::convertBetweenPbnAndLin()
     const QString lin = dir.filePath(QStringLiteral("monday.lin"));
     result = run({"convert", pbn, "-o", lin});
     QCOMPARE(result.status, 0);
-    QCOMPARE(contents(lin), Lin::handRecordToLin(PbnFile::parse(Monday).record).toUtf8());
+    QCOMPARE(contents(lin), Lin::handRecordToLin(RecordFile::parseAs(RecordFile::Format::Pbn, Monday).record).toUtf8());
     QVERIFY(contents(lin).startsWith("md|3S765H8765D8765C76,"));
 
     const QString back = dir.filePath(QStringLiteral("back.pbn"));
@@ -334,7 +334,7 @@ void TestCommandLine::convertBetweenPbnAndLin()
     QCOMPARE(result.status, 0);
     const RecordFile::ReadResult read = RecordFile::read(back);
     QVERIFY(read.ok() && read.problems.isEmpty());
-    const PbnFile::ReadResult original = PbnFile::parse(Monday);
+    const RecordFile::ReadResult original = RecordFile::parseAs(RecordFile::Format::Pbn, Monday);
     QCOMPARE(read.record.boards.size(), 2);
     for (int i = 0; i < 2; ++i) {
         QCOMPARE(read.record.boards[i].number(), original.record.boards[i].number());
@@ -397,8 +397,8 @@ void TestCommandLine::leadsErrors_data()
     QTest::addColumn<QString>("err");
     QTest::newRow("no file") << QStringList{"leads"} << 2 << "leads takes one hand record";
     QTest::newRow("two files") << QStringList{"leads", "FILE", "FILE"} << 2 << "leads takes one hand record";
-    QTest::newRow("bad contract") << QStringList{"leads", "FILE", "--contract", "4NS"} << 2
-                                  << "the contract must be";
+    QTest::newRow("bad contract") << QStringList{"leads", "FILE", "--contract", "4ZS"} << 2
+                                  << "--contract: \"4ZS\" is not a contract";
     QTest::newRow("bad board") << QStringList{"leads", "FILE", "--board", "x"} << 2 << "the board must be";
     QTest::newRow("board 0") << QStringList{"leads", "FILE", "--board", "0"} << 2
                              << "the board must be a whole number from 1.";

@@ -91,7 +91,10 @@ private slots:
     void theFixturesMistake();
     void replay_data();
     void replay();
+    void replayOfABrokenPlay_data();
     void replayOfABrokenPlay();
+    void unreadableContract_data();
+    void unreadableContract();
 };
 
 void TestPlayCommand::playedCards_data()
@@ -113,17 +116,22 @@ void TestPlayCommand::playedCards_data()
     QTest::newRow("not on lead") << QStringList{"--played", "SA"} << 2 << ""
                                  << "tetrahand: Card 1, SA: North is not on lead: West is.\n";
     QTest::newRow("not holding the card") << QStringList{"--played", "HA HK"} << 2 << ""
-                                          << "tetrahand: Card 2, HK: North has no heart king: it is West's.\n";
+                                          << "tetrahand: Card 2, HK: North has no king of hearts: it is West's.\n";
     QTest::newRow("not following suit") << QStringList{"--played", "HA SA"} << 2 << ""
                                         << "tetrahand: Card 2, SA: North must follow suit in hearts.\n";
     QTest::newRow("a card twice") << QStringList{"--played", "HA HT H5 H2 HA"} << 2 << ""
-                                  << "tetrahand: Card 5, HA: The heart ace has been played.\n";
+                                  << "tetrahand: Card 5, HA: The ace of hearts has been played.\n";
     QTest::newRow("no card") << QStringList{"--played", "HA H1"} << 2 << ""
                              << "tetrahand: Card 2, H1: that is no card.\n";
     QTest::newRow("replay of no cards") << QStringList{"--played", " ", "--replay"} << 2 << ""
                                         << "--replay needs at least one card in --played.";
     QTest::newRow("two files") << QStringList{"FILE"} << 2 << "" << "play takes one hand record.";
-    QTest::newRow("bad contract") << QStringList{"--contract", "4NS"} << 2 << "" << "the contract must be";
+    QTest::newRow("bad contract") << QStringList{"--contract", "4ZS"} << 2 << ""
+                                  << "--contract: \"4ZS\" is not a contract: a contract is a level 1 to 7";
+    QTest::newRow("passed out") << QStringList{"--contract", "pass"} << 2 << ""
+                                << "--contract: a board passed out has no play";
+    QTest::newRow("notrump as N") << QStringList{"--contract", "3NS"} << 0 << start << "";
+    QTest::newRow("notrump as N, blank") << QStringList{"--contract", "3n s"} << 0 << start << "";
     QTest::newRow("board not there") << QStringList{"--board", "9"} << 1 << "" << "there is no board 9 in the file.";
 }
 
@@ -326,23 +334,85 @@ void TestPlayCommand::replay()
     }
 }
 
-// A play that stops at a word that is no card to play: the cards before it
-// are reviewed, the word is told, and the status says the board was not
-// whole.
+// A play that stops at a word that is no card, or at a card that may not
+// be played there: the cards before it are reviewed, the card is told, and
+// the status says the board was not whole.
+void TestPlayCommand::replayOfABrokenPlay_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<int>("reviewed");   // cards
+    QTest::newRow("no card") << "broken.pbn" << QByteArray("D7 D9 DQ D4") << QByteArray("D7 D9 DQ X4")
+                             << "board 5: the recorded play stops at 'X4'" << 28;
+    QTest::newRow("a revoke") << "broken.pbn" << QByteArray("CQ CT CA CJ") << QByteArray("CQ H3 CA CJ")
+                              << "board 5: the recorded play's card 2, H3, may not be played: North must follow "
+                                 "suit in clubs."
+                              << 1;
+    // North's H5 of the fourth trick played in the second as well.
+    QTest::newRow("a card of a later trick")
+        << "broken.pbn" << QByteArray("H9 H6 H8 HA") << QByteArray("H9 H5 H8 HA")
+        << "board 5: the recorded play's card 16, H5, may not be played: The five of hearts has been played." << 15;
+    QTest::newRow("a card twice in LIN") << "broken.lin" << QByteArray("pc|H6|") << QByteArray("pc|H5|")
+                                         << "The play stops at \"pc|H5|\", card 16: The five of hearts has been "
+                                            "played. The cards before it are read."
+                                         << 15;
+}
+
 void TestPlayCommand::replayOfABrokenPlay()
 {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, err);
+    QFETCH(int, reviewed);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("broken.pbn"));
-    QByteArray broken = MistakePbn;
-    broken.replace("D7 D9 DQ D4", "D7 D9 DQ X4");
+    const QString path = dir.filePath(file);
+    QByteArray broken = file.endsWith(QLatin1String(".lin")) ? MistakeLin : MistakePbn;
+    QVERIFY(broken.contains(from));
+    broken.replace(from, to);
     QVERIFY(writeFile(path, broken));
     const Result result = run({"play", path, "--replay"});
-    QVERIFY2(result.err.contains(QStringLiteral("board 5: the recorded play stops at 'X4'")), qPrintable(result.err));
+    QVERIFY2(result.err.contains(err), qPrintable(result.err));
     QCOMPARE(result.status, 1);
-    // South leads to the eighth trick: the play stops before it.
-    QVERIFY2(result.out.contains(QStringLiteral("\n    7 North H3        6    0\nNo card gave away a trick.\n")),
-             qPrintable(result.out));
-    QVERIFY(!result.out.contains(QStringLiteral("first mistake")));
+    // The contract, the heading, a line a card reviewed, the verdict and the
+    // last line's end.
+    QCOMPARE(result.out.split(u'\n').size(), 2 + reviewed + 1 + 1);
+    QVERIFY(!result.out.contains(QStringLiteral("All 52 cards are played")));
+}
+
+// A contract the board gives but that cannot be read is told, not played
+// as another.
+void TestPlayCommand::unreadableContract_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("no contract") << QByteArray("[Contract \"1NT\"]\r\n[Auction") << QByteArray("[Contract \"1ZT\"]\r\n[Auction")
+                                 << "board 5: \"1ZT\" is not a contract: a contract is a level 1 to 7";
+    QTest::newRow("no declarer") << QByteArray("[Declarer \"S\"]\r\n[Contract \"1NT\"]\r\n[Auction \"N\"]\r\nPass Pass 1NT")
+                                 << QByteArray("[Declarer \"?\"]\r\n[Contract \"2NT\"]\r\n[Auction \"N\"]\r\nPass Pass 1NT")
+                                 << "board 5: the contract 2NT has no declarer. Give the contract with --contract.";
+}
+
+void TestPlayCommand::unreadableContract()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("contract.pbn"));
+    QByteArray board = MistakePbn;
+    QVERIFY(board.contains(from));
+    board.replace(from, to);
+    QVERIFY(writeFile(path, board));
+    const Result result = run({"play", path});
+    QVERIFY2(result.err.contains(err), qPrintable(result.err));
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.out, QString());
+    // The contract given on the command line is played.
+    QCOMPARE(run({"play", path, "--contract", "1NS"}).status, 0);
 }
 
 QTEST_GUILESS_MAIN(TestPlayCommand)

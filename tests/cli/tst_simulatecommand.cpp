@@ -71,11 +71,13 @@ void TestSimulateCommand::refused_data()
     QTest::newRow("two questions") << QStringList{"--contract", "4SN", "--lead", "3NN"}
                                    << "simulate asks one question: --contract or --lead.";
     QTest::newRow("a contract without declarer") << QStringList{"--contract", "4S"}
-                                                 << "--contract takes contracts with their declarers";
+                                                 << "--contract: \"4S\" is not a contract: a contract is a level 1 to 7";
     QTest::newRow("two contracts to lead against") << QStringList{"--lead", "3NN,4SN"} << "--lead takes one contract";
     QTest::newRow("no deals") << QStringList{"--contract", "4SN", "-n", "0"} << "the number of deals must be";
     QTest::newRow("a shard past the last") << QStringList{"--contract", "4SN", "--shard", "5/4"} << "--shard takes K/N";
-    QTest::newRow("a vulnerability") << QStringList{"--contract", "4SN", "--vul", "both"} << "--vul takes none, ns, ew or all.";
+    QTest::newRow("a vulnerability") << QStringList{"--contract", "4SN", "--vul", "neither"}
+                                     << "--vul takes none, NS, EW or all (both).";
+    QTest::newRow("passed out") << QStringList{"--contract", "Pass"} << "A board passed out has no play to simulate";
 }
 
 void TestSimulateCommand::refused()

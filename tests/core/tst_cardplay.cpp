@@ -44,8 +44,6 @@ QString twelveHeartTricks()
 class TestCardPlay : public QObject {
     Q_OBJECT
 private slots:
-    void cardText_data();
-    void cardText();
     void legalCards_data();
     void legalCards();
     void refusedCards_data();
@@ -54,30 +52,6 @@ private slots:
     void typedCards();
     void takingBackCards();
 };
-
-void TestCardPlay::cardText_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("card");
-    QTest::newRow("letters") << "SQ" << cardNumber(0, 3);
-    QTest::newRow("lower case, blanks") << " hk " << cardNumber(1, 2);
-    QTest::newRow("ten as 10") << "D10" << cardNumber(2, 5);
-    QTest::newRow("ten as T") << "CT" << cardNumber(3, 5);
-    QTest::newRow("symbol") << "\u2660A" << cardNumber(0, 1);
-    QTest::newRow("outlined symbol") << "\u26612" << cardNumber(1, 13);
-    QTest::newRow("no rank") << "S" << 0;
-    QTest::newRow("rank 1") << "S1" << 0;
-    QTest::newRow("rank alone") << "Q" << 0;
-    QTest::newRow("no suit") << "XQ" << 0;
-    QTest::newRow("too long") << "SQQ" << 0;
-}
-
-void TestCardPlay::cardText()
-{
-    QFETCH(QString, text);
-    QFETCH(int, card);
-    QCOMPARE(cardOfText(text), card);
-}
 
 void TestCardPlay::legalCards_data()
 {
@@ -131,9 +105,9 @@ void TestCardPlay::refusedCards_data()
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("cardsPlayed");
     QTest::newRow("not on lead") << "SA" << "Card 1, SA: North is not on lead: West is." << 0;
-    QTest::newRow("not holding it") << "HA H10 SQ" << "Card 3, SQ: East has no spade queen: it is North's." << 2;
+    QTest::newRow("not holding it") << "HA H10 SQ" << "Card 3, SQ: East has no queen of spades: it is North's." << 2;
     QTest::newRow("not following suit") << "HA SA" << "Card 2, SA: North must follow suit in hearts." << 1;
-    QTest::newRow("played before") << "HA H10 H7 H4 HA" << "Card 5, HA: The heart ace has been played." << 4;
+    QTest::newRow("played before") << "HA H10 H7 H4 HA" << "Card 5, HA: The ace of hearts has been played." << 4;
     QTest::newRow("no card") << "HA H1" << "Card 2, H1: that is no card." << 1;
     QTest::newRow("commas and blanks") << " HA,H10 ,, H7  X" << "Card 4, X: that is no card." << 3;
 }

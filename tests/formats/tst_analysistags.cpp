@@ -1,4 +1,5 @@
 #include "analysistags.h"
+#include "recordfile.h"
 #include "pbnfile.h"
 
 #include <QTest>
@@ -23,7 +24,7 @@ const char Board[] =
 
 RecordBoard boardOf(const QByteArray &text)
 {
-    const PbnFile::ReadResult read = PbnFile::parse(text);
+    const RecordFile::ReadResult read = RecordFile::parseAs(RecordFile::Format::Pbn, text);
     if (read.record.boards.size() != 1)
         qFatal("the fixture must hold one board");
     return read.record.boards.first();
@@ -144,9 +145,9 @@ private slots:
     // the same analysis.
     void survivesTheFile()
     {
-        HandRecord record = PbnFile::parse(QByteArray("% PBN 2.1\n\n") + Board).record;
+        HandRecord record = RecordFile::parseAs(RecordFile::Format::Pbn, QByteArray("% PBN 2.1\n\n") + Board).record;
         AnalysisTags::write(record.boards[0], sampleAnalysis());
-        const PbnFile::ReadResult read = PbnFile::parse(PbnFile::serialize(record));
+        const RecordFile::ReadResult read = RecordFile::parseAs(RecordFile::Format::Pbn, PbnFile::serialize(record));
         QVERIFY(read.problems.isEmpty());
         QCOMPARE(AnalysisTags::read(read.record.boards.value(0)), std::optional<BoardAnalysis>(sampleAnalysis()));
         QCOMPARE(read.record.boards[0].sectionLines(QStringLiteral("Play")),

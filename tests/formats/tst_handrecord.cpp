@@ -46,9 +46,9 @@ const char RichFile[] =
     "{ East deals; N-S vulnerable by the cycle. }\n"
     "\n";
 
-PbnFile::ReadResult read(const QString &text)
+RecordFile::ReadResult read(const QString &text)
 {
-    return PbnFile::parse(text.toUtf8());
+    return RecordFile::parseAs(RecordFile::Format::Pbn, text.toUtf8());
 }
 
 // Every tag of every board as "name=value" and its section, but those of
@@ -175,7 +175,7 @@ void TestHandRecord::readingShapes()
     QFETCH(int, vulnerability);
     QFETCH(int, holderOfSpadeAce);
 
-    const PbnFile::ReadResult result = read(text);
+    const RecordFile::ReadResult result = read(text);
     QVERIFY2(result.problems.isEmpty(), qPrintable(PbnFile::problemList(result.problems)));
     QCOMPARE(result.record.boards.size(), boards);
     const RecordBoard &board = result.record.boards.last();
@@ -214,7 +214,7 @@ void TestHandRecord::encodings()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, event);
     QFETCH(QByteArray, encoding);
-    const PbnFile::ReadResult result = PbnFile::parse(bytes);
+    const RecordFile::ReadResult result = RecordFile::parseAs(RecordFile::Format::Pbn, bytes);
     QCOMPARE(result.record.boards.size(), 1);
     QCOMPARE(result.record.boards.first().value(QStringLiteral("Event")), event);
     QVERIFY(result.record.boards.first().deal().has_value());
@@ -232,7 +232,7 @@ void TestHandRecord::brokenBoardsKeepTheOthers()
         "[Board \"3\"\n[Deal \"%1\"]\n\n"
         "[Board \"4\"]\n[Deal \"N:AKQJ.AKQ.AKQ.AKQ T98.JT9.JT9\"]\n\n"
         "[Board \"5\"]\n[Deal \"%1\"]\n").arg(SampleDeal);
-    const PbnFile::ReadResult result = read(text);
+    const RecordFile::ReadResult result = read(text);
     QCOMPARE(result.record.boards.size(), 5);
     QList<int> lines;
     for (const PbnFile::Problem &problem : result.problems)
@@ -273,7 +273,7 @@ void TestHandRecord::roundTripIsByteForByte_data()
 void TestHandRecord::roundTripIsByteForByte()
 {
     QFETCH(QByteArray, bytes);
-    const PbnFile::ReadResult result = PbnFile::parse(bytes);
+    const RecordFile::ReadResult result = RecordFile::parseAs(RecordFile::Format::Pbn, bytes);
     QVERIFY2(result.problems.isEmpty(), qPrintable(PbnFile::problemList(result.problems)));
     QCOMPARE(result.record.boards.size(), 2);
     QCOMPARE(result.record.boards[1].value(QStringLiteral("Event")), QStringLiteral("Monday Pairs"));
@@ -291,7 +291,7 @@ void TestHandRecord::roundTripIsByteForByte()
 
 void TestHandRecord::editKeepsEverythingElse()
 {
-    PbnFile::ReadResult result = PbnFile::parse(QByteArray(RichFile));
+    RecordFile::ReadResult result = RecordFile::parseAs(RecordFile::Format::Pbn, QByteArray(RichFile));
     RecordBoard &board = result.record.boards[0];
     const QString before = board.text();
     board.setDealer(Deck::West);
@@ -314,7 +314,7 @@ void TestHandRecord::editKeepsEverythingElse()
     QVERIFY(second.text().endsWith(QStringLiteral("{ East deals; N-S vulnerable by the cycle. }\n\n")));
 
     // Written and read again, the edits hold and nothing else moved.
-    const PbnFile::ReadResult again = PbnFile::parse(PbnFile::serialize(result.record));
+    const RecordFile::ReadResult again = RecordFile::parseAs(RecordFile::Format::Pbn, PbnFile::serialize(result.record));
     QCOMPARE(again.record.boards.size(), 2);
     QCOMPARE(again.record.boards[0].text(), board.text());
     QCOMPARE(again.record.boards[1].dealer(), int(Deck::South));
@@ -371,7 +371,7 @@ void TestHandRecord::editsTouchNoOtherTag()
 {
     QFETCH(QString, text);
     QFETCH(QString, edit);
-    PbnFile::ReadResult result = read(text);
+    RecordFile::ReadResult result = read(text);
     QCOMPARE(result.record.boards.size(), 1);
     const HandRecord before = result.record;
     RecordBoard &board = result.record.boards[0];
@@ -395,7 +395,7 @@ void TestHandRecord::editsTouchNoOtherTag()
         board.setValue(QStringLiteral("Event"), QStringLiteral("Club\n[Deal \"N:- - - -\"]"));
         edited = QStringList{"Event"};
     }
-    const PbnFile::ReadResult again = PbnFile::parse(PbnFile::serialize(result.record));
+    const RecordFile::ReadResult again = RecordFile::parseAs(RecordFile::Format::Pbn, PbnFile::serialize(result.record));
     QVERIFY2(again.problems.size() == read(text).problems.size(), qPrintable(PbnFile::problemList(again.problems)));
     QCOMPARE(tagsBut(again.record, edited), tagsBut(before, edited));
     QCOMPARE(again.record.header, before.header);
@@ -421,11 +421,11 @@ void TestHandRecord::editsTouchNoOtherTag()
 void TestHandRecord::directivesStayInTheirBoard()
 {
     const QString text = QStringLiteral("% PBN 2.1\n[OptimumScore \"NS 0\"]\n% EXPORT\n\n[Event \"#\"]\n[Board \"2\"]\n");
-    PbnFile::ReadResult result = read(text);
+    RecordFile::ReadResult result = read(text);
     QCOMPARE(result.record.boards.size(), 2);
     const QByteArray second = result.record.boards[1].utf8();
     result.record.boards[0].setVulnerability(Deck::Vulnerability::NS);
-    const PbnFile::ReadResult again = PbnFile::parse(PbnFile::serialize(result.record));
+    const RecordFile::ReadResult again = RecordFile::parseAs(RecordFile::Format::Pbn, PbnFile::serialize(result.record));
     QCOMPARE(again.record.header, result.record.header);
     QCOMPARE(again.record.boards.size(), 2);
     QCOMPARE(again.record.boards[0].utf8(), QByteArray("[Vulnerable \"NS\"]\n% EXPORT\n\n"));
@@ -454,7 +454,7 @@ void TestHandRecord::vulnerabilityWords()
 {
     QFETCH(QString, word);
     QFETCH(int, vulnerability);
-    const PbnFile::ReadResult result =
+    const RecordFile::ReadResult result =
         read(QStringLiteral("[Board \"3\"]\n[Vulnerable \"%1\"]\n[Deal \"%2\"]\n").arg(word, SampleDeal));
     QCOMPARE(result.record.boards.size(), 1);
     if (vulnerability >= 0) {
@@ -475,7 +475,7 @@ void TestHandRecord::saveOnAFullDisk()
     TestSupport::TinyDisk disk;
     TETRAHAND_REQUIRE_TINY_DISK(disk);
     const QString path = disk.filePath(QStringLiteral("monday.pbn"));
-    PbnFile::ReadResult result = PbnFile::parse(QByteArray(RichFile));
+    RecordFile::ReadResult result = RecordFile::parseAs(RecordFile::Format::Pbn, QByteArray(RichFile));
     QCOMPARE(PbnFile::saveFile(path, result.record), QString());
     const QString filled = disk.fill();
     QVERIFY2(filled.isEmpty(), qPrintable(filled));
@@ -503,7 +503,7 @@ void TestHandRecord::freshBoardsFollowTheCycle()
     // Read back from its own text, it is the same board.
     HandRecord record = HandRecord::fresh();
     record.boards << board;
-    const PbnFile::ReadResult again = PbnFile::parse(PbnFile::serialize(record));
+    const RecordFile::ReadResult again = RecordFile::parseAs(RecordFile::Format::Pbn, PbnFile::serialize(record));
     QCOMPARE(again.record.boards.size(), 1);
     QCOMPARE(again.record.boards.first().text(), board.text());
     QCOMPARE(PbnFile::serialize(again.record), PbnFile::serialize(record));

@@ -1,4 +1,5 @@
 #include "lin.h"
+#include "recordfile.h"
 #include "recordedplay.h"
 #include "pbnfile.h"
 #include "randomdeal.h"
@@ -33,13 +34,19 @@ RecordBoard boardOf(int number, const QString &dealValue)
 // The first board of a PBN text.
 RecordBoard pbnBoard(const QString &text)
 {
-    const PbnFile::ReadResult read = PbnFile::parse(text.toUtf8());
+    const RecordFile::ReadResult read = RecordFile::parseAs(RecordFile::Format::Pbn, text.toUtf8());
     if (read.record.boards.isEmpty())
         qFatal("no board in the test text");
     return read.record.boards.first();
 }
 
-QString problems(const Lin::ReadResult &result)
+// LIN text read as a file of it is.
+RecordFile::ReadResult readLin(const QString &text)
+{
+    return RecordFile::parseAs(RecordFile::Format::Lin, text.toUtf8());
+}
+
+QString problems(const RecordFile::ReadResult &result)
 {
     return PbnFile::problemList(result.problems);
 }
@@ -69,6 +76,7 @@ private slots:
     void boardWithoutDealIsLeftOut();
     void secondPairsDoNotOverride();
     void annotationsAndBrokenPlayKeepTheRest();
+    void lastTrickCutShort();
     void playWithoutContractTakesTheAuctions();
     void vugraphNamesFollowTheRoom();
     void explanationIsNoAlert();
@@ -99,7 +107,7 @@ void TestLin::handBuiltLine()
     const RecordBoard board = boardOf(number, SampleDeal);
     QCOMPARE(Lin::boardToLin(board), lin);
 
-    const Lin::ReadResult read = Lin::readLin(lin);
+    const RecordFile::ReadResult read = readLin(lin);
     QVERIFY2(read.ok() && read.problems.isEmpty(), qPrintable(read.error + problems(read)));
     QCOMPARE(read.record.boards.size(), 1);
     const RecordBoard &back = read.record.boards.first();
@@ -148,7 +156,7 @@ void TestLin::roundTripKeepsTheBoard()
 
     const QString lin = Lin::handRecordToLin(record);
     QCOMPARE(lin.count(u'\n'), 2);
-    const Lin::ReadResult read = Lin::readLin(lin);
+    const RecordFile::ReadResult read = readLin(lin);
     QVERIFY2(read.ok() && read.problems.isEmpty(), qPrintable(read.error + problems(read)));
     QCOMPARE(read.record.boards.size(), 2);
     const RecordBoard &back = read.record.boards.first();
@@ -160,7 +168,7 @@ void TestLin::roundTripKeepsTheBoard()
 
     // The record read back is a PBN file like any other: written and read,
     // it stays the same.
-    const PbnFile::ReadResult again = PbnFile::parse(PbnFile::serialize(read.record));
+    const RecordFile::ReadResult again = RecordFile::parseAs(RecordFile::Format::Pbn, PbnFile::serialize(read.record));
     QVERIFY(again.problems.isEmpty());
     QCOMPARE(PbnFile::serialize(again.record), PbnFile::serialize(read.record));
 }
@@ -216,7 +224,7 @@ void TestLin::readingLeniently()
     QFETCH(QString, dealValue);
     QFETCH(QString, south);
     QFETCH(QString, kept);
-    const Lin::ReadResult read = Lin::readLin(lin);
+    const RecordFile::ReadResult read = readLin(lin);
     QVERIFY2(read.ok() && read.problems.isEmpty(), qPrintable(read.error + problems(read)));
     QCOMPARE(read.record.boards.size(), 1);
     const RecordBoard &board = read.record.boards.first();
@@ -256,6 +264,17 @@ void TestLin::splittingIntoBoards_data()
     QTest::newRow("no board headings: numbered in order")
         << QStringLiteral("md|3%1|\nmd|4%1|\nmd|1%1|\n").arg(hands) << QList<int>{1, 2, 3}
         << QStringList{"?", "?", "?"};
+    // As a teaching tool writes its files: the names, title and heading
+    // before the board marker belong to the board it starts.
+    QTest::newRow("names before qx")
+        << QStringLiteral("pn|A,B,C,D|qx|o1|md|3%1|sv|o|mb|p|mb|p|mb|p|mb|p|pg||\n"
+                          "pn|E,F,G,H|mn|Lesson 2|rh||qx|o2|md|4%1|sv|n|mb|p|mb|p|mb|p|mb|p|pg||\n"
+                          "pn|I,J,K,L|qx|o3|md|1%1|sv|e|\n")
+               .arg(hands)
+        << QList<int>{1, 2, 3} << QStringList{"A", "E", "I"};
+    QTest::newRow("names before qx on one line")
+        << QStringLiteral("pn|A,B,C,D|qx|o1|md|3%1|sv|o|pn|E,F,G,H|qx|o2|md|4%1|sv|n|").arg(hands)
+        << QList<int>{1, 2} << QStringList{"A", "E"};
 }
 
 void TestLin::splittingIntoBoards()
@@ -263,7 +282,7 @@ void TestLin::splittingIntoBoards()
     QFETCH(QString, lin);
     QFETCH(QList<int>, numbers);
     QFETCH(QStringList, souths);
-    const Lin::ReadResult read = Lin::readLin(lin);
+    const RecordFile::ReadResult read = readLin(lin);
     QVERIFY2(read.ok() && read.problems.isEmpty(), qPrintable(read.error + problems(read)));
     QList<int> gotNumbers;
     QStringList gotSouths;
@@ -280,7 +299,7 @@ void TestLin::splittingIntoBoards()
 void TestLin::unusedPairsAreKept()
 {
     const QString hands = QStringLiteral("S765H8765D8765C76,S432H432D432C5432,SAKQJHAKQDAKQCAKQ,");
-    const Lin::ReadResult read = Lin::readLin(
+    const RecordFile::ReadResult read = readLin(
         QStringLiteral("qx|o3|st|Monday Pairs|md|1%1|ah|Round 2|sv|x|nt|well {played}|zz|?|").arg(hands));
     QVERIFY(read.ok());
     QCOMPARE(read.record.boards.size(), 1);
@@ -295,7 +314,7 @@ void TestLin::unusedPairsAreKept()
     QVERIFY2(text.contains(QStringLiteral("\r\n; qx|o3|")), qPrintable(text));
     QCOMPARE(read.record.boards.first().number(), 3);
 
-    const Lin::ReadResult plain = Lin::readLin(QStringLiteral("md|1%1|nt|hello|").arg(hands));
+    const RecordFile::ReadResult plain = readLin(QStringLiteral("md|1%1|nt|hello|").arg(hands));
     QVERIFY(plain.record.boards.first().text().contains(QStringLiteral("\r\n{nt|hello|}\r\n")));
 }
 
@@ -304,7 +323,7 @@ void TestLin::brokenDealIsToldAndKept()
     const QString good = QStringLiteral("md|3S765H8765D8765C76,S432H432D432C5432,SAKQJHAKQDAKQCAKQ,|ah|Board %1|\n");
     const QString lin = good.arg(1) + QStringLiteral("md|3SA765H8765D8765C7,S432H432D432C5432,SAKQJHAKQDAKQCAKQ,|ah|Board 2|\n")
         + QStringLiteral("md|3765,,,|ah|Board 3|\n") + good.arg(4);
-    const Lin::ReadResult read = Lin::readLin(lin);
+    const RecordFile::ReadResult read = readLin(lin);
     QVERIFY(read.ok());
     QCOMPARE(read.record.boards.size(), 4);
     QCOMPARE(read.problems.size(), 2);
@@ -322,7 +341,7 @@ void TestLin::brokenDealIsToldAndKept()
 void TestLin::noDealAtAll()
 {
     for (const QString &text : {QString(), QStringLiteral("hello world\n"), QStringLiteral("[Deal \"N:- - - -\"]")}) {
-        const Lin::ReadResult read = Lin::readLin(text);
+        const RecordFile::ReadResult read = readLin(text);
         QVERIFY(!read.ok());
         QCOMPARE(read.error, QStringLiteral("There is no deal in LIN form (\"md|\") in the text."));
     }
@@ -336,12 +355,17 @@ void TestLin::strangeCharacters()
     QString lin = QStringLiteral("md|3%1|mb|1S|mb|p|mb|p|mb|p|pc|\u2660A|\n").arg(hands);
     lin += QStringLiteral("md|3S76%1H8765D8765C76,S432H432D432C5432,SAKQJHAKQDAKQCAKQ,|\n").arg(QChar(0));
     lin += QStringLiteral("md|3S765H8765D8765C76\u00a0,S432H432D432C5432,SAKQJHAKQDAKQCAKQ,|pc|S%1|\n").arg(QChar(0));
-    const Lin::ReadResult read = Lin::readLin(lin);
+    const RecordFile::ReadResult read = readLin(lin);
     QVERIFY(read.ok());
     QCOMPARE(read.record.boards.size(), 3);
-    QCOMPARE(read.problems.size(), 1);
-    QCOMPARE(read.problems.first().line, 2);
-    // The card no one can read stays as it was written.
+    // A suit symbol is read as the core reads cards: North's ace may not
+    // lead to the first trick.
+    QCOMPARE(read.problems.size(), 2);
+    QCOMPARE(read.problems.first().line, 1);
+    QCOMPARE(read.problems.first().text, QStringLiteral("The play stops at \"pc|\u2660A|\", card 1: North is not on lead: "
+                                                        "East is. The cards before it are read."));
+    QCOMPARE(read.problems.last().line, 2);
+    // The card not played stays as it was written.
     QVERIFY(read.record.boards[0].text().contains(QStringLiteral("{pc|\u2660A|}")));
     QVERIFY(read.record.boards[2].deal()->isComplete());
 }
@@ -383,7 +407,7 @@ void TestLin::auctionAndPlayBothWays()
     QFETCH(QString, declarer);
     QFETCH(QString, result);
     const QString md = QStringLiteral("md|3SHDAKQJT98765432C,SHDCAKQJT98765432,SAKQJT98765432HDC,SHAKQJT98765432DC|ah|Board 1|sv|o|");
-    const Lin::ReadResult read = Lin::readLin(md + lin);
+    const RecordFile::ReadResult read = readLin(md + lin);
     QVERIFY2(read.ok() && read.problems.isEmpty(), qPrintable(read.error + problems(read)));
     const RecordBoard &board = read.record.boards.first();
     QVERIFY2(board.text().contains(QStringLiteral("[Result \"%1\"]\r\n").arg(result) + sections + QStringLiteral("\r\n")),
@@ -403,7 +427,7 @@ void TestLin::auctionAndPlayBothWays()
 
 void TestLin::alertsBecomeNotes()
 {
-    const Lin::ReadResult read = Lin::readLin(QStringLiteral(
+    const RecordFile::ReadResult read = readLin(QStringLiteral(
         "md|3S765H8765D8765C76,S432H432D432C5432,SAKQJHAKQDAKQCAKQ,|mb|1C!|an|16+, any shape|mb|p|mb|2D!|mb|p|"));
     const RecordBoard &board = read.record.boards.first();
     QVERIFY2(board.text().contains(QStringLiteral("[Auction \"N\"]\r\n1C =1= Pass 2D =2= Pass\r\n*\r\n"
@@ -460,7 +484,7 @@ void TestLin::boardWithoutDealIsLeftOut()
     const QString lin = Lin::handRecordToLin(record, &leftOut);
     QCOMPARE(lin.count(u'\n'), 2);
     QCOMPARE(leftOut, QStringList{QStringLiteral("Board 2 has no deal: no LIN line is written for it.")});
-    const Lin::ReadResult read = Lin::readLin(lin);
+    const RecordFile::ReadResult read = readLin(lin);
     QVERIFY2(read.problems.isEmpty(), qPrintable(problems(read)));
     QCOMPARE(read.record.boards.size(), 2);
     QCOMPARE(read.record.boards[0].value(QStringLiteral("North")), QStringLiteral("?"));
@@ -473,7 +497,7 @@ void TestLin::boardWithoutDealIsLeftOut()
 void TestLin::secondPairsDoNotOverride()
 {
     const QString hands = QStringLiteral("S765H8765D8765C76,S432H432D432C5432,SAKQJHAKQDAKQCAKQ,");
-    const Lin::ReadResult read = Lin::readLin(QStringLiteral("pn|Sue,Walt,Nora,Ed|md|3%1|ah|Board 1|sv|o|\n"
+    const RecordFile::ReadResult read = readLin(QStringLiteral("pn|Sue,Walt,Nora,Ed|md|3%1|ah|Board 1|sv|o|\n"
                                                              "pn|A,B,C,D|ah|Board 2|sv|b|\n"
                                                              "pn|E,F,G,H|md|3%1|ah|Board 3|sv|e|\n")
                                                   .arg(hands));
@@ -498,15 +522,33 @@ void TestLin::annotationsAndBrokenPlayKeepTheRest()
     const QString head = QStringLiteral("[Board \"1\"]\n[Dealer \"N\"]\n[Deal \"%1\"]\n[Contract \"3NT\"]\n").arg(SampleDeal);
     QStringList leftOut;
     const QString lin = Lin::boardToLin(
-        pbnBoard(head + QStringLiteral("[Auction \"N\"]\n1NT ! Pass 3NT ?\nAP\n[Play \"E\"]\nCJ C7 C2 CA\nD2 -- D7 DA\n")),
+        pbnBoard(head + QStringLiteral("[Auction \"N\"]\n1NT ! Pass 3NT ?\nAP\n[Play \"E\"]\nCJ C7 C2 CA\nD2 Dz D7 DA\n")),
         &leftOut);
     QCOMPARE(lin.section(u'|', 6),
              QStringLiteral("mb|1N|mb|p|mb|3N|mb|p|mb|p|mb|p|pg||pc|CJ|pc|C7|pc|C2|pc|CA|"));
     QCOMPARE(leftOut, (QStringList{
                           QStringLiteral("Board 1: the annotation \"!\" of the auction has no LIN form and is left out."),
                           QStringLiteral("Board 1: the annotation \"?\" of the auction has no LIN form and is left out."),
-                          QStringLiteral("Board 1: the play is written up to \"--\", which is no card; the rest is left out."),
+                          QStringLiteral("Board 1: the play is written up to \"Dz\", which is no card; the rest is left out."),
                       }));
+}
+
+// The last trick cut short, the seats without a card written "--" as some
+// programs write them: every card played reaches LIN, and comes back.
+void TestLin::lastTrickCutShort()
+{
+    const QString board = QStringLiteral(
+        "[Board \"5\"]\n[Dealer \"N\"]\n"
+        "[Deal \"N:KQJ.653.9862.T63 A64.872.QT5.AK94 532.AQJT4.AKJ4.J T987.K9.73.Q8752\"]\n"
+        "[Declarer \"S\"]\n[Contract \"1NT\"]\n[Play \"W\"]\nCQ CT CA CJ\nH9 H6 H8 HA\nST SK SA S5\nHK H5 H7 HQ\n"
+        "C8 C6 CK S3\nC7 C3 C9 S2\nS9 H3 H2 HJ\nD7 D9 DQ D4\nC5 SQ C4 HT\nC2 D8 S6 H4\nS8 SJ S4 DA\nD3 D6 DT DK\n"
+        "S7 -- -- DJ\n*\n");
+    QStringList leftOut;
+    const QString lin = Lin::boardToLin(pbnBoard(board), &leftOut);
+    QVERIFY2(leftOut.isEmpty(), qPrintable(leftOut.join(u'\n')));
+    QVERIFY2(lin.endsWith(QStringLiteral("pc|D6|pc|DT|pc|DK|pc|D3|pc|DJ|pc|S7|")), qPrintable(lin));
+    QCOMPARE(lin.count(QStringLiteral("pc|")), 50);
+    QCOMPARE(RecordedPlay::cards(pbnBoard(board), Deck::NoTrump).size(), 50);
 }
 
 void TestLin::playWithoutContractTakesTheAuctions()
@@ -524,7 +566,7 @@ void TestLin::playWithoutContractTakesTheAuctions()
 void TestLin::vugraphNamesFollowTheRoom()
 {
     const QString hands = QStringLiteral("S765H8765D8765C76,S432H432D432C5432,SAKQJHAKQDAKQCAKQ,");
-    const Lin::ReadResult read = Lin::readLin(
+    const RecordFile::ReadResult read = readLin(
         QStringLiteral("vg|Final,Segment 1,I,1,16,Home,0,Away,0|\npn|A,B,C,D,E,F,G,H|\n"
                        "qx|o1|md|3%1|sv|o|\nqx|c1|md|3%1|sv|o|\nqx|o2|md|4%1|sv|n|\n")
             .arg(hands));
@@ -542,8 +584,8 @@ void TestLin::vugraphNamesFollowTheRoom()
 void TestLin::explanationIsNoAlert()
 {
     const QString md = QStringLiteral("md|3S765H8765D8765C76,S432H432D432C5432,SAKQJHAKQDAKQCAKQ,|");
-    const Lin::ReadResult read =
-        Lin::readLin(md + QStringLiteral("mb|1C|an|natural|mb|p|mb|2D!|an|transfer|mb|p|"));
+    const RecordFile::ReadResult read =
+        readLin(md + QStringLiteral("mb|1C|an|natural|mb|p|mb|2D!|an|transfer|mb|p|"));
     const RecordBoard &board = read.record.boards.first();
     QVERIFY2(board.text().contains(QStringLiteral("[Auction \"N\"]\r\n1C {natural} Pass 2D =1= Pass\r\n*\r\n"
                                                   "[Note \"1:transfer\"]\r\n")),

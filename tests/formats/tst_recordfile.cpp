@@ -291,7 +291,7 @@ void TestRecordFile::unitsBeyondUnicodeAreTold()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, problem);
-    const PbnFile::ReadResult read = PbnFile::parse(bytes);
+    const RecordFile::ReadResult read = RecordFile::parseAs(RecordFile::Format::Pbn, bytes);
     QVERIFY(read.ok());
     QVERIFY(!read.problems.isEmpty());
     QVERIFY2(read.problems.first().text.startsWith(problem), qPrintable(read.problems.first().text));

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!read.ok())
         return 0;
 
-    const PbnFile::ReadResult pbn = PbnFile::parse(PbnFile::serialize(read.record));
+    const RecordFile::ReadResult pbn = RecordFile::parseAs(RecordFile::Format::Pbn, PbnFile::serialize(read.record));
     check(pbn.problems.isEmpty(), "the PBN written from LIN has a problem");
     check(pbn.record.boards.size() == read.record.boards.size(), "the PBN written from LIN has other boards");
     for (qsizetype i = 0; i < pbn.record.boards.size(); ++i)
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(leftOut.size() >= read.record.boards.size() - dealt.size(), "a board left out of the LIN is not told");
     if (dealt.isEmpty())
         return 0;
-    const Lin::ReadResult again = Lin::readLin(lin);
+    const RecordFile::ReadResult again = RecordFile::parseAs(RecordFile::Format::Lin, lin.toUtf8());
     check(again.ok() && again.record.boards.size() == dealt.size(), "the LIN written has other boards");
     for (qsizetype i = 0; i < dealt.size(); ++i) {
         const RecordBoard &back = again.record.boards[i];

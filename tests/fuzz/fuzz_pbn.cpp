@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const unsigned seed = data[0];
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
 
-    const PbnFile::ReadResult read = PbnFile::parse(bytes);
+    const RecordFile::ReadResult read = RecordFile::parseAs(RecordFile::Format::Pbn, bytes);
     check(read.ok(), "PBN bytes were not read");
     checkProblems(read.problems);
     const bool replaced = !read.problems.isEmpty() && read.problems.first().text.startsWith(QLatin1String("The file is not all"));
@@ -171,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (board.tags().isEmpty())
             return 0;
     }
-    const PbnFile::ReadResult again = PbnFile::parse(PbnFile::serialize(edited));
+    const RecordFile::ReadResult again = RecordFile::parseAs(RecordFile::Format::Pbn, PbnFile::serialize(edited));
     // An edit that takes out a Latin-1 file's only bytes that are not UTF-8
     // leaves bytes that read as UTF-8, and its other accented letters read
     // differently: a file that does not say its character set can only be

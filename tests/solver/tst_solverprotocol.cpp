@@ -134,7 +134,7 @@ private slots:
         QTest::newRow("play, a card not to be played")
             << QByteArray("play 3 S NT S2,H2 " + one) << "Card 2, H2: North must follow suit in spades.";
         QTest::newRow("play, a card twice") << QByteArray("play 3 S NT S2,S6,S3,SK,S2 " + one)
-                                            << "Card 5, S2: The spade two has been played.";
+                                            << "Card 5, S2: The two of spades has been played.";
     }
 
     void badRequests()

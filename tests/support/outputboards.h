@@ -3,6 +3,7 @@
 #pragma once
 
 #include "handrecord.h"
+#include "recordfile.h"
 #include "pbnfile.h"
 #include "randomdeal.h"
 
@@ -28,7 +29,7 @@ inline const char SevenText[] =
 
 inline HandRecord parse(const QByteArray &text)
 {
-    const PbnFile::ReadResult read = PbnFile::parse(text);
+    const RecordFile::ReadResult read = RecordFile::parseAs(RecordFile::Format::Pbn, text);
     if (!read.ok() || !read.problems.isEmpty())
         qFatal("the fixture must read cleanly");
     return read.record;

@@ -687,7 +687,7 @@ void TestConditionsWindow::simulateAsTheCommandDoes()
     panel->setQuestion(lead ? SimulatePanel::Asking::Lead : SimulatePanel::Asking::Contracts, question);
     panel->setDealCount(40);
     panel->setSeedText(QStringLiteral("11"));
-    panel->setVulnerability(*Simulation::vulnerabilityOfWord(vulnerable));
+    panel->setVulnerability(*Deck::vulnerabilityOfWord(vulnerable));
     const bool keep = QTest::currentDataTag() == QByteArray("a game against a game, kept");
     panel->setKeepDeals(keep);
     simulateAndWait(m_window);

@@ -238,7 +238,7 @@ void TestHandRecordWindow::randomBoardsFromANumberAndSeed()
 void TestHandRecordWindow::parColumnAndRepeatedNumbers()
 {
     HandRecord record = HandRecord::fresh();
-    const Deal deal = *PbnFile::parse(Monday).record.boards.at(0).deal();
+    const Deal deal = *RecordFile::parseAs(RecordFile::Format::Pbn, Monday).record.boards.at(0).deal();
     record.append(RecordBoard::fresh(1, deal));
     RecordBoard analysed = RecordBoard::fresh(1, deal);
     BoardAnalysis analysis;
@@ -456,7 +456,7 @@ void TestHandRecordWindow::newNumberOffersTheCycle()
     QCOMPARE(int(board.vulnerability()), vulnerability);
     // One step undoes the number and what came with it.
     window->undoStack().undo();
-    QCOMPARE(window->record().boards[0].text(), PbnFile::parse(Monday).record.boards[0].text());
+    QCOMPARE(window->record().boards[0].text(), RecordFile::parseAs(RecordFile::Format::Pbn, Monday).record.boards[0].text());
 }
 
 void TestHandRecordWindow::problemsAreListedByLine()
@@ -505,7 +505,7 @@ void TestHandRecordWindow::randomBoardsDeleteAndMove()
     QCOMPARE(window->record().boards.size(), 3);
     QCOMPARE(window->record().boards[2].number(), 3);
     // What is written reads back as the same boards.
-    const PbnFile::ReadResult back = PbnFile::parse(PbnFile::serialize(window->record()));
+    const RecordFile::ReadResult back = RecordFile::parseAs(RecordFile::Format::Pbn, PbnFile::serialize(window->record()));
     QVERIFY(back.problems.isEmpty());
     QCOMPARE(back.record.boards.size(), 3);
     for (int i = 0; i < 3; ++i)
@@ -603,7 +603,7 @@ void TestHandRecordWindow::exportLinAndCopyBoards()
 void TestHandRecordWindow::openingLeadsFollowTheSelection()
 {
     m_connection.setProgram(QStringLiteral(TETRAHAND_TEST_SOLVER));
-    PbnFile::ReadResult read = PbnFile::parse(Monday);
+    RecordFile::ReadResult read = RecordFile::parseAs(RecordFile::Format::Pbn, Monday);
     QVERIFY(read.ok());
     BoardAnalysis analysis;
     analysis.tricks[Deck::NoTrump][Deck::North] = 13;

@@ -1,5 +1,5 @@
-// File text shown to a person, in a message or on a terminal: what a file
-// holds may be any length and may hold control characters (escape sequences
+// Text a person typed or a file holds, shown in a message or on a terminal:
+// it may be any length and may hold control characters (escape sequences
 // that retitle or clear a terminal), so it is never shown raw.
 #pragma once
 
