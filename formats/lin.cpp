@@ -435,8 +435,7 @@ ReadDeal dealOf(const QString &value)
         hands.removeLast();
     if (hands.size() > 4) {
         read.error = QStringLiteral("The deal \"%1\" gives %2 hands; LIN gives four at most.")
-                         .arg(printable(value, QuotedChars))
-                         .arg(hands.size());
+                         .arg(printable(value, QuotedChars), QString::number(hands.size()));
         return read;
     }
     QStringList pbn;
@@ -557,8 +556,8 @@ RecordBoard boardOf(const QList<Reader::Pair> &pairs, int *number, QStringList *
             return true;
         }
         problems << PbnFile::Problem{p.line, QStringLiteral("\"%1\" is not used: the board has its %2 from line %3.")
-                                                 .arg(printable(p.written, QuotedChars), QLatin1String(what))
-                                                 .arg(*line)};
+                                                 .arg(printable(p.written, QuotedChars), QLatin1String(what),
+                                                      QString::number(*line))};
         return false;
     };
 

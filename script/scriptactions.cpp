@@ -102,7 +102,7 @@ QString compactHand(const std::array<Deck::RankSet, Deck::SuitCount> &hand)
 ActionPrinter::ActionPrinter(std::shared_ptr<const Script> script, const QString &file, quint64 seed)
     : m_script(std::move(script))
     , m_actions(m_script->actions)
-    , m_event(QStringLiteral("Hand simulated by tetrahand with file %1, seed %2").arg(file).arg(seed))
+    , m_event(QStringLiteral("Hand simulated by tetrahand with file %1, seed %2").arg(file, QString::number(seed)))
     , m_date(QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")))
 {
     // A script without actions prints every deal.
@@ -151,9 +151,8 @@ QByteArray ActionPrinter::deal(Evaluator &evaluator, qint64 numberOfDeal)
                                    "[West \"-\"]\n[North \"-\"]\n[East \"-\"]\n[South \"-\"]\n"
                                    "[Dealer \"%4\"]\n[Vulnerable \"%5\"]\n[Deal \"N:%6\"]\n"
                                    "[Declarer \"?\"]\n[Contract \"?\"]\n[Result \"?\"]\n\n")
-                        .arg(m_event, m_date)
-                        .arg(numberOfDeal)
-                        .arg(dealer, vulnerabilityName(m_script->vulnerability), hands.join(u' '));
+                        .arg(m_event, m_date, QString::number(numberOfDeal), dealer,
+                             vulnerabilityName(m_script->vulnerability), hands.join(u' '));
             break;
         }
         case ActionKind::PrintCompact:
