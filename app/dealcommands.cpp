@@ -53,8 +53,7 @@ void openDeal(Window1 &window, std::function<void(const QString &path)> openAsHa
             MessageDialogRequest request;
             request.title = QStringLiteral("Open Deal");
             request.message = QStringLiteral("\"%1\" holds %2 boards.")
-                                  .arg(QFileInfo(path).fileName())
-                                  .arg(found.boards);
+                                  .arg(QFileInfo(path).fileName(), QString::number(found.boards));
             request.explanation =
                 QStringLiteral("Open it as a hand record to work with every board, or show its first board here.");
             request.icon = MessageDialogRequest::Icon::Question;

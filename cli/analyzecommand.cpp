@@ -26,8 +26,8 @@ void tellFailures(const QList<std::pair<int, QString>> &failures)
     }
     for (const QString &reason : std::as_const(reasons)) {
         const QList<int> &boards = boardsOf.value(reason);
-        printError(boards.size() == 1 ? QStringLiteral("board %1: %2").arg(boards.first()).arg(reason)
-                                      : QStringLiteral("%1 boards were not analysed: %2").arg(boards.size()).arg(reason));
+        printError(boards.size() == 1 ? QStringLiteral("board %1: %2").arg(QString::number(boards.first()), reason)
+                                      : QStringLiteral("%1 boards were not analysed: %2").arg(QString::number(boards.size()), reason));
     }
 }
 
@@ -66,9 +66,8 @@ bool analyseRecord(HandRecord &record, bool again, DoubleDummy::SolverConnection
             return;
         const double left = batch.secondsLeft();
         printTo(stderr, QStringLiteral("\r%1 of %2 boards analysed%3   ")
-                            .arg(done)
-                            .arg(total)
-                            .arg(left < 0 ? QString() : QStringLiteral(", about %1 s left").arg(qRound(left))));
+                            .arg(QString::number(done), QString::number(total),
+                                 left < 0 ? QString() : QStringLiteral(", about %1 s left").arg(qRound(left))));
     });
     QObject::connect(&batch, &DoubleDummy::BatchAnalysis::finished, &loop, &QEventLoop::quit);
     if (!deals.isEmpty()) {
@@ -81,7 +80,7 @@ bool analyseRecord(HandRecord &record, bool again, DoubleDummy::SolverConnection
     return failures.isEmpty();
 }
 
-// tetrahand analyze IN.pbn [-o OUT.pbn] [--threads N] [--again] [--shard K/N]
+// tetrahand analyze IN.pbn [-o OUT.pbn | --in-place] [--threads N] [--again] [--shard K/N]
 int analyzeCommand(const QStringList &arguments, const QString &name)
 {
     QCommandLineParser parser;
@@ -89,7 +88,7 @@ int analyzeCommand(const QStringList &arguments, const QString &name)
         "Works out the double-dummy table and par of every board of a hand record that has all four hands, and "
         "writes the file with them in the boards' OptimumResultTable, OptimumScore and ParContract tags. "
         "Everything else in the file is kept as it was. Boards that have a table and par already are left "
-        "alone unless --again is given."));
+        "alone unless --again is given. With --in-place the file itself gets the analysis."));
     parser.addPositionalArgument(QStringLiteral("IN.pbn"), QStringLiteral("The hand record to analyse."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("Writes to this file instead of standard output."),
@@ -102,7 +101,11 @@ int analyzeCommand(const QStringList &arguments, const QString &name)
     const QCommandLineOption shard = shardOption(QStringLiteral(
         "Analyses and writes the K-th of N equal parts of the boards. The parts written one after another (only "
         "the first has what comes before the first board) are the whole file, byte for byte."));
-    parser.addOptions({output, threads, again, shard});
+    const QCommandLineOption inPlace(QStringLiteral("in-place"),
+                                     QStringLiteral("Writes the analysis into IN itself, which is replaced only once "
+                                                    "the new file is written whole; all but the analysis stays byte "
+                                                    "for byte."));
+    parser.addOptions({output, inPlace, threads, again, shard});
     if (const auto status = parse(parser, name, arguments))
         return *status;
     auto wrong = [&parser, &name](const QString &what) { return usageError(parser, name, what); };
@@ -121,12 +124,30 @@ int analyzeCommand(const QStringList &arguments, const QString &name)
         return wrong(ShardUsage);
 
     const QString in = parser.positionalArguments().constFirst();
-    const QString path = parser.value(output);
-    if (const auto refused = refuseOutputOverInput(parser, name, in, path))
-        return *refused;
+    if (parser.isSet(inPlace)) {
+        if (parser.isSet(output))
+            return wrong(QStringLiteral("--in-place writes into the file read; it does not go with -o."));
+        if (parser.isSet(shard))
+            return wrong(QStringLiteral("--in-place writes the whole file; it does not go with --shard."));
+        if (isStandardInput(in))
+            return wrong(QStringLiteral("--in-place needs a file to write into, not standard input."));
+    }
+    const QString path = parser.isSet(inPlace) ? in : parser.value(output);
+    if (!parser.isSet(inPlace)) {
+        if (const auto refused = refuseOutputOverInput(parser, name, {in}, path))
+            return *refused;
+    }
     std::optional<CommandRecord> read = readRecord(in);
     if (!read)
         return Failure;
+    // The analysis is written as PBN: LIN in a file of that name would be
+    // a LIN file lost.
+    if (parser.isSet(inPlace) && read->format != RecordFile::Format::Pbn) {
+        printError(QStringLiteral("%1: --in-place writes PBN, and this is a LIN file; write the analysis to a .pbn "
+                                  "file with -o.")
+                       .arg(shownPath(in)));
+        return Failure;
+    }
 
     HandRecord &record = read->record;
     const quint64 boards = quint64(record.boards.size());

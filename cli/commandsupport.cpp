@@ -8,6 +8,8 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 
@@ -111,13 +113,66 @@ int writeOutput(const QString &path, const QByteArray &bytes)
     return error.isEmpty() ? Success : outputFailed(path, error);
 }
 
-std::optional<int> refuseOutputOverInput(const QCommandLineParser &parser, const QString &command,
-                                         const QString &input, const QString &output)
+bool isStandardInput(const QString &path)
 {
-    if (output.isEmpty() || !SafeFile::sameFile(input, output))
+    return path == QLatin1String("-");
+}
+
+QString inputName(const QString &path)
+{
+    return isStandardInput(path) ? QStringLiteral("standard input") : shownPath(path);
+}
+
+std::optional<int> refuseOutputOverInput(const QCommandLineParser &parser, const QString &command,
+                                         const QStringList &inputs, const QString &output)
+{
+    // Only a regular file is replaced; a terminal may well be standard
+    // input and the output alike.
+    if (output.isEmpty() || !QFileInfo(output).isFile())
         return std::nullopt;
-    return usageError(parser, command,
-                      QStringLiteral("%1 is the file being read; write to another file.").arg(shownPath(output)));
+    for (const QString &input : inputs) {
+        const QString named = isStandardInput(input) ? QStringLiteral("/dev/stdin") : input;
+        if (SafeFile::sameFile(named, output)) {
+            return usageError(parser, command,
+                              QStringLiteral("%1 is the file being read; write to another file.").arg(shownPath(output)));
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// The whole of standard input, read as a file is: at most as much as a file
+// may hold.
+RecordFile::ReadResult readStandardInput(const RecordFile::ReadOptions &options)
+{
+    QFile in;
+    RecordFile::ReadResult refused;
+    refused.failure = RecordFile::ReadResult::Failure::Unreadable;
+    if (!in.open(stdin, QIODevice::ReadOnly)) {
+        refused.error = QStringLiteral("standard input: %1").arg(in.errorString());
+        return refused;
+    }
+    QByteArray bytes;
+    for (;;) {
+        const QByteArray piece = in.read(1024 * 1024);
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+        if (bytes.size() > PbnFile::MaxFileBytes) {
+            refused.failure = RecordFile::ReadResult::Failure::TooLarge;
+            refused.error = QStringLiteral("standard input: it holds more than the %1 MB a hand record may have.")
+                                .arg(PbnFile::MaxFileBytes / (1024 * 1024));
+            return refused;
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        refused.error = QStringLiteral("standard input: %1").arg(in.errorString());
+        return refused;
+    }
+    return RecordFile::parse(bytes, QString(), options);
+}
+
 }
 
 std::optional<CommandRecord> readRecord(const QString &path, const std::function<bool(const RecordBoard &)> &keep)
@@ -128,18 +183,20 @@ std::optional<CommandRecord> readRecord(const QString &path, const std::function
         ++boards;
         return !keep || keep(board);
     };
-    RecordFile::ReadResult result = RecordFile::read(path, options);
+    RecordFile::ReadResult result =
+        isStandardInput(path) ? readStandardInput(options) : RecordFile::read(path, options);
     if (!result.ok()) {
         printError(result.error);
         return std::nullopt;
     }
     for (const PbnFile::Problem &problem : std::as_const(result.problems))
-        printError(QStringLiteral("%1:%2: %3").arg(shownPath(path)).arg(problem.line).arg(printable(problem.text, ProblemChars)));
+        printError(QStringLiteral("%1:%2: %3")
+                       .arg(inputName(path), QString::number(problem.line), printable(problem.text, ProblemChars)));
     if (boards == 0) {
-        printError(QStringLiteral("%1: there are no boards in the file.").arg(shownPath(path)));
+        printError(QStringLiteral("%1: there are no boards in the file.").arg(inputName(path)));
         return std::nullopt;
     }
-    return CommandRecord{std::move(result.record), !result.problems.isEmpty()};
+    return CommandRecord{std::move(result.record), !result.problems.isEmpty(), result.format};
 }
 
 ChosenBoard chosenBoard(const QCommandLineParser &parser, const QCommandLineOption &option,
@@ -164,7 +221,7 @@ ChosenBoard chosenBoard(const QCommandLineParser &parser, const QCommandLineOpti
     if (!read)
         return {std::nullopt, Failure};
     if (read->record.boards.isEmpty()) {
-        printError(QStringLiteral("%1: there is no board %2 in the file.").arg(shownPath(path)).arg(*number));
+        printError(QStringLiteral("%1: there is no board %2 in the file.").arg(inputName(path), QString::number(*number)));
         return {std::nullopt, Failure};
     }
     return {read->record.boards.constFirst(), read->status()};
@@ -217,10 +274,64 @@ std::optional<Deal> completeDeal(const QCommandLineParser &parser, const RecordB
     if (deal && deal->isComplete())
         return deal;
     printError(QStringLiteral("%1: board %2: %3")
-                   .arg(shownPath(parser.positionalArguments().constFirst()))
-                   .arg(board.number())
-                   .arg(Pbn::incompleteDealError()));
+                   .arg(inputName(parser.positionalArguments().constFirst()), QString::number(board.number()),
+                        Pbn::incompleteDealError()));
     return std::nullopt;
+}
+
+namespace {
+
+// Long enough for the slowest position the solver meets on a busy machine.
+constexpr int DefaultSolverSeconds = 300;
+
+}
+
+QCommandLineOption solverTimeoutOption()
+{
+    return QCommandLineOption(QStringLiteral("timeout"),
+                              QStringLiteral("Gives up when the solver has not answered for this many seconds "
+                                             "(default %1).")
+                                  .arg(DefaultSolverSeconds),
+                              QStringLiteral("SECONDS"));
+}
+
+std::optional<int> solverTimeout(const QCommandLineParser &parser, const QCommandLineOption &option)
+{
+    if (!parser.isSet(option))
+        return DefaultSolverSeconds;
+    const std::optional<qint64> seconds = wholeNumber(parser.value(option), 1, 86400);
+    return seconds ? std::optional<int>(int(*seconds)) : std::nullopt;
+}
+
+SolverWait::SolverWait(int seconds)
+    : m_seconds(seconds)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(std::chrono::seconds(seconds));
+    QObject::connect(&m_timer, &QTimer::timeout, &m_loop, [this] {
+        m_timedOut = true;
+        m_loop.quit();
+    });
+}
+
+void SolverWait::answered()
+{
+    if (m_timer.isActive())
+        m_timer.start();
+}
+
+bool SolverWait::exec()
+{
+    m_timedOut = false;
+    m_timer.start();
+    m_loop.exec();
+    m_timer.stop();
+    if (m_timedOut) {
+        printError(QStringLiteral("the double-dummy solver gave no answer in %1 seconds; it was stopped "
+                                  "(--timeout gives it longer).")
+                       .arg(m_seconds));
+    }
+    return !m_timedOut;
 }
 
 QCommandLineOption shardOption(const QString &description)

@@ -11,11 +11,14 @@
 #include "contract.h"
 #include "dealscript.h"
 #include "handrecord.h"
+#include "recordfile.h"
 #include "simulation.h"
 
 #include <QCommandLineOption>
+#include <QEventLoop>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -65,22 +68,31 @@ int outputFailed(const QString &path, const QString &why);
 // Writes the bytes to the file, or to standard output when path is empty;
 // a failure is told as above. The status.
 int writeOutput(const QString &path, const QByteArray &bytes);
-// No command writes over the file it reads, under any of its names: a usage
-// error when the output is the input. Nothing when they differ.
+// No command writes over a file it reads (its hand record, its script),
+// under any of its names: a link, "./x" for "x", standard input that is the
+// file. A usage error when the output is one of the inputs; nothing when it
+// is none of them.
 std::optional<int> refuseOutputOverInput(const QCommandLineParser &parser, const QString &command,
-                                         const QString &input, const QString &output);
+                                         const QStringList &inputs, const QString &output);
+
+// "-" names standard input wherever a command reads a hand record.
+bool isStandardInput(const QString &path);
+// A file a command reads as messages name it: its path, or "standard input".
+QString inputName(const QString &path);
 
 // A hand record as a command reads it: the boards it keeps and whether the
 // file had problems, told already.
 struct CommandRecord {
     HandRecord record;
     bool damaged = false;
+    RecordFile::Format format = RecordFile::Format::Pbn;   // of the file as read
     // The command's status once its work has succeeded.
     int status() const { return damaged ? Failure : Success; }
 };
-// Reads the file, keeping only the boards keep accepts (all when empty), so
-// that a command that needs a few boards never holds the others. Nothing,
-// told on standard error, when the file cannot be read or has no boards.
+// Reads the file ("-" standard input), keeping only the boards keep accepts
+// (all when empty), so that a command that needs a few boards never holds
+// the others. Nothing, told on standard error, when the file cannot be read
+// or has no boards.
 std::optional<CommandRecord> readRecord(const QString &path,
                                         const std::function<bool(const RecordBoard &)> &keep = {});
 
@@ -107,6 +119,34 @@ Contract parContract(const RecordBoard &board);
 // "FILE: board N: ...".
 std::optional<Deal> completeDeal(const QCommandLineParser &parser, const RecordBoard &board);
 QCommandLineOption blackAndWhiteOption();
+
+// --timeout: how long a command waits for an answer of the solver before it
+// gives up; a solver that hangs would otherwise hold the command for ever.
+QCommandLineOption solverTimeoutOption();
+// The seconds --timeout gives, else the default; nothing for anything but
+// a whole number of seconds, which TimeoutUsage tells.
+std::optional<int> solverTimeout(const QCommandLineParser &parser, const QCommandLineOption &option);
+inline const QString TimeoutUsage = QStringLiteral("the timeout must be a whole number of seconds from 1 to 86400.");
+
+// The solver's answers waited for in an event loop, for at most the given
+// seconds from the start or the last answer.
+class SolverWait {
+public:
+    explicit SolverWait(int seconds);
+    // The loop the answers quit; a context for their connections.
+    QEventLoop &loop() { return m_loop; }
+    // An answer came: the solver has the whole time again.
+    void answered();
+    // Runs the loop until it is quit; false, told on standard error, when
+    // the solver said nothing for the whole time.
+    bool exec();
+
+private:
+    QEventLoop m_loop;
+    QTimer m_timer;
+    int m_seconds;
+    bool m_timedOut = false;
+};
 
 // The commands, each given the words after its name; each returns its status.
 int dealCommand(const QStringList &arguments);

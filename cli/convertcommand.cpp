@@ -16,7 +16,7 @@ int convertCommand(const QStringList &arguments)
     parser.setApplicationDescription(QStringLiteral("Converts a hand record between PBN and LIN, as the files' "
                                                     "extensions (.pbn, .lin) say. A PBN file written as PBN comes out "
                                                     "as the Hand Record window saves it."));
-    parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The hand record to read, .pbn or .lin."));
+    parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The hand record to read, .pbn or .lin; - for standard input."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("The file to write, .pbn or .lin."), QStringLiteral("OUT"));
     parser.addOption(output);
@@ -34,11 +34,14 @@ int convertCommand(const QStringList &arguments)
         return QFileInfo(path).suffix().compare(QLatin1String("pbn"), Qt::CaseInsensitive) == 0;
     };
     for (const QString &path : {in, out}) {
+        // What standard input holds is told by its content.
+        if (path == in && isStandardInput(in))
+            continue;
         if (!isPbn(path) && !RecordFile::hasLinExtension(path))
             return wrong(QStringLiteral("%1 is neither a .pbn nor a .lin file.").arg(shownPath(path)));
     }
 
-    if (const auto refused = refuseOutputOverInput(parser, QStringLiteral("convert"), in, out))
+    if (const auto refused = refuseOutputOverInput(parser, QStringLiteral("convert"), {in}, out))
         return *refused;
     const std::optional<CommandRecord> read = readRecord(in);
     if (!read)

@@ -95,6 +95,9 @@ int dealCommand(const QStringList &arguments)
     if (!threadCount)
         return wrong(QStringLiteral("the number of threads must be a whole number from 0 (one a core) to 1024."));
     if (parser.isSet(script)) {
+        if (const auto refused = refuseOutputOverInput(parser, QStringLiteral("deal"), {parser.value(script)},
+                                                       parser.value(output)))
+            return *refused;
         ScriptDealRequest request;
         request.threads = int(*threadCount);
         request.scriptPath = parser.value(script);

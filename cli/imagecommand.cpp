@@ -34,7 +34,7 @@ int imageCommand(const QStringList &arguments)
     if (!resolution)
         return wrong(QStringLiteral("the resolution must be a whole number from 36 to 1200."));
     if (const auto refused = refuseOutputOverInput(parser, QStringLiteral("image"),
-                                                   parser.positionalArguments().constFirst(), target))
+                                                   {parser.positionalArguments().constFirst()}, target))
         return *refused;
     const ChosenBoard chosen = chosenBoard(parser, board, wrong);
     if (!chosen.board)

@@ -4,11 +4,10 @@
 #include "solverclient.h"
 
 #include <QCommandLineParser>
-#include <QEventLoop>
 
 namespace CommandLine {
 
-// tetrahand leads IN.pbn [--board N] [--contract 4SN] [--symbols]
+// tetrahand leads IN.pbn [--board N] [--contract 4SN] [--symbols] [--timeout SECONDS]
 int leadsCommand(const QStringList &arguments)
 {
     QCommandLineParser parser;
@@ -18,7 +17,8 @@ int leadsCommand(const QStringList &arguments)
     const QCommandLineOption board = boardOption();
     const QCommandLineOption contract = contractOption(QStringLiteral("the board's par contract, else 3NTS"));
     const QCommandLineOption symbols(QStringLiteral("symbols"), QStringLiteral("Writes suits as symbols, not letters."));
-    parser.addOptions({board, contract, symbols});
+    const QCommandLineOption timeout = solverTimeoutOption();
+    parser.addOptions({board, contract, symbols, timeout});
     if (const auto status = parse(parser, QStringLiteral("leads"), arguments))
         return *status;
     auto wrong = [&parser](const QString &what) { return usageError(parser, QStringLiteral("leads"), what); };
@@ -27,6 +27,9 @@ int leadsCommand(const QStringList &arguments)
     std::optional<Contract> chosenContract;
     if (const auto status = readContract(parser, contract, wrong, &chosenContract))
         return *status;
+    const std::optional<int> seconds = solverTimeout(parser, timeout);
+    if (!seconds)
+        return wrong(TimeoutUsage);
 
     const ChosenBoard chosen = chosenBoard(parser, board, wrong);
     if (!chosen.board)
@@ -40,14 +43,15 @@ int leadsCommand(const QStringList &arguments)
     DoubleDummy::SolverConnection connection;
     DoubleDummy::SolverClient solver(connection);
     DoubleDummy::Leads leads;
-    QEventLoop loop;
-    QObject::connect(&solver, &DoubleDummy::SolverClient::leadsAnswered, &loop,
-                     [&leads, &loop](quint64, const DoubleDummy::Leads &answer) {
+    SolverWait wait(*seconds);
+    QObject::connect(&solver, &DoubleDummy::SolverClient::leadsAnswered, &wait.loop(),
+                     [&leads, &wait](quint64, const DoubleDummy::Leads &answer) {
                          leads = answer;
-                         loop.quit();
+                         wait.loop().quit();
                      });
     solver.solveLeads(*deal, against.declarer, against.strain);
-    loop.exec();
+    if (!wait.exec())
+        return Failure;
     if (!leads.ok()) {
         printError(leads.error);
         return Failure;

@@ -103,46 +103,51 @@ QString reviewText(const DoubleDummy::PlayReport &report, const Contract &contra
 }
 
 // The values of the cards the player to move may play, from the solver
-// process through the event loop.
-DoubleDummy::PlayValues solvePosition(const CardPlay &play)
+// process through the event loop; nothing, told, when the solver gave no
+// answer in time.
+std::optional<DoubleDummy::PlayValues> solvePosition(const CardPlay &play, int seconds)
 {
     DoubleDummy::SolverConnection connection;
     DoubleDummy::SolverClient solver(connection);
     DoubleDummy::PlayValues values;
-    QEventLoop loop;
-    QObject::connect(&solver, &DoubleDummy::SolverClient::playAnswered, &loop,
-                     [&values, &loop](quint64, const DoubleDummy::PlayValues &answer) {
+    SolverWait wait(seconds);
+    QObject::connect(&solver, &DoubleDummy::SolverClient::playAnswered, &wait.loop(),
+                     [&values, &wait](quint64, const DoubleDummy::PlayValues &answer) {
                          values = answer;
-                         loop.quit();
+                         wait.loop().quit();
                      });
     solver.solvePlay(play);
-    loop.exec();
+    if (!wait.exec())
+        return std::nullopt;
     return values;
 }
 
 // The values before every card of the play, all asked at once; the error
-// of the first position the solver could not value, if any.
-DoubleDummy::PlayReport review(const CardPlay &play, QString *error)
+// of the first position the solver could not value, if any. Nothing, told,
+// when the solver stopped answering.
+std::optional<DoubleDummy::PlayReport> review(const CardPlay &play, int seconds, QString *error)
 {
     DoubleDummy::SolverConnection connection;
     DoubleDummy::PlayReview reviewer(connection);
-    QEventLoop loop;
-    QObject::connect(&reviewer, &DoubleDummy::PlayReview::reviewed, &loop,
-                     [error, &loop](int, const DoubleDummy::PlayValues &values) {
+    SolverWait wait(seconds);
+    QObject::connect(&reviewer, &DoubleDummy::PlayReview::reviewed, &wait.loop(),
+                     [error, &wait](int, const DoubleDummy::PlayValues &values) {
+                         wait.answered();
                          if (!values.ok() && error->isEmpty()) {
                              *error = values.error;
-                             loop.quit();
+                             wait.loop().quit();
                          }
                      });
-    QObject::connect(&reviewer, &DoubleDummy::PlayReview::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&reviewer, &DoubleDummy::PlayReview::finished, &wait.loop(), &QEventLoop::quit);
     reviewer.start(play);
-    loop.exec();
+    if (!wait.exec())
+        return std::nullopt;
     return reviewer.report();
 }
 
 }
 
-// tetrahand play IN [--board N] [--contract 4SN] [--played CARDS] [--replay] [--symbols]
+// tetrahand play IN [--board N] [--contract 4SN] [--played CARDS] [--replay] [--symbols] [--timeout SECONDS]
 int playCommand(const QStringList &arguments)
 {
     QCommandLineParser parser;
@@ -163,7 +168,8 @@ int playCommand(const QStringList &arguments)
                                     QStringLiteral("Reviews the board's recorded play card by card; with --played, "
                                                    "those cards instead."));
     const QCommandLineOption symbols(QStringLiteral("symbols"), QStringLiteral("Writes suits as symbols, not letters."));
-    parser.addOptions({board, contract, playedOption, replay, symbols});
+    const QCommandLineOption timeout = solverTimeoutOption();
+    parser.addOptions({board, contract, playedOption, replay, symbols, timeout});
     if (const auto status = parse(parser, QStringLiteral("play"), arguments))
         return *status;
     auto wrong = [&parser](const QString &what) { return usageError(parser, QStringLiteral("play"), what); };
@@ -172,6 +178,9 @@ int playCommand(const QStringList &arguments)
     std::optional<Contract> chosenContract;
     if (const auto status = readContract(parser, contract, wrong, &chosenContract))
         return *status;
+    const std::optional<int> seconds = solverTimeout(parser, timeout);
+    if (!seconds)
+        return wrong(TimeoutUsage);
 
     const ChosenBoard chosen = chosenBoard(parser, board, wrong);
     if (!chosen.board)
@@ -237,21 +246,25 @@ int playCommand(const QStringList &arguments)
     QString text;
     if (parser.isSet(replay)) {
         QString error;
-        const DoubleDummy::PlayReport report = review(play, &error);
+        const std::optional<DoubleDummy::PlayReport> report = review(play, *seconds, &error);
+        if (!report)
+            return Failure;
         if (!error.isEmpty()) {
             printError(error);
             return Failure;
         }
-        text = reviewText(report, against, style);
+        text = reviewText(*report, against, style);
     } else {
         text = positionText(play, against, style);
         if (!play.finished()) {
-            const DoubleDummy::PlayValues values = solvePosition(play);
-            if (!values.ok()) {
-                printError(values.error);
+            const std::optional<DoubleDummy::PlayValues> values = solvePosition(play, *seconds);
+            if (!values)
+                return Failure;
+            if (!values->ok()) {
+                printError(values->error);
                 return Failure;
             }
-            text += valuesText(values, style);
+            text += valuesText(*values, style);
         }
     }
     if (writeOutput({}, text.toUtf8()) != Success)

@@ -59,7 +59,7 @@ int printCommand(const QStringList &arguments)
     }
     const QString path = parser.positionalArguments().first();
     const QString target = parser.value(output);
-    if (const auto refused = refuseOutputOverInput(parser, QStringLiteral("print"), path, target))
+    if (const auto refused = refuseOutputOverInput(parser, QStringLiteral("print"), {path}, target))
         return *refused;
     auto read = readRecord(path, [&ranges](const RecordBoard &board) {
         return !ranges || ranges->contains(board.number());

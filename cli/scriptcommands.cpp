@@ -140,10 +140,8 @@ int scriptDeal(const ScriptDealRequest &request)
     if (produced < partEnd && !request.actions) {
         printError(QStringLiteral("%1: gave up after %2 deals, the script's limit (generate), with %3 of the %4 boards "
                                   "found; they are written.")
-                       .arg(shownPath(request.scriptPath))
-                       .arg(tries)
-                       .arg(produced)
-                       .arg(partEnd));
+                       .arg(shownPath(request.scriptPath), QString::number(tries), QString::number(produced),
+                            QString::number(partEnd)));
         return Failure;
     }
     return Success;
@@ -157,7 +155,7 @@ int filterCommand(const QStringList &arguments)
         "Keeps the boards of a hand record whose deal satisfies a script's condition, and writes them as PBN, "
         "each exactly as it was. The script's predeal lines say which cards a seat must hold; generate, produce "
         "and the actions are not used. Boards without all four hands are never kept."));
-    parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The hand record, PBN or LIN."));
+    parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The hand record, PBN or LIN; - for standard input."));
     const QCommandLineOption script = scriptOption();
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("Writes to this file instead of standard output."),
@@ -172,7 +170,7 @@ int filterCommand(const QStringList &arguments)
         return wrong(QStringLiteral("filter needs the script: --script FILE."));
     const QString in = parser.positionalArguments().constFirst();
     const QString path = parser.value(output);
-    if (const auto refused = refuseOutputOverInput(parser, QStringLiteral("filter"), in, path))
+    if (const auto refused = refuseOutputOverInput(parser, QStringLiteral("filter"), {in, parser.value(script)}, path))
         return *refused;
 
     const std::shared_ptr<const DealScript::Script> compiled = compiledScript(parser.value(script));

@@ -8,15 +8,77 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
+#include <QSocketNotifier>
+#include <csignal>
+#include <optional>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 namespace CommandLine {
 
 namespace {
 
+QByteArray jsonText(const QJsonObject &report)
+{
+    return QJsonDocument(report).toJson(QJsonDocument::Indented);
+}
+
 QByteArray jsonText(const Simulation::Results &results)
 {
-    return QJsonDocument(Simulation::toJson(results)).toJson(QJsonDocument::Indented);
+    return jsonText(Simulation::toJson(results));
+}
+
+// Ctrl+C (SIGINT) and a polite kill (SIGTERM) stop a simulation where it
+// stands instead of ending the program with the deals solved lost. From
+// construction on both are blocked, on this thread and every thread and
+// process started after it (the dealers, the solver), and come through a
+// descriptor the event loop watches.
+class StopSignals {
+public:
+    StopSignals()
+    {
+        sigemptyset(&m_signals);
+        sigaddset(&m_signals, SIGINT);
+        sigaddset(&m_signals, SIGTERM);
+        if (pthread_sigmask(SIG_BLOCK, &m_signals, &m_before) != 0)
+            return;
+        m_fd = signalfd(-1, &m_signals, SFD_CLOEXEC | SFD_NONBLOCK);
+        if (m_fd < 0)
+            pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
+    }
+    // A signal that comes after the last look ends the program as usual
+    // once the command is done.
+    ~StopSignals()
+    {
+        if (m_fd < 0)
+            return;
+        ::close(m_fd);
+        pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
+    }
+    StopSignals(const StopSignals &) = delete;
+    StopSignals &operator=(const StopSignals &) = delete;
+
+    // Readable once a signal has come; -1 when they cannot be caught.
+    int descriptor() const { return m_fd; }
+    // The signal that came, 0 for none.
+    int take()
+    {
+        signalfd_siginfo info{};
+        if (m_fd < 0 || ::read(m_fd, &info, sizeof info) != ssize_t(sizeof info))
+            return 0;
+        return int(info.ssi_signo);
+    }
+
+private:
+    sigset_t m_signals;
+    sigset_t m_before;
+    int m_fd = -1;
+};
+
+QString signalName(int signal)
+{
+    return signal == SIGINT ? QStringLiteral("SIGINT") : signal == SIGTERM ? QStringLiteral("SIGTERM")
+                                                                           : QString::number(signal);
 }
 
 }
@@ -29,13 +91,15 @@ int simulateCommand(const QStringList &arguments)
     parser.setApplicationDescription(QStringLiteral(
         "Deals hands that meet a script's condition and solves each double dummy for one question: how often "
         "contracts make and what they score (two or more are compared in IMPs and matchpoints), or which opening "
-        "lead pays best against a contract."));
+        "lead pays best against a contract. Stopped by Ctrl+C or SIGTERM, it writes the report and --keep with "
+        "the deals solved, marked as partial, and ends with 130 or 143."));
     const QCommandLineOption script(QStringLiteral("script"),
                                     QStringLiteral("The condition, in the language of the classic dealer program."),
                                     QStringLiteral("FILE"));
     const QCommandLineOption contracts(QStringLiteral("contract"),
                                        QStringLiteral("Contracts with their declarers, as 4SS or 4SS,3NS (3NS is 3NT "
-                                                      "by South); two or more are also compared."),
+                                                      "by South); two or more are also compared. At most 12, each "
+                                                      "once."),
                                        QStringLiteral("CONTRACTS"));
     const QCommandLineOption lead(QStringLiteral("lead"),
                                   QStringLiteral("The contract whose opening leads are compared, as 3NS."),
@@ -81,11 +145,13 @@ int simulateCommand(const QStringList &arguments)
         const auto asked = Simulation::parseContracts(parser.value(contracts), &error);
         if (!asked)
             return wrong(QStringLiteral("--contract: %1").arg(error));
+        if (const QString problem = Simulation::contractsProblem(*asked); !problem.isEmpty())
+            return wrong(QStringLiteral("--contract: %1").arg(problem));
         question = {Simulation::Question::Kind::Contracts, *asked};
     }
-    const auto deals = wholeNumber(parser.value(count), 1, 100'000'000);
+    const auto deals = wholeNumber(parser.value(count), 1, qint64(Simulation::MaxDeals));
     if (!deals)
-        return wrong(QStringLiteral("the number of deals must be a whole number from 1."));
+        return wrong(QStringLiteral("the number of deals must be a whole number from 1 to %1.").arg(Simulation::MaxDeals));
     bool seedOk = false;
     const quint64 seedValue = parser.value(seed).toULongLong(&seedOk);
     if (!seedOk)
@@ -99,6 +165,10 @@ int simulateCommand(const QStringList &arguments)
     const Simulation::Shard part = *shardGiven;
 
     const QString scriptPath = parser.value(script);
+    if (const auto refused = refuseOutputOverInput(parser, QStringLiteral("simulate"), {scriptPath}, parser.value(keep)))
+        return *refused;
+    // Caught from here on, so that a stop at any moment still has its report.
+    StopSignals stopSignals;
     const std::shared_ptr<const DealScript::Script> compiled = compiledScript(scriptPath);
     if (!compiled)
         return Failure;
@@ -136,13 +206,34 @@ int simulateCommand(const QStringList &arguments)
             std::fflush(stderr);
         });
     }
+    int stoppedBy = 0;
+    std::optional<QSocketNotifier> stop;
+    if (stopSignals.descriptor() >= 0) {
+        stop.emplace(stopSignals.descriptor(), QSocketNotifier::Read);
+        QObject::connect(&*stop, &QSocketNotifier::activated, &loop, [&] {
+            stoppedBy = stopSignals.take();
+            if (!stoppedBy)
+                return;
+            run.cancel();
+            loop.quit();
+        });
+    }
     run.start(job);
     loop.exec();
+    stop.reset();
     if (isatty(STDERR_FILENO))
         std::fprintf(stderr, "\n");
 
     int status = Success;
-    if (!error.isEmpty()) {
+    const quint64 wanted = part.end(job.key.deals) - part.first(job.key.deals);
+    if (stoppedBy) {
+        // What the shell reports for a program a signal ended.
+        status = 128 + stoppedBy;
+        printError(QStringLiteral("stopped by %1 after %2 of the %3 deals; %4 those.")
+                       .arg(signalName(stoppedBy), QString::number(run.results().deals), QString::number(wanted),
+                            parser.isSet(keep) ? QStringLiteral("the report and %1 hold").arg(shownPath(parser.value(keep)))
+                                               : QStringLiteral("the report holds")));
+    } else if (!error.isEmpty()) {
         printError(error);
         status = Failure;
     }
@@ -154,8 +245,22 @@ int simulateCommand(const QStringList &arguments)
         }
     }
     const auto style = parser.isSet(symbols) ? SuitStyle::Colour : SuitStyle::Letters;
-    const QByteArray report =
-        parser.isSet(json) ? jsonText(run.results()) : Simulation::reportText(run.results(), style).toUtf8();
+    QByteArray report;
+    if (parser.isSet(json)) {
+        QJsonObject object = Simulation::toJson(run.results());
+        if (stoppedBy) {
+            object.insert(QStringLiteral("partial"), true);
+            object.insert(QStringLiteral("stopped_by"), signalName(stoppedBy));
+        }
+        report = jsonText(object);
+    } else {
+        if (stoppedBy) {
+            report = QStringLiteral("Partial: stopped by %1 after %2 of the %3 deals; the figures are of those.\n\n")
+                         .arg(signalName(stoppedBy), QString::number(run.results().deals), QString::number(wanted))
+                         .toUtf8();
+        }
+        report += Simulation::reportText(run.results(), style).toUtf8();
+    }
     if (writeOutput({}, report) != Success)
         return Failure;
     return status;
@@ -202,6 +307,10 @@ int mergeResultsCommand(const QStringList &arguments)
     int status = Success;
     if (!whole->whole()) {
         printError(QStringLiteral("only some parts of the simulation are given; the report is of those."));
+        status = Failure;
+    } else if (whole->deals < whole->job.deals) {
+        printError(QStringLiteral("the parts hold %1 of the %2 deals: some ran out of tries; the report is of those.")
+                       .arg(QString::number(whole->deals), QString::number(whole->job.deals)));
         status = Failure;
     }
     const QByteArray report = parser.isSet(text)

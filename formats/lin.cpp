@@ -369,8 +369,7 @@ ReadDeal dealOf(const QString &value)
         hands.removeLast();
     if (hands.size() > 4) {
         read.error = QStringLiteral("The deal \"%1\" gives %2 hands; LIN gives four at most.")
-                         .arg(printable(value, QuotedChars))
-                         .arg(hands.size());
+                         .arg(printable(value, QuotedChars), QString::number(hands.size()));
         return read;
     }
     QStringList pbn;

@@ -40,8 +40,7 @@ std::optional<QString> readHand(const QString &text, GivenHand &hand)
     if (suits.size() != Deck::SuitCount) {
         return QStringLiteral("%1 hand \"%2\" has %3 suits; a hand needs four, separated by \".\" "
                               "(nothing between two dots for a void).")
-            .arg(possessive(hand.seat), printable(text, QuotedChars))
-            .arg(suits.size());
+            .arg(possessive(hand.seat), printable(text, QuotedChars), QString::number(suits.size()));
     }
     for (int suit = 0; suit < Deck::SuitCount; ++suit) {
         const QString &ranks = suits.at(suit);

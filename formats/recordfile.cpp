@@ -272,9 +272,8 @@ std::optional<ReadResult> open(const QString &path, QFile &file)
         const qint64 mib = qMax((size + MiB / 2) / MiB, PbnFile::MaxFileBytes / MiB + 1);
         return failed(Failure::TooLarge, QStringLiteral("The file \"%1\" is too large to read deals from: it has %2 MB; "
                                                         "at most %3 MB are read.")
-                                             .arg(shown)
-                                             .arg(mib)
-                                             .arg(PbnFile::MaxFileBytes / MiB));
+                                             .arg(shown, QString::number(mib),
+                                                  QString::number(PbnFile::MaxFileBytes / MiB)));
     };
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())

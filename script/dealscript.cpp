@@ -13,7 +13,7 @@ namespace DealScript {
 
 QString Problem::located(const QString &file) const
 {
-    return QStringLiteral("%1:%2:%3: %4").arg(file).arg(line).arg(column).arg(text);
+    return QStringLiteral("%1:%2:%3: %4").arg(file, QString::number(line), QString::number(column), text);
 }
 
 bool Script::printsDeals() const
@@ -1009,9 +1009,8 @@ int Compiler::shapeCall(const Token &name)
         }
         if (open ? total > Deck::HandSize : total != Deck::HandSize)
             fail(pattern, QStringLiteral("bad shape pattern %1: its lengths add up to %2%3, and a hand has 13 cards.")
-                              .arg(shown(pattern))
-                              .arg(total)
-                              .arg(open ? QStringLiteral(" without the x's") : QString()));
+                              .arg(shown(pattern), QString::number(total),
+                                   open ? QStringLiteral(" without the x's") : QString()));
         next();
         std::array<int, 4> order = {0, 1, 2, 3};
         do {

@@ -3,6 +3,8 @@
 #include "cardplay.h"
 
 #include <QJsonArray>
+#include <QLocale>
+#include <cmath>
 
 namespace Simulation {
 
@@ -11,16 +13,6 @@ namespace {
 QJsonArray sumsJson(const SimStats::Sums &sums)
 {
     return QJsonArray{double(sums.count), double(sums.sum), double(sums.squares)};
-}
-
-SimStats::Sums sumsOf(const QJsonValue &value)
-{
-    const QJsonArray array = value.toArray();
-    SimStats::Sums sums;
-    sums.count = qint64(array.at(0).toDouble());
-    sums.sum = qint64(array.at(1).toDouble());
-    sums.squares = qint64(array.at(2).toDouble());
-    return sums;
 }
 
 QJsonObject meanJson(const SimStats::Mean &mean)
@@ -99,6 +91,18 @@ std::optional<QList<Contract>> parseContracts(const QString &text, QString *erro
 QString contractWord(const Contract &contract)
 {
     return Deck::contractCode(contract) + Deck::seatLetter(contract.declarer);
+}
+
+QString contractsProblem(const QList<Contract> &contracts)
+{
+    if (contracts.size() > MaxContracts)
+        return QStringLiteral("at most %1 contracts are compared at once; %2 are given.")
+            .arg(QString::number(MaxContracts), QString::number(contracts.size()));
+    for (qsizetype i = 0; i < contracts.size(); ++i) {
+        if (contracts.indexOf(contracts[i]) < i)
+            return QStringLiteral("%1 is given twice.").arg(contractWord(contracts[i]));
+    }
+    return {};
 }
 
 std::optional<Shard> Shard::parse(const QString &text)
@@ -276,6 +280,73 @@ QJsonObject toJson(const Results &results)
     return object;
 }
 
+namespace {
+
+// The IMP scale ends at 24, and a board gives 0 to 2 half matchpoints.
+constexpr qint64 MostImps = 24;
+constexpr qint64 MostHalfMatchpoints = 2;
+
+// A report's field, as a message names it: a number as written, text quoted.
+QString shownValue(const QJsonValue &value)
+{
+    if (value.isUndefined())
+        return QStringLiteral("missing");
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        if (std::abs(number) < 1e15 && number == std::floor(number))
+            return QString::number(qint64(number));
+        return QString::number(number, 'g', QLocale::FloatingPointShortest);
+    }
+    if (value.isString())
+        return QStringLiteral("\"%1\"").arg(value.toString().left(40));
+    return QStringLiteral("not a number");
+}
+
+// Reads the counts of a report, each checked against what a part of a
+// simulation can hold: a report is text anyone can edit, and a count out of
+// range would turn into nonsense, or worse, once converted and added up.
+class CountReader {
+public:
+    // A whole number from least to most; nothing, and why, naming the field,
+    // for anything else.
+    std::optional<qint64> read(const QJsonValue &value, const QString &field, qint64 least, qint64 most)
+    {
+        const double number = value.toDouble();
+        if (value.isDouble() && std::isfinite(number) && number == std::floor(number) && number >= double(least)
+            && number <= double(most))
+            return qint64(number);
+        why = QStringLiteral("\"%1\" is %2; it must be a whole number from %3 to %4.")
+                  .arg(field, shownValue(value), QString::number(least), QString::number(most));
+        return std::nullopt;
+    }
+    // Sums of count values from least to most each, count being `count`.
+    std::optional<SimStats::Sums> sums(const QJsonValue &value, const QString &field, qint64 count, qint64 least,
+                                       qint64 most)
+    {
+        const QJsonArray array = value.toArray();
+        if (array.size() != 3) {
+            why = QStringLiteral("\"%1\" must be three numbers: the count, the sum and the sum of squares.").arg(field);
+            return std::nullopt;
+        }
+        const qint64 largest = qMax(qAbs(least), qAbs(most));
+        const auto n = read(array[0], field + QStringLiteral("[0]"), count, count);
+        const auto sum = n ? read(array[1], field + QStringLiteral("[1]"), least * count, most * count) : std::nullopt;
+        // Whole numbers' squares are at least the numbers' sizes.
+        const auto squares =
+            sum ? read(array[2], field + QStringLiteral("[2]"), qAbs(*sum), largest * largest * count) : std::nullopt;
+        if (!squares)
+            return std::nullopt;
+        SimStats::Sums sums;
+        sums.count = *n;
+        sums.sum = *sum;
+        sums.squares = *squares;
+        return sums;
+    }
+    QString why;
+};
+
+}
+
 std::optional<Results> fromJson(const QJsonObject &object, QString *error)
 {
     const auto fail = [error](const QString &why) {
@@ -283,12 +354,12 @@ std::optional<Results> fromJson(const QJsonObject &object, QString *error)
             *error = why;
         return std::nullopt;
     };
+    CountReader counts;
     const QJsonObject job = object.value(QStringLiteral("job")).toObject();
     JobKey key;
     key.scriptDigest = job.value(QStringLiteral("script_sha256")).toString();
     bool seedOk = false;
     key.seed = job.value(QStringLiteral("seed")).toString().toULongLong(&seedOk);
-    key.deals = quint64(job.value(QStringLiteral("deals")).toDouble());
     const auto vulnerability = Deck::vulnerabilityOfWord(job.value(QStringLiteral("vulnerability")).toString());
     QStringList words;
     for (const QJsonValue &word : job.value(QStringLiteral("contracts")).toArray())
@@ -298,51 +369,139 @@ std::optional<Results> fromJson(const QJsonObject &object, QString *error)
     if (key.scriptDigest.isEmpty() || !seedOk || !vulnerability || !contracts || contracts->isEmpty()
         || (kind != QLatin1String("lead") && kind != QLatin1String("contracts")))
         return fail(QStringLiteral("it is not a simulation report of this program (its \"job\" is missing or wrong)."));
+    const QString contractsWrong = contractsProblem(*contracts);
+    if (!contractsWrong.isEmpty())
+        return fail(QStringLiteral("\"job.contracts\": %1").arg(contractsWrong));
+    if (kind == QLatin1String("lead") && contracts->size() != 1)
+        return fail(QStringLiteral("\"job.contracts\" must be one contract for the question \"lead\"."));
+    const auto jobDeals = counts.read(job.value(QStringLiteral("deals")), QStringLiteral("job.deals"), 1, qint64(MaxDeals));
+    if (!jobDeals)
+        return fail(counts.why);
+    key.deals = quint64(*jobDeals);
     key.vulnerability = *vulnerability;
     key.question = Question{kind == QLatin1String("lead") ? Question::Kind::Lead : Question::Kind::Contracts, *contracts};
+    if (object.value(QStringLiteral("partial")).toBool())
+        return fail(QStringLiteral("it is the report of a simulation stopped before its end (\"partial\"); run that "
+                                   "part again."));
 
     QList<Shard> shards;
+    quint64 share = 0;
     for (const QJsonValue &value : object.value(QStringLiteral("shards")).toArray()) {
         const auto shard = Shard::parse(value.toString());
         if (!shard)
             return fail(QStringLiteral("its \"shards\" are not parts such as \"1/4\"."));
+        if (!shards.isEmpty() && shard->count != shards.first().count)
+            return fail(QStringLiteral("its \"shards\" are parts of different splits (%1 and %2).")
+                            .arg(shards.first().text(), shard->text()));
+        if (shards.contains(*shard))
+            return fail(QStringLiteral("its \"shards\" name part %1 twice.").arg(shard->text()));
         shards << *shard;
+        share += shard->end(key.deals) - shard->first(key.deals);
     }
     if (shards.isEmpty())
         return fail(QStringLiteral("it names no part of the simulation (\"shards\")."));
     Results results = Results::forJob(key, shards.first());
     results.shards = shards;
-    results.deals = quint64(object.value(QStringLiteral("deals")).toDouble());
+    // A part that ran out of tries holds fewer deals than its share, never more.
+    const auto deals = counts.read(object.value(QStringLiteral("deals")), QStringLiteral("deals"), 0, qint64(share));
+    if (!deals)
+        return fail(counts.why);
+    results.deals = quint64(*deals);
+    const auto sameContract = [&fail](const QJsonValue &value, const QString &field, const Contract &contract) {
+        if (value.toString() == contractWord(contract))
+            return true;
+        fail(QStringLiteral("\"%1\" is %2, not %3 as the job says.").arg(field, shownValue(value), contractWord(contract)));
+        return false;
+    };
+
     const QJsonArray contractArray = object.value(QStringLiteral("contracts")).toArray();
     if (contractArray.size() != results.contracts.size())
         return fail(QStringLiteral("its contracts are not those of its question."));
     for (qsizetype i = 0; i < contractArray.size(); ++i) {
-        const QJsonArray histogram = contractArray[i].toObject().value(QStringLiteral("histogram")).toArray();
+        const QString field = QStringLiteral("contracts[%1]").arg(i);
+        const QJsonObject tally = contractArray[i].toObject();
+        if (!sameContract(tally.value(QStringLiteral("contract")), field + QStringLiteral(".contract"),
+                          results.contracts[i].contract))
+            return std::nullopt;
+        const QJsonArray histogram = tally.value(QStringLiteral("histogram")).toArray();
         if (histogram.size() != Deck::HandSize + 1)
-            return fail(QStringLiteral("a histogram does not have 14 counts."));
-        for (int tricks = 0; tricks <= Deck::HandSize; ++tricks)
-            results.contracts[i].histogram[tricks] = qint64(histogram[tricks].toDouble());
+            return fail(QStringLiteral("\"%1.histogram\" does not have 14 counts.").arg(field));
+        qint64 total = 0;
+        for (int tricks = 0; tricks <= Deck::HandSize; ++tricks) {
+            const auto count = counts.read(histogram[tricks], QStringLiteral("%1.histogram[%2]").arg(field, QString::number(tricks)),
+                                           0, *deals);
+            if (!count)
+                return fail(counts.why);
+            results.contracts[i].histogram[tricks] = *count;
+            total += *count;
+        }
+        // Every deal counts once in each contract's histogram.
+        if (total != *deals)
+            return fail(QStringLiteral("\"%1.histogram\" counts %2 deals, not the report's %3.")
+                            .arg(field, QString::number(total), QString::number(*deals)));
     }
     const QJsonArray comparisonArray = object.value(QStringLiteral("comparisons")).toArray();
     if (comparisonArray.size() != results.comparisons.size())
         return fail(QStringLiteral("its comparisons are not those of its question."));
     for (qsizetype i = 0; i < comparisonArray.size(); ++i) {
-        const QJsonObject sums = comparisonArray[i].toObject().value(QStringLiteral("sums")).toObject();
-        results.comparisons[i].imps = sumsOf(sums.value(QStringLiteral("imps")));
-        results.comparisons[i].halfMatchpoints = sumsOf(sums.value(QStringLiteral("half_matchpoints")));
+        const QString field = QStringLiteral("comparisons[%1]").arg(i);
+        const QJsonObject comparison = comparisonArray[i].toObject();
+        SimStats::Comparison &into = results.comparisons[i];
+        if (!sameContract(comparison.value(QStringLiteral("first")), field + QStringLiteral(".first"), into.first)
+            || !sameContract(comparison.value(QStringLiteral("second")), field + QStringLiteral(".second"), into.second))
+            return std::nullopt;
+        const QJsonObject sums = comparison.value(QStringLiteral("sums")).toObject();
+        const auto imps =
+            counts.sums(sums.value(QStringLiteral("imps")), field + QStringLiteral(".sums.imps"), *deals, -MostImps, MostImps);
+        const auto halves = imps ? counts.sums(sums.value(QStringLiteral("half_matchpoints")),
+                                               field + QStringLiteral(".sums.half_matchpoints"), *deals, 0,
+                                               MostHalfMatchpoints)
+                                 : std::nullopt;
+        if (!halves)
+            return fail(counts.why);
+        into.imps = *imps;
+        into.halfMatchpoints = *halves;
     }
     if (results.leads) {
-        for (const QJsonValue &value : object.value(QStringLiteral("lead")).toObject().value(QStringLiteral("cards")).toArray()) {
-            const QJsonObject card = value.toObject();
+        const QJsonObject lead = object.value(QStringLiteral("lead")).toObject();
+        if (!sameContract(lead.value(QStringLiteral("contract")), QStringLiteral("lead.contract"), results.leads->contract))
+            return std::nullopt;
+        const QJsonArray cards = lead.value(QStringLiteral("cards")).toArray();
+        qint64 held = 0;
+        for (qsizetype i = 0; i < cards.size(); ++i) {
+            const QString field = QStringLiteral("lead.cards[%1]").arg(i);
+            const QJsonObject card = cards[i].toObject();
             const int number = Deck::cardOfText(card.value(QStringLiteral("card")).toString());
             if (!number)
-                return fail(QStringLiteral("a lead is no card."));
-            SimStats::LeadFigures &figures = results.leads->leads[number];
-            figures.deals = qint64(card.value(QStringLiteral("deals")).toDouble());
-            figures.defenceTricks = qint64(card.value(QStringLiteral("defence_tricks")).toDouble());
-            figures.beats = qint64(card.value(QStringLiteral("beats")).toDouble());
-            figures.withNextLower = qint64(card.value(QStringLiteral("with_next_lower")).toDouble());
+                return fail(QStringLiteral("\"%1.card\" is %2, which is no card.")
+                                .arg(field, shownValue(card.value(QStringLiteral("card")))));
+            if (results.leads->leads.contains(number))
+                return fail(QStringLiteral("\"%1.card\" is %2, given before.").arg(field, Deck::cardText(number)));
+            SimStats::LeadFigures figures;
+            const auto cardDeals = counts.read(card.value(QStringLiteral("deals")), field + QStringLiteral(".deals"), 0, *deals);
+            const auto tricks = cardDeals ? counts.read(card.value(QStringLiteral("defence_tricks")),
+                                                        field + QStringLiteral(".defence_tricks"), 0,
+                                                        Deck::HandSize * *cardDeals)
+                                          : std::nullopt;
+            const auto beats = tricks ? counts.read(card.value(QStringLiteral("beats")), field + QStringLiteral(".beats"),
+                                                    0, *cardDeals)
+                                      : std::nullopt;
+            const auto lower = beats ? counts.read(card.value(QStringLiteral("with_next_lower")),
+                                                   field + QStringLiteral(".with_next_lower"), 0, *cardDeals)
+                                     : std::nullopt;
+            if (!lower)
+                return fail(counts.why);
+            figures.deals = *cardDeals;
+            figures.defenceTricks = *tricks;
+            figures.beats = *beats;
+            figures.withNextLower = *lower;
+            results.leads->leads.insert(number, figures);
+            held += *cardDeals;
         }
+        // The leader holds thirteen cards on each deal.
+        if (held > Deck::HandSize * *deals)
+            return fail(QStringLiteral("\"lead.cards\" lead %1 cards on %2 deals, more than the leader held.")
+                            .arg(QString::number(held), QString::number(*deals)));
     }
     return results;
 }
@@ -358,8 +517,8 @@ QString reportText(const Results &results, SuitStyle style)
         const SimStats::Share make = tally.make();
         lines << QString();
         lines << QStringLiteral("%1: makes %2 (95% interval %3), average score %4 for declarer's side")
-                     .arg(Deck::contractText(tally.contract, style), percentText(make.value), intervalText(make))
-                     .arg(tally.averageScore(), 0, 'f', 1);
+                     .arg(Deck::contractText(tally.contract, style), percentText(make.value), intervalText(make),
+                          QString::number(tally.averageScore(), 'f', 1));
         QStringList counts;
         for (int tricks = 0; tricks <= Deck::HandSize; ++tricks) {
             if (tally.histogram[tricks] > 0)
@@ -386,10 +545,9 @@ QString reportText(const Results &results, SuitStyle style)
         for (const SimStats::LeadGroup &group : groups) {
             const SimStats::Share beat = group.figures.beat();
             lines << QStringLiteral("  %1  %2 tricks  beats %3 (95% interval %4), on %5 deals")
-                         .arg(group.text(style).leftJustified(width))
-                         .arg(group.figures.averageTricks(), 5, 'f', 2)
-                         .arg(percentText(beat.value), intervalText(beat))
-                         .arg(group.figures.deals);
+                         .arg(group.text(style).leftJustified(width),
+                              QStringLiteral("%1").arg(group.figures.averageTricks(), 5, 'f', 2),
+                              percentText(beat.value), intervalText(beat), QString::number(group.figures.deals));
         }
     }
     return lines.join(u'\n') + u'\n';

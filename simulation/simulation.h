@@ -35,6 +35,15 @@ std::optional<QList<Contract>> parseContracts(const QString &text, QString *erro
 // "4SS", "3NTS", "5DXW": the contract as the report and the file write it.
 QString contractWord(const Contract &contract);
 
+// The most deals one simulation is asked for, all parts together.
+inline constexpr quint64 MaxDeals = 100'000'000;
+// The most contracts one question compares: each pair is compared, and a
+// report of many more would be too long to read.
+inline constexpr int MaxContracts = 12;
+// Why the contracts cannot be asked together: too many, or one given twice,
+// in a sentence that names it; empty when they can.
+QString contractsProblem(const QList<Contract> &contracts);
+
 // "none", "ns", "ew", "all": the vulnerability as the report writes it.
 // The core's reader reads it, and every other word for it.
 QString vulnerabilityWord(Deck::Vulnerability vulnerability);

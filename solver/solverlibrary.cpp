@@ -152,8 +152,7 @@ QString solverErrorText(int code)
     char line[80] = {};
     ErrorMessage(code, line);
     return QStringLiteral("The double-dummy solver failed: %1 (code %2).")
-        .arg(QString::fromLatin1(line))
-        .arg(code);
+        .arg(QString::fromLatin1(line), QString::number(code));
 }
 
 }

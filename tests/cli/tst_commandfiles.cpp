@@ -32,6 +32,16 @@ private slots:
     void readingTheRecord();
     void neverOverItsInput_data();
     void neverOverItsInput();
+    void neverOverTheScript_data();
+    void neverOverTheScript();
+    void fromStandardInput_data();
+    void fromStandardInput();
+    void percentInNames_data();
+    void percentInNames();
+    void analyzeInPlace_data();
+    void analyzeInPlace();
+    void analyzeInPlaceRefused_data();
+    void analyzeInPlaceRefused();
     void intoAFifo_data();
     void intoAFifo();
     void intoADevice_data();
@@ -226,6 +236,228 @@ void TestCommandFiles::neverOverItsInput()
              qPrintable(result.err));
     QCOMPARE(contents(in), before);
     QVERIFY(QFileInfo(in).isFile());
+}
+
+void TestCommandFiles::neverOverTheScript_data()
+{
+    QTest::addColumn<QStringList>("words");   // SCRIPT the script, IN a hand record, OUT the output
+    QTest::addColumn<QString>("link");        // how OUT is the script: "same", "dotted", "symbolic" or "hard"
+    const QStringList deal{"deal", "--script", "SCRIPT", "-n", "2", "-o", "OUT"};
+    const QStringList actions{"deal", "--script", "SCRIPT", "--actions", "-o", "OUT"};
+    const QStringList filter{"filter", "--script", "SCRIPT", "IN", "-o", "OUT"};
+    const QStringList simulate{"simulate", "--script", "SCRIPT", "--contract", "4SN", "-n", "2", "--keep", "OUT"};
+    QTest::newRow("deal, the same name") << deal << "same";
+    QTest::newRow("deal, ./ before the name") << deal << "dotted";
+    QTest::newRow("deal --actions, a hard link") << actions << "hard";
+    QTest::newRow("filter, the same name") << filter << "same";
+    QTest::newRow("filter, through a symbolic link") << filter << "symbolic";
+    QTest::newRow("simulate --keep, the same name") << simulate << "same";
+    QTest::newRow("simulate --keep, ./ before the name") << simulate << "dotted";
+    QTest::newRow("simulate --keep, a hard link") << simulate << "hard";
+}
+
+// A script is read as much as a hand record is: no output replaces it,
+// under whatever name.
+void TestCommandFiles::neverOverTheScript()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QString, link);
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("hands.dl"));
+    QVERIFY(writeFile(script, "condition hcp(north) >= 10\n"));
+    QString out = dir.filePath(QStringLiteral("out.pbn"));
+    if (link == QLatin1String("same"))
+        out = script;
+    else if (link == QLatin1String("dotted"))
+        out = dir.path() + QStringLiteral("/./hands.dl");
+    else if (link == QLatin1String("symbolic"))
+        QVERIFY(QFile::link(script, out));
+    else
+        QVERIFY(::link(QFile::encodeName(script).constData(), QFile::encodeName(out).constData()) == 0);
+    words.replaceInStrings(QStringLiteral("SCRIPT"), script);
+    words.replaceInStrings(QStringLiteral("IN"), file("one.pbn"));
+    words.replaceInStrings(QStringLiteral("OUT"), out);
+    const TestSupport::ProgramResult result = runProgram(words);
+    QCOMPARE(result.status, 2);
+    QVERIFY2(result.err.startsWith(QStringLiteral("tetrahand: %1 is the file being read; write to another file.\n")
+                                       .arg(out)),
+             qPrintable(result.err));
+    QCOMPARE(contents(script), QByteArray("condition hcp(north) >= 10\n"));
+}
+
+void TestCommandFiles::fromStandardInput_data()
+{
+    QTest::addColumn<QStringList>("words");   // SCRIPT a script every deal satisfies; OUT a file in the test's folder
+    QTest::addColumn<QString>("in");          // standard input comes from this file of the case
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");         // standard error starts with
+    QTest::newRow("filter") << QStringList{"filter", "--script", "SCRIPT", "-"} << "damaged.pbn" << 1
+                            << QStringLiteral("tetrahand: standard input:%1: ").arg(m_damagedLine);
+    QTest::newRow("convert, LIN told by the content") << QStringList{"convert", "-", "-o", "OUT.pbn"} << "lin32.lin" << 0
+                                                      << QString();
+    QTest::newRow("show") << QStringList{"show", "-"} << "one.pbn" << 0 << QString();
+    QTest::newRow("nothing in it") << QStringList{"filter", "--script", "SCRIPT", "-"} << "empty.pbn" << 1
+                                   << "tetrahand: standard input: there are no boards in the file.\n";
+    // Standard input is the file itself.
+    QTest::newRow("filter over the file it reads") << QStringList{"filter", "--script", "SCRIPT", "-", "-o", "IN"}
+                                                   << "one.pbn" << 2 << "tetrahand: IN is the file being read";
+}
+
+// "-" reads the hand record from standard input, for filter as for every
+// command that reads one.
+void TestCommandFiles::fromStandardInput()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QString, in);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QTemporaryDir out;
+    const QString script = out.filePath(QStringLiteral("any.dl"));
+    QVERIFY(writeFile(script, "condition hcp(north) >= 0\n"));
+    const QString input = out.filePath(in);
+    QVERIFY(QFile::copy(file(in), input));
+    words.replaceInStrings(QStringLiteral("SCRIPT"), script);
+    words.replaceInStrings(QStringLiteral("IN"), input);
+    TestSupport::ProgramRun how;
+    how.inputFile = input;
+    const TestSupport::ProgramResult result = runProgram(arguments(words, in, out.path()), how);
+    QCOMPARE(result.status, status);
+    QVERIFY2(result.err.startsWith(err.replace(QStringLiteral("IN"), input)), qPrintable(result.err));
+    if (status == 2) {
+        QCOMPARE(contents(input), contents(file(in)));
+        return;
+    }
+    if (in == QLatin1String("empty.pbn"))
+        return;
+    const QByteArray written =
+        words.contains(QStringLiteral("-o")) ? contents(out.filePath(QStringLiteral("OUT.pbn"))) : result.out;
+    if (words.first() == QLatin1String("show")) {
+        QVERIFY2(result.outText().contains(QStringLiteral("Board 1")), result.out.constData());
+        return;
+    }
+    const RecordFile::ReadResult read = RecordFile::parseAs(RecordFile::Format::Pbn, written);
+    QVERIFY(read.ok());
+    QCOMPARE(read.record.boards.size(), in == QLatin1String("lin32.lin") ? 32 : 2);
+}
+
+void TestCommandFiles::percentInNames_data()
+{
+    QTest::addColumn<QStringList>("words");    // NAME the file of the case, in a folder whose name has a % too
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected");     // NAME the file's path
+    QTest::addColumn<bool>("onOutput");        // else on standard error
+    QTest::newRow("a script's problem") << QStringList{"deal", "--script", "NAME"} << QByteArray("condition frobnicate(north)\n")
+                                        << "tetrahand: NAME:1:" << false;
+    QTest::newRow("a script that gives up")
+        << QStringList{"deal", "--script", "NAME", "-n", "2"} << QByteArray("generate 10\ncondition hcp(north) > 37\n")
+        << "tetrahand: NAME: gave up after 10 deals" << false;
+    QTest::newRow("a damaged record") << QStringList{"show", "NAME"}
+                                      << QByteArray("[Board \"1\"]\n[Deal N:broken]\n")
+                                      << "tetrahand: NAME:2: " << false;
+    QTest::newRow("a board without four hands") << QStringList{"leads", "NAME"} << QByteArray("[Board \"4\"]\n")
+                                                << "tetrahand: NAME: board 4: " << false;
+    QTest::newRow("the script's name in its PBN")
+        << QStringList{"deal", "--script", "NAME", "--actions", "-n", "1", "--seed", "5"}
+        << QByteArray("action printpbn\n") << "with file a%2b%1.dl, seed 5" << true;
+}
+
+// A file name with % in it is told as it is, whatever follows it in the
+// message.
+void TestCommandFiles::percentInNames()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    QFETCH(bool, onOutput);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("100%2")));
+    const QString name = dir.filePath(QStringLiteral("100%2/a%2b%1.dl"));
+    QVERIFY(writeFile(name, content));
+    words.replaceInStrings(QStringLiteral("NAME"), name);
+    const TestSupport::ProgramResult result = runProgram(words);
+    expected.replace(QStringLiteral("NAME"), name);
+    const QString told = onOutput ? result.outText() : result.err;
+    QVERIFY2(told.contains(expected), qPrintable(told));
+}
+
+void TestCommandFiles::analyzeInPlace_data()
+{
+    QTest::addColumn<QString>("how");   // "plain", "analysed already", "symbolic link" or "damaged"
+    QTest::newRow("a file") << "plain";
+    QTest::newRow("a file analysed already") << "analysed already";
+    QTest::newRow("through a symbolic link") << "symbolic link";
+    QTest::newRow("a damaged file") << "damaged";
+}
+
+// The file itself gets the analysis: the same bytes as analyze -o writes,
+// put in place whole, the file's permissions and a link to it kept.
+void TestCommandFiles::analyzeInPlace()
+{
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    const QString record = dir.filePath(QStringLiteral("session.pbn"));
+    const QByteArray original = how == QLatin1String("damaged")
+        ? contents(file("damaged.pbn"))
+        : "\xEF\xBB\xBF% PBN 2.1\r\n% a note\r\n\r\n[Board \"1\"]\r\n[Deal \"" + QByteArray(OneDeal)
+            + "\"]\r\n{ kept as it is }\r\n\r\n[Board \"2\"]\r\n[Unknown \"x\"]\r\n[Deal \"" + QByteArray(OneDeal) + "\"]\r\n";
+    QVERIFY(writeFile(record, original));
+    QVERIFY(QFile::setPermissions(record, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    const TestSupport::ProgramResult reference =
+        runProgram({"analyze", record, "-o", dir.filePath(QStringLiteral("reference.pbn")), "--threads", "1"});
+    const QByteArray analysed = contents(dir.filePath(QStringLiteral("reference.pbn")));
+    QVERIFY(analysed.contains("OptimumResultTable"));
+    if (how == QLatin1String("analysed already"))
+        QVERIFY(writeFile(record, analysed));
+    QString named = record;
+    if (how == QLatin1String("symbolic link")) {
+        named = dir.filePath(QStringLiteral("link.pbn"));
+        QVERIFY(QFile::link(record, named));
+    }
+    const TestSupport::ProgramResult result = runProgram({"analyze", named, "--in-place", "--threads", "1"});
+    QCOMPARE(result.status, reference.status);
+    QCOMPARE(result.out, QByteArray());
+    QCOMPARE(contents(record), analysed);
+    struct stat status;
+    QVERIFY(::stat(QFile::encodeName(record).constData(), &status) == 0);
+    QCOMPARE(status.st_mode & 0777, mode_t(0640));
+    QCOMPARE(QFileInfo(named).isSymLink(), how == QLatin1String("symbolic link"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), how == QLatin1String("symbolic link") ? 3 : 2);
+}
+
+void TestCommandFiles::analyzeInPlaceRefused_data()
+{
+    QTest::addColumn<QStringList>("words");   // IN a copy of the case's file
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");   // standard error starts with; FILE stands for the file
+    QTest::newRow("with -o") << QStringList{"analyze", "IN", "--in-place", "-o", "other.pbn"} << "one.pbn" << 2
+                             << "tetrahand: --in-place writes into the file read; it does not go with -o.\n";
+    QTest::newRow("with --shard") << QStringList{"analyze", "IN", "--in-place", "--shard", "1/2"} << "one.pbn" << 2
+                                  << "tetrahand: --in-place writes the whole file; it does not go with --shard.\n";
+    QTest::newRow("standard input") << QStringList{"analyze", "-", "--in-place"} << "one.pbn" << 2
+                                    << "tetrahand: --in-place needs a file to write into, not standard input.\n";
+    QTest::newRow("a LIN file") << QStringList{"analyze", "IN", "--in-place"} << "lin32.lin" << 1
+                                << "tetrahand: FILE: --in-place writes PBN, and this is a LIN file;";
+}
+
+void TestCommandFiles::analyzeInPlaceRefused()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QString, in);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(in);
+    QVERIFY(QFile::copy(file(in), copy));
+    words.replaceInStrings(QStringLiteral("IN"), copy);
+    TestSupport::ProgramRun how;
+    how.workingDirectory = dir.path();
+    how.inputFile = copy;
+    const TestSupport::ProgramResult result = runProgram(words, how);
+    QCOMPARE(result.status, status);
+    QVERIFY2(result.err.startsWith(err.replace(QStringLiteral("FILE"), copy)), qPrintable(result.err));
+    QCOMPARE(contents(copy), contents(file(in)));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
 void TestCommandFiles::intoAFifo_data()

@@ -9,6 +9,7 @@
 #include "solverlibrary.h"
 #include "testfiles.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -95,6 +96,8 @@ private slots:
     void replayOfABrokenPlay();
     void unreadableContract_data();
     void unreadableContract();
+    void aSolverThatNeverAnswers_data();
+    void aSolverThatNeverAnswers();
 };
 
 void TestPlayCommand::playedCards_data()
@@ -413,6 +416,42 @@ void TestPlayCommand::unreadableContract()
     QCOMPARE(result.out, QString());
     // The contract given on the command line is played.
     QCOMPARE(run({"play", path, "--contract", "1NS"}).status, 0);
+}
+
+void TestPlayCommand::aSolverThatNeverAnswers_data()
+{
+    QTest::addColumn<QStringList>("arguments");   // after the command and the file
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    const QString gaveUp = QStringLiteral(
+        "tetrahand: the double-dummy solver gave no answer in 2 seconds; it was stopped (--timeout gives it longer).\n");
+    QTest::newRow("play") << QStringList{"play", "--timeout", "2"} << 1 << gaveUp;
+    QTest::newRow("play --replay") << QStringList{"play", "--replay", "--played", "HA H10 H5 H2", "--timeout", "2"} << 1
+                                   << gaveUp;
+    QTest::newRow("leads") << QStringList{"leads", "--timeout", "2"} << 1 << gaveUp;
+    QTest::newRow("no time at all") << QStringList{"play", "--timeout", "0"} << 2
+                                    << "tetrahand: the timeout must be a whole number of seconds from 1 to 86400.\n";
+}
+
+// A solver that takes the requests and never answers: the command gives up
+// after --timeout seconds, says so, and ends with 1.
+void TestPlayCommand::aSolverThatNeverAnswers()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    TestSupport::ProgramRun how;
+    how.program = TestSupport::programWithSolver(dir.path(), "'" TETRAHAND_FAKE_SOLVER "' mute");
+    QVERIFY(!how.program.isEmpty());
+    arguments.insert(1, plainFile(dir));
+    QElapsedTimer clock;
+    clock.start();
+    const TestSupport::ProgramResult result = TestSupport::runProgram(arguments, how);
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.err.left(err.size()), err);
+    QCOMPARE(result.out, QByteArray());
+    QVERIFY(clock.elapsed() < 30000);
 }
 
 QTEST_GUILESS_MAIN(TestPlayCommand)

@@ -12,7 +12,9 @@
 //   fakesolver quick          answers declarer's tricks at once, made up
 //                             from the deal (the number of declarer's
 //                             cards in the strain's suit, plus six)
+//   fakesolver mute           greets, then never answers
 #include "solverlibrary.h"
+#include "solverprotocol.h"
 
 #include <csignal>
 #include <cstdio>
@@ -60,6 +62,15 @@ int main(int argc, char *argv[])
     }
     if (mode == "garbage") {
         std::fputs("nonsense", stdout);
+        return 0;
+    }
+    if (mode == "mute") {
+        const QByteArray greeting = SolverProtocol::greeting();
+        std::fwrite(greeting.constData(), 1, size_t(greeting.size()), stdout);
+        std::fflush(stdout);
+        char line[256];
+        while (std::fgets(line, sizeof line, stdin)) {
+        }
         return 0;
     }
     if (mode == "stranger") {

@@ -5,6 +5,8 @@
 // against another build of it (the optimised one that is shipped).
 #pragma once
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -29,7 +31,24 @@ struct ProgramRun {
     QString workingDirectory;
     // Standard output goes to this file (a device, say) instead of a pipe.
     QString outputFile;
+    // Standard input comes from this file; else it is a pipe left open.
+    QString inputFile;
 };
+
+// A copy of the program in FOLDER/bin whose solver, beside it, is the shell
+// command given: a stand-in the test steers. The copy's path; empty when it
+// could not be made.
+inline QString programWithSolver(const QString &folder, const QByteArray &solverCommand)
+{
+    const QDir bin(folder + QStringLiteral("/bin"));
+    const QString program = bin.filePath(QStringLiteral("tetrahand"));
+    QFile solver(bin.filePath(QStringLiteral("tetrahand-solver")));
+    if (!bin.mkpath(QStringLiteral(".")) || !QFile::copy(QStringLiteral(TETRAHAND_PROGRAM), program)
+        || !solver.open(QIODevice::WriteOnly) || solver.write("#!/bin/sh\nexec " + solverCommand + "\n") < 0
+        || !solver.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner))
+        return {};
+    return program;
+}
 
 inline ProgramResult runProgram(const QStringList &arguments, const ProgramRun &how = {})
 {
@@ -42,6 +61,8 @@ inline ProgramResult runProgram(const QStringList &arguments, const ProgramRun &
         process.setWorkingDirectory(how.workingDirectory);
     if (!how.outputFile.isEmpty())
         process.setStandardOutputFile(how.outputFile);
+    if (!how.inputFile.isEmpty())
+        process.setStandardInputFile(how.inputFile);
     process.start(how.program, arguments);
     if (!process.waitForFinished(60000)) {
         process.kill();
