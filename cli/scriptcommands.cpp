@@ -103,23 +103,34 @@ int scriptDeal(const ScriptDealRequest &request)
     const qint64 partEnd = qint64(request.shard.end(quint64(wanted)));
     if (!request.actions && request.shard.index == 1)
         out.write(HandRecord::fresh().header.toUtf8());
+    // Each board is written on the thread that dealt it; this thread only
+    // puts the bytes out in order, and counts the statistics.
+    auto format = [&](DealScript::Evaluator &dealt, quint64 number, QByteArray &text) {
+        if (qint64(number) <= partFirst)
+            return;
+        if (request.actions) {
+            printer.write(dealt, qint64(number), text);
+            return;
+        }
+        const int boardNumber = int(request.firstBoard + qint64(number) - 1);
+        RecordBoard board = RecordBoard::fresh(boardNumber, DealScript::dealOf(dealt.holdings()),
+                                               script->boardConditions(boardNumber));
+        for (const auto &[name, value] : request.tags)
+            board.setValue(name, value);
+        text += board.utf8();
+    };
     qint64 produced = 0;
-    auto found = [&](const DealScript::Holdings &holdings, quint64) {
+    auto found = [&](const DealScript::Holdings &holdings, quint64, QByteArrayView text) {
         if (++produced <= partFirst)
             return true;
-        if (request.actions) {
+        if (request.actions && printer.counts()) {
             evaluator.setDeal(holdings);
-            out.write(printer.deal(evaluator, produced));
-        } else {
-            const int number = int(request.firstBoard + produced - 1);
-            RecordBoard board = RecordBoard::fresh(number, DealScript::dealOf(holdings), script->boardConditions(number));
-            for (const auto &[name, value] : request.tags)
-                board.setValue(name, value);
-            out.write(board.utf8());
+            printer.count(evaluator, produced);
         }
+        out.write(text.data(), text.size());
         return out.failure().isEmpty() && evaluator.failure().isEmpty();
     };
-    const DealScript::DealingRun::Outcome outcome = run.run(quint64(partEnd), quint64(limit), found);
+    const DealScript::DealingRun::Outcome outcome = run.run(quint64(partEnd), quint64(limit), format, found);
     const quint64 tries = outcome.progress.tries;
     const QString failure = !outcome.failure.isEmpty() ? outcome.failure : evaluator.failure();
     if (!failure.isEmpty()) {

@@ -121,13 +121,11 @@ ActionPrinter::ActionPrinter(std::shared_ptr<const Script> script, const QString
     }
 }
 
-QByteArray ActionPrinter::deal(Evaluator &evaluator, qint64 numberOfDeal)
+void ActionPrinter::write(Evaluator &evaluator, qint64 numberOfDeal, QByteArray &out) const
 {
     const Holdings &holdings = evaluator.holdings();
     auto hand = [&holdings](int seat) { return holdings[size_t(seat - 1)]; };
     QString text;
-    qsizetype statistic = 0;
-    qsizetype page = 0;
     for (const Action &action : std::as_const(m_actions)) {
         switch (action.kind) {
         case ActionKind::PrintAll:
@@ -138,9 +136,6 @@ QByteArray ActionPrinter::deal(Evaluator &evaluator, qint64 numberOfDeal)
         case ActionKind::PrintEastWest:
             text += columns({hand(Deck::West), hand(Deck::East)});
             text += u'\n';
-            break;
-        case ActionKind::Print:
-            m_pages[page++].deals.append({numberOfDeal, holdings});
             break;
         case ActionKind::PrintPbn: {
             const QString dealer = Deck::seatLetter(m_script->dealer ? m_script->dealer : Deck::North);
@@ -173,6 +168,24 @@ QByteArray ActionPrinter::deal(Evaluator &evaluator, qint64 numberOfDeal)
             for (const PrintItem &item : action.items)
                 text += item.expression >= 0 ? QString::number(evaluator.value(item.expression)) : item.text;
             break;
+        case ActionKind::Print:
+        case ActionKind::Average:
+        case ActionKind::Frequency:
+            break;
+        }
+    }
+    out += text.toUtf8();
+}
+
+void ActionPrinter::count(Evaluator &evaluator, qint64 numberOfDeal)
+{
+    qsizetype statistic = 0;
+    qsizetype page = 0;
+    for (const Action &action : std::as_const(m_actions)) {
+        switch (action.kind) {
+        case ActionKind::Print:
+            m_pages[page++].deals.append({numberOfDeal, evaluator.holdings()});
+            break;
         case ActionKind::Average: {
             Statistic &s = m_statistics[statistic++];
             ++s.count;
@@ -196,9 +209,15 @@ QByteArray ActionPrinter::deal(Evaluator &evaluator, qint64 numberOfDeal)
             ++s.cells[size_t(cell)];
             break;
         }
+        case ActionKind::PrintAll:
+        case ActionKind::PrintEastWest:
+        case ActionKind::PrintPbn:
+        case ActionKind::PrintCompact:
+        case ActionKind::PrintOneLine:
+        case ActionKind::PrintText:
+            break;
         }
     }
-    return text.toUtf8();
 }
 
 QByteArray ActionPrinter::finish() const

@@ -115,7 +115,7 @@ ConditionsOutcome dealToScript(const std::shared_ptr<const DealScript::Script> &
         outcome.deals << DealScript::dealOf(holdings);
         if (statistics) {
             evaluator.setDeal(holdings);
-            printer.deal(evaluator, outcome.deals.size());
+            printer.count(evaluator, outcome.deals.size());
         }
         return evaluator.failure().isEmpty();
     };
