@@ -7,10 +7,12 @@
 //   - peak memory of this program and of the solver over the batch, and the
 //     solver's memory along the way (it must not grow from board to board).
 //
-//   tetrahand_analysis_bench [--single N] [--batch N]   (100 and 1000 unless told)
+//   tetrahand_analysis_bench [--single N] [--batch N] [--batch-size N]
+//   (100 and 1000 deals unless told; requests of the size the program uses)
 //
 // Exits 1 if a solve fails or the two ways disagree on a figure.
 
+#include "cputime.h"
 #include "gapwatch.h"
 #include "solverclient.h"
 #include "solverlibrary.h"
@@ -99,6 +101,7 @@ int main(int argc, char *argv[])
     };
     const int singles = option("--single", 100);
     const int batchSize = option("--batch", 1000);
+    const int requestSize = option("--batch-size", 0);
     DoubleDummy::SolverConnection solver;
     solver.setProgram(QStringLiteral(TETRAHAND_BENCH_SOLVER));
     // A fixed random start, so that runs on different days time the same deals.
@@ -128,6 +131,8 @@ int main(int argc, char *argv[])
     std::vector<double> solverRss;
     QList<DoubleDummy::Analysis> batchAnswers(batchDeals.size());
     DoubleDummy::BatchAnalysis batch(solver);
+    if (requestSize > 0)
+        batch.setBatchSize(requestSize);
     QEventLoop batchLoop;
     QObject::connect(&batch, &DoubleDummy::BatchAnalysis::analysed, &batchLoop,
                      [&](int index, const DoubleDummy::Analysis &analysis) { batchAnswers[index] = analysis; });
@@ -136,6 +141,7 @@ int main(int argc, char *argv[])
             solverRss.push_back(statusMiB(solverPid, "VmRSS"));
     });
     QObject::connect(&batch, &DoubleDummy::BatchAnalysis::finished, &batchLoop, &QEventLoop::quit);
+    const double solverCpuBefore = processCpuMs(solverPid);
     QElapsedTimer clock;
     clock.start();
     double batchGap = 0;
@@ -146,6 +152,7 @@ int main(int argc, char *argv[])
         batchGap = watch.longestMs();
     }
     const double processBatchS = clock.nsecsElapsed() / 1e9;
+    const double processBatchCpuS = (processCpuMs(solverPid) - solverCpuBefore) / 1000;
     // Before this program has used the library itself.
     const double programPeak = statusMiB(0, "VmHWM");
     const double solverPeak = statusMiB(solverPid, "VmHWM");
@@ -156,14 +163,20 @@ int main(int argc, char *argv[])
     // One deal at a time, the two ways in turn, so that both see the same
     // machine.
     std::vector<double> processMs, libraryMs;
+    double processCpu = 0;
+    double libraryCpu = 0;
     for (const Deal &deal : singleDeals) {
         QElapsedTimer clock;
         clock.start();
+        double cpuBefore = processCpuMs(solverPid);
         const DoubleDummy::Analysis viaProcess = solveInProcess(deal);
         processMs.push_back(clock.nsecsElapsed() / 1e6);
+        processCpu += processCpuMs(solverPid) - cpuBefore;
         clock.restart();
+        cpuBefore = selfCpuMs();
         const DoubleDummy::Analysis direct = DoubleDummy::solveWithLibrary(deal);
         libraryMs.push_back(clock.nsecsElapsed() / 1e6);
+        libraryCpu += selfCpuMs() - cpuBefore;
         if (!viaProcess.ok() || !direct.ok())
             return fail(viaProcess.ok() ? direct.error : viaProcess.error);
         if (!sameFigures(viaProcess, direct))
@@ -178,12 +191,16 @@ int main(int argc, char *argv[])
     std::printf("  library called directly:           median %.1f ms, slowest %.1f ms\n", libraryMedian,
                 *std::max_element(libraryMs.begin(), libraryMs.end()));
     std::printf("  process / library: %.2f x (target at most 1.1 x)\n", processMedian / libraryMedian);
+    std::printf("  processor time: solver process %.0f ms, library %.0f ms, process / library %.2f x\n", processCpu,
+                libraryCpu, processCpu / libraryCpu);
 
     // The library's own batch call on the same deals, in as large batches as
     // it takes.
     clock.restart();
+    const double libraryCpuBefore = selfCpuMs();
     const QList<DoubleDummy::Analysis> direct = DoubleDummy::solveTablesWithLibrary(batchDeals);
     const double libraryBatchS = clock.nsecsElapsed() / 1e9;
+    const double libraryBatchCpuS = (selfCpuMs() - libraryCpuBefore) / 1000;
     for (int i = 0; i < batchDeals.size(); ++i) {
         if (!batchAnswers[i].ok() || !direct[i].ok())
             return fail(batchAnswers[i].ok() ? direct[i].error : batchAnswers[i].error);
@@ -196,7 +213,10 @@ int main(int argc, char *argv[])
                 batchSize / processBatchS);
     std::printf("  library batch call:               %.1f s, %.1f boards/s\n", libraryBatchS,
                 batchSize / libraryBatchS);
-    std::printf("  process / library throughput: %.2f x (target at least 0.9 x)\n", libraryBatchS / processBatchS);
+    std::printf("  process / library throughput: %.2f x (target at least 0.95 x)\n", libraryBatchS / processBatchS);
+    std::printf("  processor time: solver process %.1f s, library %.1f s; boards per processor second, process / "
+                "library %.2f x (target at least 0.91 x)\n",
+                processBatchCpuS, libraryBatchCpuS, libraryBatchCpuS / processBatchCpuS);
     std::printf("  longest event-loop gap during the batch: %.2f ms\n", batchGap);
     {
         QEventLoop idle;

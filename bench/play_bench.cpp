@@ -17,6 +17,7 @@
 //
 // Exits 1 if a solve fails or the two ways disagree on a card.
 
+#include "cputime.h"
 #include "gapwatch.h"
 #include "playwindow.h"
 #include "randomdeal.h"
@@ -26,13 +27,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
-#include <time.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -78,28 +76,6 @@ double percentile(std::vector<double> values, double p)
 double sum(const std::vector<double> &values)
 {
     return std::accumulate(values.begin(), values.end(), 0.0);
-}
-
-// Processor time of a process, user and system, in ms; 0 when unknown.
-double processCpuMs(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    // The fields after the command's name, which may hold blanks; utime
-    // and stime are the 14th and 15th of the line.
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return 0;
-    return (fields[11].toDouble() + fields[12].toDouble()) * 1000 / double(sysconf(_SC_CLK_TCK));
-}
-
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
 }
 
 int fail(const QString &why)
@@ -206,8 +182,10 @@ int main(int argc, char *argv[])
                 processTotal, libraryTotal, processTotal / libraryTotal);
     // Time the solver waited for a processor, or for its wake-up, is in the
     // process's figures but not in its processor time.
-    std::printf(" processor time: solver process %.0f ms, library %.0f ms\n",
-                processCpuMs(solverPid) - solverCpuBefore, libraryCpu);
+    const double solverCpu = processCpuMs(solverPid) - solverCpuBefore;
+    std::printf(" processor time: solver process %.0f ms, library %.0f ms, process / library %.2f x "
+                "(target at most 1.1 x)\n",
+                solverCpu, libraryCpu, solverCpu / libraryCpu);
     std::printf(" targets: after the lead p95 at most 250 ms (process %.1f); later p99 at most 50 ms (process %.1f)\n",
                 percentile(afterLead.process, 95), percentile(later.process, 99));
 

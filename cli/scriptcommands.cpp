@@ -97,23 +97,34 @@ int scriptDeal(const ScriptDealRequest &request)
     const qint64 partEnd = qint64(job.shard.end(job.boards));
     if (!request.actions && request.shard.index == 1)
         out.write(HandRecord::fresh().header.toUtf8());
+    // Each board is written on the thread that dealt it; this thread only
+    // puts the bytes out in order, and counts the statistics.
+    auto format = [&](DealScript::Evaluator &dealt, quint64 number, QByteArray &text) {
+        const qint64 place = qint64(number);
+        if (place <= partFirst)
+            return;
+        if (request.actions) {
+            printer.write(dealt, place, text);
+            return;
+        }
+        RecordBoard board = job.board(place, DealScript::dealOf(dealt.holdings()));
+        for (const auto &[name, value] : request.tags)
+            board.setValue(name, value);
+        text += board.utf8();
+    };
     qint64 produced = 0;
-    auto found = [&](const DealScript::Holdings &holdings, qint64 place) {
+    auto found = [&](const DealScript::Holdings &holdings, qint64 place, QByteArrayView text) {
         produced = place;
         if (place <= partFirst)
             return true;
-        if (request.actions) {
+        if (request.actions && printer.counts()) {
             evaluator.setDeal(holdings);
-            out.write(printer.deal(evaluator, place));
-        } else {
-            RecordBoard board = job.board(place, DealScript::dealOf(holdings));
-            for (const auto &[name, value] : request.tags)
-                board.setValue(name, value);
-            out.write(board.utf8());
+            printer.count(evaluator, place);
         }
+        out.write(text.data(), text.size());
         return out.failure().isEmpty() && evaluator.failure().isEmpty();
     };
-    const DealScript::DealingRun::Outcome outcome = job.run(tricks, found);
+    const DealScript::DealingRun::Outcome outcome = job.run(tricks, format, found);
     const quint64 tries = outcome.progress.tries;
     const QString failure = !outcome.failure.isEmpty() ? outcome.failure : evaluator.failure();
     if (!failure.isEmpty()) {

@@ -115,13 +115,11 @@ ActionPrinter::ActionPrinter(std::shared_ptr<const Script> script, const QString
     }
 }
 
-QByteArray ActionPrinter::deal(Evaluator &evaluator, qint64 numberOfDeal)
+void ActionPrinter::write(Evaluator &evaluator, qint64 numberOfDeal, QByteArray &out) const
 {
     const Holdings &holdings = evaluator.holdings();
     auto hand = [&holdings](int seat) { return holdings[size_t(seat - 1)]; };
     QString text;
-    qsizetype statistic = 0;
-    qsizetype page = 0;
     for (const Action &action : std::as_const(m_actions)) {
         switch (action.kind) {
         case ActionKind::PrintAll:
@@ -132,9 +130,6 @@ QByteArray ActionPrinter::deal(Evaluator &evaluator, qint64 numberOfDeal)
         case ActionKind::PrintEastWest:
             text += columns({hand(Deck::West), hand(Deck::East)});
             text += u'\n';
-            break;
-        case ActionKind::Print:
-            m_pages[page++].deals.append({numberOfDeal, holdings});
             break;
         case ActionKind::PrintPbn: {
             PbnBoard::Roster roster = m_roster;
@@ -161,6 +156,24 @@ QByteArray ActionPrinter::deal(Evaluator &evaluator, qint64 numberOfDeal)
             for (const PrintItem &item : action.items)
                 text += item.expression >= 0 ? QString::number(evaluator.value(item.expression)) : item.text;
             break;
+        case ActionKind::Print:
+        case ActionKind::Average:
+        case ActionKind::Frequency:
+            break;
+        }
+    }
+    out += text.toUtf8();
+}
+
+void ActionPrinter::count(Evaluator &evaluator, qint64 numberOfDeal)
+{
+    qsizetype statistic = 0;
+    qsizetype page = 0;
+    for (const Action &action : std::as_const(m_actions)) {
+        switch (action.kind) {
+        case ActionKind::Print:
+            m_pages[page++].deals.append({numberOfDeal, evaluator.holdings()});
+            break;
         case ActionKind::Average: {
             Statistic &s = m_statistics[statistic++];
             ++s.count;
@@ -184,9 +197,15 @@ QByteArray ActionPrinter::deal(Evaluator &evaluator, qint64 numberOfDeal)
             ++s.cells[size_t(cell)];
             break;
         }
+        case ActionKind::PrintAll:
+        case ActionKind::PrintEastWest:
+        case ActionKind::PrintPbn:
+        case ActionKind::PrintCompact:
+        case ActionKind::PrintOneLine:
+        case ActionKind::PrintText:
+            break;
         }
     }
-    return text.toUtf8();
 }
 
 QByteArray ActionPrinter::finish() const

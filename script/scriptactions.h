@@ -26,8 +26,15 @@ public:
     ActionPrinter(std::shared_ptr<const Script> script, const QString &file, quint64 seed);
 
     // What the actions print for an accepted deal, the evaluator holding
-    // it; number counts the accepted deals from 1.
-    QByteArray deal(Evaluator &evaluator, qint64 number);
+    // it, appended to out; number counts the accepted deals from 1. It
+    // changes nothing here, so several threads may write the texts of
+    // different deals, each with an evaluator of its own.
+    void write(Evaluator &evaluator, qint64 number, QByteArray &out) const;
+    // Counts the deal in the statistics and the pages of print: each deal
+    // in order, on one thread.
+    void count(Evaluator &evaluator, qint64 number);
+    // Whether count() has anything to do.
+    bool counts() const { return !m_statistics.isEmpty() || !m_pages.isEmpty(); }
     // What the actions print once dealing is over.
     QByteArray finish() const;
 

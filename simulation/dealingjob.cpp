@@ -34,4 +34,19 @@ DealingJob::run(const DealScript::TricksFunction &tricks, const Accept &accept, 
                        progress);
 }
 
+DealScript::DealingRun::Outcome
+DealingJob::run(const DealScript::TricksFunction &tricks, const DealScript::DealingRun::Format &format,
+                const AcceptFormatted &accept, const std::atomic_bool *cancel,
+                const std::function<void(const DealScript::DealingRun::Progress &)> &progress) const
+{
+    DealScript::DealingRun dealing(script, seed, threads, script->usesTricks ? tricks : DealScript::TricksFunction());
+    qint64 place = 0;
+    return dealing.run(
+        shard.end(boards), limit, format,
+        [&](const DealScript::Holdings &holdings, quint64, QByteArrayView formatted) {
+            return accept(holdings, ++place, formatted);
+        },
+        cancel, progress);
+}
+
 }

@@ -43,6 +43,16 @@ struct DealingJob {
     DealScript::DealingRun::Outcome run(const DealScript::TricksFunction &tricks, const Accept &accept,
                                         const std::atomic_bool *cancel = nullptr,
                                         const std::function<void(const DealScript::DealingRun::Progress &)> &progress = {}) const;
+
+    // The same, each deal written out by `format` on the thread that dealt
+    // it (see DealingRun::Format; its number is the deal's place), and
+    // accept given the bytes, in order, to put out.
+    using AcceptFormatted =
+        std::function<bool(const DealScript::Holdings &holdings, qint64 place, QByteArrayView formatted)>;
+    DealScript::DealingRun::Outcome run(const DealScript::TricksFunction &tricks,
+                                        const DealScript::DealingRun::Format &format, const AcceptFormatted &accept,
+                                        const std::atomic_bool *cancel = nullptr,
+                                        const std::function<void(const DealScript::DealingRun::Progress &)> &progress = {}) const;
 };
 
 }

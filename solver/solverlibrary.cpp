@@ -11,11 +11,10 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <sched.h>
@@ -28,9 +27,6 @@
 namespace DoubleDummy {
 
 namespace {
-
-// How long the solver looks out for the next request before it sleeps.
-constexpr std::chrono::microseconds LookForNext{2000};
 
 // Nice value of the solver process and of every thread the solver starts,
 // which inherit it.
@@ -65,66 +61,91 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
-// The requests the input brings, in order, less those cancelled while they
-// waited. The input is read on a thread of its own, so that a cancel is
-// heard while a solve is under way, and the process ends the moment the
-// input closes.
-class RequestQueue {
+// The requests the input brings, solved one at a time in order, less those
+// cancelled while they waited. Two threads take turns: while one solves, the
+// other listens to the input, so that a cancel is heard during a solve and
+// the process ends the moment the input closes. The thread that reads a
+// request when none is under way solves it itself, and the other takes over
+// the listening: a player's cards come one request after another, each sent
+// as soon as the answer before it is in, and handing each to another thread
+// would wake two threads a request where one will do.
+class RequestLoop {
 public:
-    RequestQueue()
+    using Solve = std::function<void(const QByteArray &line)>;
+
+    explicit RequestLoop(Solve solve)
+        : m_solve(std::move(solve))
     {
-        std::thread([this] { readInput(); }).detach();
     }
 
-    // The next request's line; waits for one. A player's cards come one
-    // request after another, each sent as soon as the answer before it is
-    // in: the solver looks out for the next for a moment before it sleeps,
-    // since waking a sleeping thread costs more than most of those solves.
-    QByteArray take()
+    // Serves on this thread and one more until the input closes, when the
+    // process ends.
+    [[noreturn]] void run()
     {
-        const auto lookUntil = std::chrono::steady_clock::now() + LookForNext;
-        while (m_count.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < lookUntil)
-            std::this_thread::yield();
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_ready.wait(lock, [this] { return !m_lines.empty(); });
-        QByteArray line = std::move(m_lines.front());
-        m_lines.pop_front();
-        m_count.store(m_lines.size(), std::memory_order_release);
-        return line;
+        std::thread([this] { serve(); }).detach();
+        serve();
     }
 
 private:
-    void readInput()
+    [[noreturn]] void serve()
     {
-        QByteArray buffered;
-        char chunk[4096];
+        std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            buffered.append(chunk, int(got));
-            qsizetype start = 0;
-            for (qsizetype end = buffered.indexOf('\n'); end >= 0; end = buffered.indexOf('\n', start)) {
-                add(buffered.mid(start, end - start));
-                start = end + 1;
-            }
-            buffered.remove(0, start);
-            if (buffered.size() > SolverProtocol::LongestLine) {
-                static const char tooLong[] = "a request longer than any request can be\n";
-                writeAll(STDERR_FILENO, QByteArray::fromRawData(tooLong, sizeof tooLong - 1));
-                _exit(2);
+            if (!m_solving && !m_lines.empty()) {
+                const QByteArray line = std::move(m_lines.front());
+                m_lines.pop_front();
+                m_solving = true;
+                // Should this thread have been listening, the other does now.
+                m_changed.notify_one();
+                lock.unlock();
+                m_solve(line);
+                lock.lock();
+                m_solving = false;
+            } else if (!m_reading) {
+                m_reading = true;
+                lock.unlock();
+                const QList<QByteArray> lines = readLines();
+                lock.lock();
+                m_reading = false;
+                for (const QByteArray &line : lines)
+                    add(line);
+            } else {
+                m_changed.wait(lock);
             }
         }
-        // _exit: a solve may be under way on the other threads, and nothing
-        // of it is worth finishing or tidying up.
-        _exit(0);
     }
 
+    // The whole lines the input brings next; waits for at least one byte.
+    QList<QByteArray> readLines()
+    {
+        QList<QByteArray> lines;
+        char chunk[4096];
+        ssize_t got = 0;
+        do
+            got = read(STDIN_FILENO, chunk, sizeof chunk);
+        while (got < 0 && errno == EINTR);
+        // _exit: a solve may be under way on the other thread, and nothing
+        // of it is worth finishing or tidying up.
+        if (got <= 0)
+            _exit(0);
+        m_buffered.append(chunk, int(got));
+        qsizetype start = 0;
+        for (qsizetype end = m_buffered.indexOf('\n'); end >= 0; end = m_buffered.indexOf('\n', start)) {
+            lines << m_buffered.mid(start, end - start);
+            start = end + 1;
+        }
+        m_buffered.remove(0, start);
+        if (m_buffered.size() > SolverProtocol::LongestLine) {
+            static const char tooLong[] = "a request longer than any request can be\n";
+            writeAll(STDERR_FILENO, QByteArray::fromRawData(tooLong, sizeof tooLong - 1));
+            _exit(2);
+        }
+        return lines;
+    }
+
+    // Under the lock.
     void add(const QByteArray &line)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
         if (line.startsWith("cancel ")) {
             const QByteArray id = line.mid(7).trimmed();
             m_lines.erase(std::remove_if(m_lines.begin(), m_lines.end(),
@@ -133,18 +154,18 @@ private:
                                              return words.size() > 1 && words[1] == id;
                                          }),
                           m_lines.end());
-            m_count.store(m_lines.size(), std::memory_order_release);
             return;
         }
         m_lines.push_back(line);
-        m_count.store(m_lines.size(), std::memory_order_release);
-        m_ready.notify_one();
     }
 
+    Solve m_solve;
     std::mutex m_mutex;
-    std::condition_variable m_ready;
+    std::condition_variable m_changed;   // a thread stopped listening to solve
     std::deque<QByteArray> m_lines;
-    std::atomic<size_t> m_count{0};   // m_lines' size, to look at without the lock
+    bool m_solving = false;
+    bool m_reading = false;
+    QByteArray m_buffered;               // a line begun, read by whichever thread listens
 };
 
 QString solverErrorText(int code)
@@ -493,11 +514,9 @@ int runSolverProcess(const SolverWork &work, int threads)
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     lowerPriority();
     setThreadsOnce(threads);
-    RequestQueue queue;
     if (!writeAll(STDOUT_FILENO, SolverProtocol::greeting()))
         return 2;
-    for (;;) {
-        const QByteArray line = queue.take();
+    RequestLoop loop([&work](const QByteArray &line) {
         QString error;
         const std::optional<SolverProtocol::Request> request = SolverProtocol::parseRequest(line, &error);
         QByteArray answers;
@@ -507,7 +526,7 @@ int runSolverProcess(const SolverWork &work, int threads)
             const quint64 id = words.value(1).toULongLong();
             if (id == 0) {
                 writeAll(STDERR_FILENO, "not a request: " + error.toUtf8() + '\n');
-                continue;
+                return;
             }
             answers = SolverProtocol::formatAnswer(failedAnswer(id, 0, error));
         } else if (request->kind == SolverProtocol::Request::Tables) {
@@ -544,7 +563,8 @@ int runSolverProcess(const SolverWork &work, int threads)
         // The program has gone: so does the solver.
         if (!writeAll(STDOUT_FILENO, answers))
             _exit(0);
-    }
+    });
+    loop.run();
 }
 
 }

@@ -114,7 +114,7 @@ ConditionsOutcome dealToScript(const Simulation::DealingJob &job, std::atomic<qu
         outcome.deals << DealScript::dealOf(holdings);
         if (statistics) {
             evaluator.setDeal(holdings);
-            printer.deal(evaluator, outcome.deals.size());
+            printer.count(evaluator, outcome.deals.size());
         }
         return evaluator.failure().isEmpty();
     };

@@ -59,6 +59,8 @@ private slots:
     void filterKeepsNothing();
     void actionsAsTheClassicProgram_data();
     void actionsAsTheClassicProgram();
+    void threadsWriteTheSameBytes_data();
+    void threadsWriteTheSameBytes();
 
 private:
     QString file(const QString &name) const { return m_dir.filePath(name); }
@@ -280,6 +282,51 @@ void TestScriptCommands::actionsAsTheClassicProgram()
                                   QStringLiteral("--seed"), QStringLiteral("1")});
     QCOMPARE(ours.status, 0);
     QCOMPARE(comparable(ours.outText()), comparable(QString::fromUtf8(ScriptTesting::runClassic(text, {}))));
+}
+
+void TestScriptCommands::threadsWriteTheSameBytes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("options");
+    // Most deals accepted, over several blocks of tries, so that the
+    // threads format many boards each and hand them over out of turn; the
+    // boards' numbers and the printed values come from the deals' places.
+    const QString most = QStringLiteral("generate 20000\nproduce 2500\ncondition hcp(north) >= 8\n");
+    QTest::newRow("printall, statistics and pages")
+        << most + QStringLiteral("action printall, average hcp(south), frequency (hcp(east), 5, 15), print(west)")
+        << QStringList{QStringLiteral("--actions")};
+    QTest::newRow("printpbn")
+        << most + QStringLiteral("dealer west\naction printpbn") << QStringList{QStringLiteral("--actions")};
+    QTest::newRow("values printed")
+        << most + QStringLiteral("action printcompact(hcp(north)), printoneline(losers(south)), printes(\"c \", clubs(east), \"\\n\")")
+        << QStringList{QStringLiteral("--actions")};
+    QTest::newRow("stops at a count") << most + QStringLiteral("action printall")
+                                      << QStringList{QStringLiteral("--actions"), QStringLiteral("-n"), QStringLiteral("1500")};
+    QTest::newRow("PBN boards") << most << QStringList{QStringLiteral("--first-board"), QStringLiteral("7")};
+    QTest::newRow("PBN boards, a part")
+        << most << QStringList{QStringLiteral("--shard"), QStringLiteral("2/3")};
+    QTest::newRow("gives up in a block's middle")
+        << QStringLiteral("generate 5000\nproduce 100000\ncondition hcp(north) >= 12\naction printoneline")
+        << QStringList{QStringLiteral("--actions")};
+}
+
+void TestScriptCommands::threadsWriteTheSameBytes()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, options);
+    const QString path = script(QStringLiteral("threads.dl"), text);
+    auto dealt = [&](int threads) {
+        const auto run = runProgram(QStringList{QStringLiteral("deal"), QStringLiteral("--script"), path,
+                                                QStringLiteral("--seed"), QStringLiteral("31"),
+                                                QStringLiteral("--threads"), QString::number(threads)}
+                                    + options);
+        return std::make_pair(run.status, comparable(run.outText()));
+    };
+    const auto one = dealt(1);
+    QCOMPARE(one.first, 0);
+    QVERIFY(one.second.size() > 10'000);
+    for (int threads : {2, 3})
+        QCOMPARE(dealt(threads), one);
 }
 
 QTEST_GUILESS_MAIN(TestScriptCommands)

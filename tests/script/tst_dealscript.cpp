@@ -456,6 +456,35 @@ void TestDealScript::threadsGiveTheSameBoards()
         QCOMPARE(deals(threads, &tries), one);
         QCOMPARE(tries, oneTries);
     }
+
+    // Formatted on the dealing threads: each deal's text is made with its
+    // own number and deal, and handed over with it.
+    auto text = [](quint64 number, const Deal &deal) {
+        QByteArray line = QByteArray::number(number) + ' ';
+        for (int card = 1; card <= Deck::CardCount; ++card)
+            line += char('0' + deal.seatOfCard[card]);
+        return line + '\n';
+    };
+    for (int threads : {1, 2, 3}) {
+        DealScript::DealingRun run(compiled.script, 2026, threads);
+        QList<std::pair<quint64, Deal>> found;
+        QByteArray written;
+        QByteArray expected;
+        const DealScript::DealingRun::Outcome outcome = run.run(
+            wanted, limit,
+            [&](DealScript::Evaluator &evaluator, quint64 number, QByteArray &out) {
+                out += text(number, evaluator.deal());
+            },
+            [&](const DealScript::Holdings &h, quint64 t, QByteArrayView formatted) {
+                found.append({t, DealScript::dealOf(h)});
+                written += formatted;
+                expected += text(quint64(found.size()), found.constLast().second);
+                return true;
+            });
+        QCOMPARE(found, one);
+        QCOMPARE(outcome.progress.tries, oneTries);
+        QCOMPARE(written, expected);
+    }
 }
 
 void TestDealScript::cancelStopsAllThreads()
