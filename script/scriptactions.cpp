@@ -102,7 +102,7 @@ QString compactHand(const std::array<Deck::RankSet, Deck::SuitCount> &hand)
 ActionPrinter::ActionPrinter(std::shared_ptr<const Script> script, const QString &file, quint64 seed)
     : m_script(std::move(script))
     , m_actions(m_script->actions)
-    , m_event(QStringLiteral("Hand simulated by tetrahand with file %1, seed %2").arg(file).arg(seed))
+    , m_event(QStringLiteral("Hand simulated by tetrahand with file %1, seed %2").arg(file, QString::number(seed)))
     , m_date(QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")))
 {
     // A script without actions prints every deal.
@@ -112,9 +112,7 @@ ActionPrinter::ActionPrinter(std::shared_ptr<const Script> script, const QString
         if (action.kind == ActionKind::Average) {
             m_statistics << Statistic{&action, 0, 0, {}};
         } else if (action.kind == ActionKind::Frequency) {
-            const qint64 rows = action.high - action.low + 3;
-            const qint64 columns = action.expression2 < 0 ? 1 : action.high2 - action.low2 + 3;
-            m_statistics << Statistic{&action, 0, 0, std::vector<qint64>(size_t(rows * columns), 0)};
+            m_statistics << Statistic{&action, 0, 0, {}};
         } else if (action.kind == ActionKind::Print) {
             m_pages << Page{&action, {}};
         }
@@ -151,9 +149,8 @@ QByteArray ActionPrinter::deal(Evaluator &evaluator, qint64 numberOfDeal)
                                    "[West \"-\"]\n[North \"-\"]\n[East \"-\"]\n[South \"-\"]\n"
                                    "[Dealer \"%4\"]\n[Vulnerable \"%5\"]\n[Deal \"N:%6\"]\n"
                                    "[Declarer \"?\"]\n[Contract \"?\"]\n[Result \"?\"]\n\n")
-                        .arg(m_event, m_date)
-                        .arg(numberOfDeal)
-                        .arg(dealer, vulnerabilityName(m_script->vulnerability), hands.join(u' '));
+                        .arg(m_event, m_date, QString::number(numberOfDeal), dealer,
+                             vulnerabilityName(m_script->vulnerability), hands.join(u' '));
             break;
         }
         case ActionKind::PrintCompact:
@@ -182,6 +179,11 @@ QByteArray ActionPrinter::deal(Evaluator &evaluator, qint64 numberOfDeal)
         case ActionKind::Frequency: {
             Statistic &s = m_statistics[statistic++];
             ++s.count;
+            if (s.cells.empty()) {
+                const qint64 rows = action.high - action.low + 3;
+                const qint64 columns = action.expression2 < 0 ? 1 : action.high2 - action.low2 + 3;
+                s.cells.assign(size_t(rows * columns), 0);
+            }
             // Row 0 and column 0 count values below the range, the last
             // ones values above it.
             auto place = [](qint64 value, qint64 low, qint64 high) {
@@ -239,12 +241,12 @@ QByteArray ActionPrinter::finish() const
             text += QStringLiteral("Frequency %1:\n").arg(action.label);
             const qint64 rows = action.high - action.low + 3;
             if (action.expression2 < 0) {
-                if (s.cells.front() > 0)
-                    text += number("Low\t%8lld\n", s.cells.front());
+                if (s.cell(0) > 0)
+                    text += number("Low\t%8lld\n", s.cell(0));
                 for (qint64 row = 1; row + 1 < rows; ++row)
-                    text += number("%5lld", action.low + row - 1) + number("\t%8lld\n", s.cells[size_t(row)]);
-                if (s.cells.back() > 0)
-                    text += number("High\t%8lld\n", s.cells.back());
+                    text += number("%5lld", action.low + row - 1) + number("\t%8lld\n", s.cell(row));
+                if (s.cell(rows - 1) > 0)
+                    text += number("High\t%8lld\n", s.cell(rows - 1));
                 continue;
             }
             const qint64 cols = action.high2 - action.low2 + 3;
@@ -260,7 +262,7 @@ QByteArray ActionPrinter::finish() const
                                       : number("%4lld", action.low + r - 1);
                 qint64 rowSum = 0;
                 for (qint64 c = 0; c < cols; ++c) {
-                    const qint64 value = s.cells[size_t(r * cols + c)];
+                    const qint64 value = s.cell(r * cols + c);
                     rowSum += value;
                     columnSums[size_t(c)] += value;
                     text += number("%7lld", value);
