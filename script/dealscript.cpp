@@ -1,10 +1,13 @@
 #include "dealscript.h"
 
 #include "call.h"
+#include "printable.h"
 #include "scriptevaluator.h"
+#include "scriptlexer.h"
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
 #include <limits>
@@ -18,7 +21,7 @@ QString Problem::located(const QString &file) const
 
 bool Script::printsDeals() const
 {
-    return std::any_of(actions.cbegin(), actions.cend(), [](const Action &action) {
+    return actions.isEmpty() || std::any_of(actions.cbegin(), actions.cend(), [](const Action &action) {
         return action.kind != ActionKind::Average && action.kind != ActionKind::Frequency;
     });
 }
@@ -50,19 +53,6 @@ QString predealtTooMany(int seat)
     return QStringLiteral("%1 is predealt more than 13 cards.").arg(Deck::seatName(seat));
 }
 
-// ---------------------------------------------------------------- the words
-
-enum class Kind { End, Number, Word, Text, Punctuation };
-
-struct Token {
-    Kind kind = Kind::End;
-    QString text;           // a word as written; the punctuation; a text unescaped
-    qint64 number = 0;
-    int line = 1;
-    int column = 1;
-    bool tooLarge = false;  // a number beyond what the language counts with
-};
-
 // Thrown inside the compiler only, to leave a deep parse at the first
 // problem; compile() catches it, so nothing crosses its boundary.
 struct Failed {
@@ -78,236 +68,22 @@ struct Failed {
     fail(at.line, at.column, text);
 }
 
-QString shown(const Token &token)
+// A seat by its whole name, in any case; 0 for another word.
+int seatNamed(const Token &token)
 {
-    switch (token.kind) {
-    case Kind::End:
-        return QStringLiteral("the end of the script");
-    case Kind::Text:
-        return QStringLiteral("a text in quotes");
-    default:
-        return QStringLiteral("'%1'").arg(token.text.left(40));
+    if (token.is(TokenKind::Seat))
+        return token.value;
+    for (int seat = Deck::North; token.is(TokenKind::Name) && seat <= Deck::South; ++seat) {
+        if (token.text.compare(Deck::seatName(seat), Qt::CaseInsensitive) == 0)
+            return seat;
     }
+    return 0;
 }
 
-bool isWordChar(QChar c)
+QString didYouMean(const QString &word)
 {
-    return c.isLetterOrNumber() || c == u'_';
-}
-
-std::vector<Token> tokens(const QString &text)
-{
-    std::vector<Token> list;
-    int line = 1;
-    qsizetype lineStart = 0;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    auto column = [&](qsizetype at) { return int(at - lineStart) + 1; };
-    auto newLine = [&](qsizetype at) {
-        ++line;
-        lineStart = at + 1;
-    };
-    while (i < n) {
-        const QChar c = text.at(i);
-        if (c == u'\n') {
-            newLine(i);
-            ++i;
-            continue;
-        }
-        if (c.isSpace()) {
-            ++i;
-            continue;
-        }
-        if (c == u'#' || (c == u'/' && text.mid(i, 2) == QLatin1String("//"))) {
-            while (i < n && text.at(i) != u'\n')
-                ++i;
-            continue;
-        }
-        if (c == u'/' && text.mid(i, 2) == QLatin1String("/*")) {
-            const int startLine = line;
-            const int startColumn = column(i);
-            i += 2;
-            while (i < n && text.mid(i, 2) != QLatin1String("*/")) {
-                if (text.at(i) == u'\n')
-                    newLine(i);
-                ++i;
-            }
-            if (i >= n)
-                fail(startLine, startColumn, QStringLiteral("this comment is never closed with */."));
-            i += 2;
-            continue;
-        }
-        Token token;
-        token.line = line;
-        token.column = column(i);
-        if (isWordChar(c)) {
-            const qsizetype start = i;
-            while (i < n && isWordChar(text.at(i)))
-                ++i;
-            token.text = text.mid(start, i - start);
-            bool digits = std::all_of(token.text.cbegin(), token.text.cend(), [](QChar d) { return d.isDigit(); });
-            if (digits) {
-                token.kind = Kind::Number;
-                bool ok = false;
-                token.number = token.text.toLongLong(&ok);
-                token.tooLarge = !ok || token.number > std::numeric_limits<int>::max();
-            } else {
-                token.kind = Kind::Word;
-            }
-        } else if (c == u'"') {
-            token.kind = Kind::Text;
-            ++i;
-            while (i < n && text.at(i) != u'"') {
-                QChar d = text.at(i);
-                if (d == u'\\' && i + 1 < n) {
-                    const QChar e = text.at(++i);
-                    d = e == u'n' ? QChar(u'\n') : e == u't' ? QChar(u'\t') : e;
-                } else if (d == u'\n') {
-                    newLine(i);
-                }
-                token.text += d;
-                ++i;
-            }
-            if (i >= n)
-                fail(token, QStringLiteral("this text is never closed with a quote."));
-            ++i;
-        } else {
-            token.kind = Kind::Punctuation;
-            static const QStringList Pairs = {QStringLiteral("=="), QStringLiteral("!="), QStringLiteral("<="),
-                                              QStringLiteral(">="), QStringLiteral("&&"), QStringLiteral("||"),
-                                              QStringLiteral("\\n")};
-            const QString two = text.mid(i, 2);
-            if (Pairs.contains(two)) {
-                token.text = two;
-                i += 2;
-            } else if (QStringLiteral("(),+-*/%?:!=<>").contains(c)) {
-                token.text = c;
-                ++i;
-            } else {
-                fail(token, QStringLiteral("'%1' has no meaning here.").arg(c));
-            }
-        }
-        list.push_back(token);
-    }
-    Token end;
-    end.line = line;
-    end.column = column(n);
-    list.push_back(end);
-    return list;
-}
-
-// ---------------------------------------------------------- the vocabulary
-
-int seatOfWord(const QString &word, bool lenient)
-{
-    static const QHash<QString, int> Seats = {{QStringLiteral("north"), Deck::North},
-                                              {QStringLiteral("east"), Deck::East},
-                                              {QStringLiteral("south"), Deck::South},
-                                              {QStringLiteral("west"), Deck::West}};
-    if (!lenient)
-        return Seats.value(word);
-    const QString lower = word.toLower();
-    if (lower.size() == 1) {
-        for (auto it = Seats.cbegin(); it != Seats.cend(); ++it) {
-            if (it.key().front() == lower.front())
-                return it.value();
-        }
-    }
-    return Seats.value(lower);
-}
-
-// Spades 0 to clubs 3, notrump 4 (when allowed), -1 for no strain.
-int strainOfWord(const QString &word, bool notrump)
-{
-    static const QHash<QString, int> Strains = {
-        {QStringLiteral("spade"), 0},   {QStringLiteral("spades"), 0},   {QStringLiteral("heart"), 1},
-        {QStringLiteral("hearts"), 1},  {QStringLiteral("diamond"), 2},  {QStringLiteral("diamonds"), 2},
-        {QStringLiteral("club"), 3},    {QStringLiteral("clubs"), 3},    {QStringLiteral("notrump"), Deck::NoTrump},
-        {QStringLiteral("notrumps"), Deck::NoTrump}};
-    const int strain = Strains.value(word, -1);
-    return strain == Deck::NoTrump && !notrump ? -1 : strain;
-}
-
-// The functions of a hand: what they count, and whether a suit may follow.
-struct Function {
-    enum Kind { Count, Length, Hcp, FourCs, Quality, Shape, HasCard, Tricks, Score, Imps };
-    Kind kind;
-    int table = 0;        // Count
-    int suit = 0;         // Length
-    bool suitAllowed = true;
-};
-
-const QHash<QString, Function> &functions()
-{
-    static const QHash<QString, Function> list = [] {
-        QHash<QString, Function> f;
-        f.insert(QStringLiteral("hcp"), {Function::Hcp, HcpTable});
-        f.insert(QStringLiteral("hcps"), {Function::Hcp, HcpTable});
-        const char *suits[] = {"spade", "heart", "diamond", "club"};
-        for (int suit = 0; suit < Deck::SuitCount; ++suit) {
-            f.insert(QString::fromLatin1(suits[suit]), {Function::Length, 0, suit, false});
-            f.insert(QString::fromLatin1(suits[suit]) + u's', {Function::Length, 0, suit, false});
-        }
-        // pt0 to pt9, and their names after what they count unless the
-        // script's altcount says otherwise.
-        const QList<QStringList> named = {
-            {QStringLiteral("tens"), QStringLiteral("ten")},     {QStringLiteral("jacks"), QStringLiteral("jack")},
-            {QStringLiteral("queens"), QStringLiteral("queen")}, {QStringLiteral("kings"), QStringLiteral("king")},
-            {QStringLiteral("aces"), QStringLiteral("ace")},     {QStringLiteral("top2")},
-            {QStringLiteral("top3")},                            {QStringLiteral("top4")},
-            {QStringLiteral("top5")},                            {QStringLiteral("c13")}};
-        for (int n = 0; n < 10; ++n) {
-            f.insert(QStringLiteral("pt%1").arg(n), {Function::Count, FirstAltCount + n});
-            for (const QString &name : named.at(n))
-                f.insert(name, {Function::Count, FirstAltCount + n});
-        }
-        f.insert(QStringLiteral("control"), {Function::Count, ControlsTable});
-        f.insert(QStringLiteral("controls"), {Function::Count, ControlsTable});
-        f.insert(QStringLiteral("loser"), {Function::Count, LosersTable});
-        f.insert(QStringLiteral("losers"), {Function::Count, LosersTable});
-        f.insert(QStringLiteral("cccc"), {Function::FourCs, 0, 0, false});
-        f.insert(QStringLiteral("quality"), {Function::Quality, QualityTable});
-        f.insert(QStringLiteral("shape"), {Function::Shape});
-        f.insert(QStringLiteral("hascard"), {Function::HasCard});
-        f.insert(QStringLiteral("trick"), {Function::Tricks});
-        f.insert(QStringLiteral("tricks"), {Function::Tricks});
-        f.insert(QStringLiteral("score"), {Function::Score});
-        f.insert(QStringLiteral("imp"), {Function::Imps});
-        f.insert(QStringLiteral("imps"), {Function::Imps});
-        return f;
-    }();
-    return list;
-}
-
-bool isStatementWord(const QString &word)
-{
-    static const QStringList Words = {QStringLiteral("generate"),   QStringLiteral("produce"),
-                                      QStringLiteral("dealer"),     QStringLiteral("vulnerable"),
-                                      QStringLiteral("predeal"),    QStringLiteral("pointcount"),
-                                      QStringLiteral("altcount"),   QStringLiteral("condition"),
-                                      QStringLiteral("action")};
-    return Words.contains(word);
-}
-
-bool isActionWord(const QString &word)
-{
-    static const QStringList Words = {QStringLiteral("printall"),     QStringLiteral("printew"),
-                                      QStringLiteral("print"),        QStringLiteral("printpbn"),
-                                      QStringLiteral("printcompact"), QStringLiteral("printoneline"),
-                                      QStringLiteral("printes"),      QStringLiteral("average"),
-                                      QStringLiteral("frequency")};
-    return Words.contains(word);
-}
-
-// Words that are part of the language and so name no variable.
-bool isKeyword(const QString &word)
-{
-    static const QStringList Others = {QStringLiteral("and"), QStringLiteral("or"),   QStringLiteral("not"),
-                                       QStringLiteral("any"), QStringLiteral("vul"),  QStringLiteral("nv"),
-                                       QStringLiteral("none"), QStringLiteral("all"), QStringLiteral("NS"),
-                                       QStringLiteral("EW")};
-    return isStatementWord(word) || isActionWord(word) || functions().contains(word) || seatOfWord(word, false)
-        || strainOfWord(word, true) >= 0 || Others.contains(word);
+    const std::optional<QString> near = keywordNear(word);
+    return near ? QStringLiteral(" Did you mean '%1'?").arg(*near) : QString();
 }
 
 // The default count of each alternate count, pt0 to pt9: tens, jacks,
@@ -327,13 +103,65 @@ std::array<int, Deck::RankCount> defaultAltCount(int n)
     return values;
 }
 
+// The binary operators by precedence, loosest first, as in C; -1 for a
+// token that is none.
+int precedence(TokenKind kind)
+{
+    switch (kind) {
+    case TokenKind::Or:
+        return 0;
+    case TokenKind::And:
+        return 1;
+    case TokenKind::Equal: case TokenKind::NotEqual:
+        return 2;
+    case TokenKind::Less: case TokenKind::LessOrEqual: case TokenKind::Greater: case TokenKind::GreaterOrEqual:
+        return 3;
+    case TokenKind::Plus: case TokenKind::Minus:
+        return 4;
+    case TokenKind::Times: case TokenKind::Divide: case TokenKind::Remainder:
+        return 5;
+    default:
+        return -1;
+    }
+}
+
+Op binaryOp(TokenKind kind)
+{
+    switch (kind) {
+    case TokenKind::Or: return Op::Or;
+    case TokenKind::And: return Op::And;
+    case TokenKind::Equal: return Op::Equal;
+    case TokenKind::NotEqual: return Op::NotEqual;
+    case TokenKind::Less: return Op::Less;
+    case TokenKind::LessOrEqual: return Op::LessOrEqual;
+    case TokenKind::Greater: return Op::Greater;
+    case TokenKind::GreaterOrEqual: return Op::GreaterOrEqual;
+    case TokenKind::Plus: return Op::Add;
+    case TokenKind::Minus: return Op::Subtract;
+    case TokenKind::Times: return Op::Multiply;
+    case TokenKind::Divide: return Op::Divide;
+    default: return Op::Remainder;
+    }
+}
+
 // ------------------------------------------------------------------ parser
 
 class Compiler {
 public:
     explicit Compiler(const QString &text)
-        : m_tokens(tokens(text))
     {
+        Problem problem;
+        std::optional<std::vector<Token>> list = tokens(text, &problem);
+        if (!list)
+            throw Failed{problem};
+        m_tokens = std::move(*list);
+        // The names the script defines, wherever it defines them: a name
+        // before '(' is one of them, the end of a statement before a
+        // condition in parentheses, or an unknown function.
+        for (size_t i = 0; i + 1 < m_tokens.size(); ++i) {
+            if (m_tokens[i].is(TokenKind::Name) && m_tokens[i + 1].is(TokenKind::Assign))
+                m_definedNames.insert(m_tokens[i].text);
+        }
         m_script = std::make_shared<Script>();
         m_pointCount = {4, 3, 2, 1};
         for (int n = 0; n < 10; ++n)
@@ -343,6 +171,23 @@ public:
     std::shared_ptr<Script> run();
 
 private:
+    // Counts the expressions open inside one another while one is parsed.
+    class Nested {
+    public:
+        Nested(Compiler &compiler)
+            : m_compiler(compiler)
+        {
+            if (++m_compiler.m_nesting > MaxNesting)
+                m_compiler.failNesting();
+        }
+        ~Nested() { --m_compiler.m_nesting; }
+        Nested(const Nested &) = delete;
+        Nested &operator=(const Nested &) = delete;
+
+    private:
+        Compiler &m_compiler;
+    };
+
     const Token &peek(int ahead = 0) const
     {
         return m_tokens[std::min(m_at + size_t(ahead), m_tokens.size() - 1)];
@@ -354,127 +199,194 @@ private:
             ++m_at;
         return token;
     }
-    bool isPunctuation(const QString &text, int ahead = 0) const
+    bool is(TokenKind kind, int ahead = 0) const { return peek(ahead).kind == kind; }
+    bool accept(TokenKind kind)
     {
-        return peek(ahead).kind == Kind::Punctuation && peek(ahead).text == text;
-    }
-    bool isWord(const QString &text, int ahead = 0) const
-    {
-        return peek(ahead).kind == Kind::Word && peek(ahead).text == text;
-    }
-    bool accept(const QString &punctuation)
-    {
-        if (!isPunctuation(punctuation))
+        if (!is(kind))
             return false;
         next();
         return true;
     }
-    void expect(const QString &punctuation, const QString &what);
+    void expect(TokenKind kind, const QString &what);
     void expectClose(const Token &open);
     qint64 wholeNumber(const QString &what);
-    int seat(bool lenient);
+    int seat();
+    int strain(bool notrump, const QString &what);
 
-    int add(Node node)
-    {
-        m_script->nodes.push_back(node);
-        return int(m_script->nodes.size()) - 1;
-    }
+    int add(Node node);
     int constant(qint64 value)
     {
         Node node;
         node.value = value;
         return add(node);
     }
-    int binaryNode(Op op, int a, int b)
-    {
-        Node node;
-        node.op = op;
-        node.a = a;
-        node.b = b;
-        return add(node);
-    }
+    int chain(const std::vector<Term> &terms);
 
     void statement();
+    void definition();
+    void vulnerable();
+    void counts(std::array<int, Deck::RankCount> &values, const QString &statement);
     void predeal();
     bool predealtLength() const;
     void actions();
     Action action();
+    void frequency(Action &a);
 
+    // Parentheses, calls and ?: nest through these: their frames are kept
+    // small, and what they seldom need is in functions of its own.
     int expression();
-    int choice();
-    int binaryLevel(size_t level);
+    int binaryExpression();
     int unary();
     int primary();
-    int call(const Token &name, const Function &function);
-    int shapeCall(const Token &name);
+    int call();
+    void closeAt(size_t open);
+    [[noreturn, gnu::noinline]] void failNesting();
+    [[noreturn, gnu::noinline]] void failAt(size_t at, const char *what);
+    [[noreturn, gnu::noinline]] void failOperand();
+    [[noreturn, gnu::noinline]] void failClose(size_t open);
+    [[gnu::noinline]] int number();
+    [[gnu::noinline]] int name();
+    [[gnu::noinline]] Node scoreStart();
+    [[gnu::noinline]] int handCall(const Token &name, const Function &function);
+    [[gnu::noinline]] int hasCard(Node node, const Token &open);
+    [[gnu::noinline]] int shapeCall(const Token &open);
     int variable(const Token &name);
     std::optional<qint64> constantValue(int node) const;
     qint64 bound(const QString &what);
 
     void finish();
-    void checkCycles();
+    void checkDefinitions();
     void buildTables();
 
     std::vector<Token> m_tokens;
     size_t m_at = 0;
+    int m_nesting = 0;
     std::shared_ptr<Script> m_script;
+    // Each node's depth (a variable's as 1 until all are defined) and the
+    // token it was made at.
+    std::vector<int> m_depth;
+    std::vector<size_t> m_nodeToken;
     // Variables by name: their index, and where each was first named.
     QHash<QString, int> m_variables;
+    QSet<QString> m_definedNames;
     std::vector<Token> m_firstUse;
+    std::vector<bool> m_calledAt;   // the first use was followed by '('
     std::vector<Token> m_definedAt;
     std::vector<bool> m_defined;
     // Counts as the script sets them, ace first.
     std::array<int, Deck::RankCount> m_pointCount{};
     std::array<std::array<int, Deck::RankCount>, 10> m_altCounts{};
     std::array<bool, CountTableCount> m_usedTables{};
+    // Each shape table's offset in the script's, by its bytes.
+    QHash<QByteArray, int> m_shapeTables;
     // Lengths predeal demands ("spades(north) == 1"), joined to the condition.
     std::vector<int> m_predealLengths;
     std::array<int, Deck::SeatCount> m_predealtCards{};
 };
 
-void Compiler::expect(const QString &punctuation, const QString &what)
+int Compiler::add(Node node)
 {
-    if (!accept(punctuation))
+    int depth = 1;
+    auto deeper = [&](int child, int extra) { depth = std::max(depth, m_depth[size_t(child)] + extra); };
+    switch (node.op) {
+    case Op::Negate: case Op::Not: case Op::Imps: case Op::Random:
+        deeper(node.a, 1);
+        break;
+    case Op::Score:
+        deeper(node.c, 1);
+        break;
+    case Op::Add: case Op::Subtract: case Op::Multiply: case Op::Divide: case Op::Remainder: case Op::Less:
+    case Op::LessOrEqual: case Op::Greater: case Op::GreaterOrEqual: case Op::Equal: case Op::NotEqual: case Op::And:
+    case Op::Or:
+        deeper(node.a, 1);
+        deeper(node.b, 1);
+        break;
+    case Op::Chain:
+        for (int i = 0; i < node.b; ++i)
+            deeper(m_script->terms[size_t(node.a + i)].node, 1);
+        break;
+    case Op::Choose:
+        // The evaluator goes on to the branch taken without going deeper.
+        deeper(node.a, 1);
+        deeper(node.b, 0);
+        deeper(node.c, 0);
+        break;
+    default:
+        break;
+    }
+    if (depth > MaxDepth)
+        fail(peek(), QStringLiteral("this expression nests more than %1 operations inside one another.").arg(MaxDepth));
+    m_script->nodes.push_back(node);
+    m_depth.push_back(depth);
+    m_nodeToken.push_back(m_at > 0 ? m_at - 1 : 0);
+    return int(m_script->nodes.size()) - 1;
+}
+
+int Compiler::chain(const std::vector<Term> &terms)
+{
+    Node node;
+    if (terms.size() == 2) {
+        node.op = terms[1].op;
+        node.a = terms[0].node;
+        node.b = terms[1].node;
+        return add(node);
+    }
+    node.op = Op::Chain;
+    node.a = int(m_script->terms.size());
+    node.b = int(terms.size());
+    m_script->terms.insert(m_script->terms.end(), terms.cbegin(), terms.cend());
+    return add(node);
+}
+
+void Compiler::expect(TokenKind kind, const QString &what)
+{
+    if (!accept(kind))
         fail(peek(), QStringLiteral("%1 expected here, not %2.").arg(what, shown(peek())));
 }
 
 // A parenthesis that does not close is told where it opened.
 void Compiler::expectClose(const Token &open)
 {
-    if (accept(QStringLiteral(")")))
+    if (accept(TokenKind::RightParen))
         return;
-    if (peek().kind == Kind::End || (peek().kind == Kind::Word && isStatementWord(peek().text)))
+    if (is(TokenKind::End) || peek().isStatement())
         fail(open, QStringLiteral("unbalanced parenthesis: this '(' is never closed."));
     fail(peek(), QStringLiteral("')' expected here, to close the '(' at %1:%2, not %3.")
-                     .arg(open.line)
-                     .arg(open.column)
-                     .arg(shown(peek())));
+                     .arg(QString::number(open.line), QString::number(open.column), shown(peek())));
 }
 
 qint64 Compiler::wholeNumber(const QString &what)
 {
     const Token &token = peek();
-    if (token.kind != Kind::Number)
+    if (!token.is(TokenKind::Number))
         fail(token, QStringLiteral("%1 expected here, not %2.").arg(what, shown(token)));
     if (token.tooLarge)
-        fail(token, QStringLiteral("the number %1 is too large.").arg(token.text.left(40)));
+        fail(token, QStringLiteral("the number %1 is too large.").arg(printable(token.text, QuotedChars)));
     next();
     return token.number;
 }
 
-int Compiler::seat(bool lenient)
+int Compiler::seat()
 {
     const Token &token = peek();
-    const int found = token.kind == Kind::Word ? seatOfWord(token.text, lenient) : 0;
-    if (!found)
+    if (!token.is(TokenKind::Seat))
         fail(token, QStringLiteral("a seat (north, east, south or west) expected here, not %1.").arg(shown(token)));
     next();
-    return found;
+    return token.value;
+}
+
+int Compiler::strain(bool notrump, const QString &what)
+{
+    const Token &token = peek();
+    if (!token.is(TokenKind::Strain) || (token.value == Deck::NoTrump && !notrump))
+        fail(token, QStringLiteral("%1 expected here, not %2.").arg(what, shown(token)));
+    next();
+    return token.value;
 }
 
 std::shared_ptr<Script> Compiler::run()
 {
-    while (peek().kind != Kind::End)
+    while (!is(TokenKind::End))
         statement();
     finish();
     return m_script;
@@ -483,86 +395,116 @@ std::shared_ptr<Script> Compiler::run()
 void Compiler::statement()
 {
     const Token &start = peek();
-    if (start.kind == Kind::Punctuation && start.text == u')')
+    if (start.is(TokenKind::RightParen))
         fail(start, QStringLiteral("unbalanced parenthesis: this ')' closes nothing."));
-    if (start.kind != Kind::Word || (!isStatementWord(start.text) && !isPunctuation(QStringLiteral("="), 1))) {
+    if (is(TokenKind::Assign, 1) && (start.is(TokenKind::Name) || start.isKeyword())) {
+        definition();
+        return;
+    }
+    if (!start.isStatement()) {
         // A bare expression is the condition; the last one given counts.
         m_script->condition = expression();
         return;
     }
     const Token word = next();
-    const QString &w = word.text;
-    if (w == QLatin1String("generate") || w == QLatin1String("produce")) {
+    switch (word.kind) {
+    case TokenKind::Generate:
+    case TokenKind::Produce: {
         const qint64 count = wholeNumber(QStringLiteral("a number of deals"));
         if (count < 1)
-            fail(word, QStringLiteral("%1 needs a number of deals from 1.").arg(w));
-        (w == QLatin1String("generate") ? m_script->generate : m_script->produce) = count;
-    } else if (w == QLatin1String("dealer")) {
-        m_script->dealer = seat(true);
-    } else if (w == QLatin1String("vulnerable")) {
-        const Token &value = peek();
-        const auto vulnerability =
-            value.kind == Kind::Word ? Deck::vulnerabilityOfWord(value.text) : std::nullopt;
-        if (!vulnerability)
-            fail(value, QStringLiteral("none, NS, EW or all expected after vulnerable, not %1.").arg(shown(value)));
-        next();
-        m_script->vulnerability = vulnerability;
-    } else if (w == QLatin1String("predeal")) {
-        predeal();
-    } else if (w == QLatin1String("pointcount")) {
-        m_pointCount = {};
-        for (size_t rank = 0; peek().kind == Kind::Number || isPunctuation(QStringLiteral("-")); ++rank) {
-            if (rank >= m_pointCount.size())
-                fail(peek(), QStringLiteral("pointcount gives at most 13 numbers, ace to two."));
-            const bool negative = accept(QStringLiteral("-"));
-            m_pointCount[rank] = int(wholeNumber(QStringLiteral("a number"))) * (negative ? -1 : 1);
+            fail(word, QStringLiteral("%1 needs a number of deals from 1.").arg(word.text));
+        (word.is(TokenKind::Generate) ? m_script->generate : m_script->produce) = count;
+        break;
+    }
+    case TokenKind::Dealer: {
+        // The seat's letter or name, in any case.
+        const Token &which = peek();
+        const QString lower = which.text.toLower();
+        int found = which.is(TokenKind::Seat) ? which.value : 0;
+        for (int s = Deck::North; s <= Deck::South && !found && which.is(TokenKind::Name); ++s) {
+            const QString name = Deck::seatName(s).toLower();
+            if (lower == name || lower == name.left(1))
+                found = s;
         }
-    } else if (w == QLatin1String("altcount")) {
+        if (!found)
+            fail(which, QStringLiteral("a seat (north, east, south or west) expected here, not %1.").arg(shown(which)));
+        next();
+        m_script->dealer = found;
+        break;
+    }
+    case TokenKind::Vulnerable:
+        vulnerable();
+        break;
+    case TokenKind::Predeal:
+        predeal();
+        break;
+    case TokenKind::PointCount:
+        m_pointCount = {};
+        counts(m_pointCount, QStringLiteral("pointcount"));
+        break;
+    case TokenKind::AltCount: {
         const Token which = peek();
         const qint64 n = wholeNumber(QStringLiteral("the number of the count, 0 to 9,"));
         if (n > 9)
             fail(which, QStringLiteral("altcount numbers its counts from 0 to 9."));
         auto &values = m_altCounts[size_t(n)];
         values = {};
-        for (size_t rank = 0; peek().kind == Kind::Number || isPunctuation(QStringLiteral("-")); ++rank) {
-            if (rank >= values.size())
-                fail(peek(), QStringLiteral("altcount gives at most 13 numbers, ace to two."));
-            const bool negative = accept(QStringLiteral("-"));
-            values[rank] = int(wholeNumber(QStringLiteral("a number"))) * (negative ? -1 : 1);
-        }
-    } else if (w == QLatin1String("condition")) {
+        counts(values, QStringLiteral("altcount"));
+        break;
+    }
+    case TokenKind::Condition:
         m_script->condition = expression();
-    } else if (w == QLatin1String("action")) {
+        break;
+    default:
         actions();
-    } else {
-        // name = expression
-        if (isKeyword(w))
-            fail(word, QStringLiteral("'%1' is a word of the language and cannot name a variable.").arg(w));
-        next();   // the '='
-        const int index = variable(word);
-        if (m_defined[size_t(index)])
-            fail(word, QStringLiteral("the variable '%1' is defined twice; the first is at line %2.")
-                           .arg(w)
-                           .arg(m_definedAt[size_t(index)].line));
-        m_defined[size_t(index)] = true;
-        m_definedAt[size_t(index)] = word;
-        m_script->variables[size_t(index)] = expression();
+        break;
+    }
+}
+
+void Compiler::definition()
+{
+    const Token word = next();
+    if (!word.is(TokenKind::Name))
+        fail(word, QStringLiteral("'%1' is a word of the language and cannot name a variable.").arg(word.text));
+    next();   // the '='
+    const int index = variable(word);
+    if (m_defined[size_t(index)])
+        fail(word, QStringLiteral("the variable '%1' is defined twice; the first is at line %2.")
+                       .arg(printable(word.text, QuotedChars), QString::number(m_definedAt[size_t(index)].line)));
+    m_defined[size_t(index)] = true;
+    m_definedAt[size_t(index)] = word;
+    m_script->variables[size_t(index)] = expression();
+}
+
+void Compiler::vulnerable()
+{
+    const Token &value = peek();
+    const bool word = value.is(TokenKind::Name) || value.is(TokenKind::VulnerabilityWord);
+    const auto vulnerability = word ? Deck::vulnerabilityOfWord(value.text) : std::nullopt;
+    if (!vulnerability)
+        fail(value, QStringLiteral("none, NS, EW or all expected after vulnerable, not %1.").arg(shown(value)));
+    next();
+    m_script->vulnerability = vulnerability;
+}
+
+void Compiler::counts(std::array<int, Deck::RankCount> &values, const QString &statement)
+{
+    for (size_t rank = 0; is(TokenKind::Number) || is(TokenKind::Minus); ++rank) {
+        if (rank >= values.size())
+            fail(peek(), QStringLiteral("%1 gives at most 13 numbers, ace to two.").arg(statement));
+        const bool negative = accept(TokenKind::Minus);
+        values[rank] = int(wholeNumber(QStringLiteral("a number"))) * (negative ? -1 : 1);
     }
 }
 
 bool Compiler::predealtLength() const
 {
     // spades(north) == 1, and no more: what follows it is not part of it.
-    static const QStringList Continuing = {QStringLiteral("&&"), QStringLiteral("||"), QStringLiteral("?"),
-                                           QStringLiteral("+"),  QStringLiteral("-"),  QStringLiteral("*"),
-                                           QStringLiteral("/"),  QStringLiteral("%"),  QStringLiteral("<"),
-                                           QStringLiteral(">"),  QStringLiteral("<="), QStringLiteral(">="),
-                                           QStringLiteral("=="), QStringLiteral("!=")};
-    return peek().kind == Kind::Word && strainOfWord(peek().text, false) >= 0 && isPunctuation(QStringLiteral("("), 1)
-        && peek(2).kind == Kind::Word && seatOfWord(peek(2).text, false) && isPunctuation(QStringLiteral(")"), 3)
-        && isPunctuation(QStringLiteral("=="), 4) && peek(5).kind == Kind::Number
-        && !(peek(6).kind == Kind::Punctuation && Continuing.contains(peek(6).text)) && !isWord(QStringLiteral("and"), 6)
-        && !isWord(QStringLiteral("or"), 6);
+    const Token &after = peek(6);
+    const bool continues = precedence(after.kind) >= 0 || after.is(TokenKind::Question);
+    return is(TokenKind::Strain) && peek().value < Deck::NoTrump && is(TokenKind::LeftParen, 1)
+        && is(TokenKind::Seat, 2) && is(TokenKind::RightParen, 3) && is(TokenKind::Equal, 4)
+        && is(TokenKind::Number, 5) && !continues;
 }
 
 void Compiler::predeal()
@@ -572,9 +514,9 @@ void Compiler::predeal()
     bool any = false;
     for (;;) {
         if (predealtLength()) {
-            const int suit = strainOfWord(next().text, false);
+            const int suit = next().value;
             next();
-            const int who = seat(false);
+            const int who = seat();
             next();
             next();
             const Token at = peek();
@@ -585,13 +527,18 @@ void Compiler::predeal()
             node.op = Op::Length;
             node.seat = std::int8_t(who);
             node.suit = std::int8_t(suit);
-            m_predealLengths.push_back(binaryNode(Op::Equal, add(node), constant(length)));
+            const int lengthNode = add(node);
+            node = Node();
+            node.op = Op::Equal;
+            node.a = lengthNode;
+            node.b = constant(length);
+            m_predealLengths.push_back(add(node));
             any = true;
-            accept(QStringLiteral(","));
+            accept(TokenKind::Comma);
             continue;
         }
         // Seats by their whole names here: S alone is a void in spades.
-        const int who = peek().kind == Kind::Word && peek().text.size() > 1 ? seatOfWord(peek().text, true) : 0;
+        const int who = seatNamed(peek());
         if (!who)
             break;
         next();
@@ -599,7 +546,8 @@ void Compiler::predeal()
         for (;;) {
             const Token holding = peek();
             const QString text = holding.text;
-            const int holdingSuit = holding.kind == Kind::Word ? Deck::suitOfLetter(text.front()) : -1;
+            const bool word = holding.is(TokenKind::Name) || holding.isKeyword();
+            const int holdingSuit = word ? Deck::suitOfLetter(text.front()) : -1;
             if (holdingSuit < 0)
                 fail(holding, QStringLiteral("%1's cards (as SAQ542, HKJ87) expected here, not %2.")
                                   .arg(Deck::seatName(who), shown(holding)));
@@ -612,7 +560,7 @@ void Compiler::predeal()
                     ++i;
                 }
                 if (rank == 0)
-                    fail(holding, QStringLiteral("'%1' is not a suit's cards, as SAQ542 or HKJ87.").arg(text.left(40)));
+                    fail(holding, QStringLiteral("%1 is not a suit's cards, as SAQ542 or HKJ87.").arg(shown(holding)));
                 cards << Deck::cardNumber(holdingSuit, rank);
             }
             next();
@@ -624,10 +572,10 @@ void Compiler::predeal()
                 if (++m_predealtCards[size_t(who - 1)] > Deck::HandSize)
                     fail(holding, predealtTooMany(who));
             }
-            if (!accept(QStringLiteral(",")))
+            if (!accept(TokenKind::Comma))
                 break;
             // "north SAK, west HAK": a comma may part the seats too.
-            if (peek().kind == Kind::Word && peek().text.size() > 1 && seatOfWord(peek().text, true))
+            if (seatNamed(peek()))
                 break;
         }
     }
@@ -640,93 +588,114 @@ void Compiler::actions()
 {
     m_script->actions << action();
     // A comma after the last action is let pass.
-    while (accept(QStringLiteral(",")) && peek().kind == Kind::Word && isActionWord(peek().text))
+    while (accept(TokenKind::Comma) && peek().isAction())
         m_script->actions << action();
 }
 
 Action Compiler::action()
 {
     const Token word = peek();
-    if (word.kind != Kind::Word || !isActionWord(word.text))
+    if (!word.isAction())
         fail(word, QStringLiteral("an action (printall, printew, print, printpbn, printcompact, printoneline, "
-                                  "printes, average or frequency) expected here, not %1.")
-                       .arg(shown(word)));
+                                  "printes, average or frequency) expected here, not %1.%2")
+                       .arg(shown(word), word.is(TokenKind::Name) ? didYouMean(word.text) : QString()));
     next();
-    const QString &w = word.text;
     Action a;
-    if (w == QLatin1String("printall")) {
+    switch (word.kind) {
+    case TokenKind::PrintAll:
         a.kind = ActionKind::PrintAll;
-    } else if (w == QLatin1String("printew")) {
+        break;
+    case TokenKind::PrintEastWest:
         a.kind = ActionKind::PrintEastWest;
-    } else if (w == QLatin1String("printpbn")) {
+        break;
+    case TokenKind::PrintPbn:
         a.kind = ActionKind::PrintPbn;
-    } else if (w == QLatin1String("print")) {
+        break;
+    case TokenKind::Print: {
         a.kind = ActionKind::Print;
         const Token open = peek();
-        expect(QStringLiteral("("), QStringLiteral("'(' and the seats to print"));
+        expect(TokenKind::LeftParen, QStringLiteral("'(' and the seats to print"));
         do {
-            a.seats << seat(false);
-        } while (accept(QStringLiteral(",")));
+            a.seats << seat();
+        } while (accept(TokenKind::Comma));
         expectClose(open);
-    } else if (w == QLatin1String("printcompact") || w == QLatin1String("printoneline")) {
-        a.kind = w == QLatin1String("printcompact") ? ActionKind::PrintCompact : ActionKind::PrintOneLine;
-        if (isPunctuation(QStringLiteral("("))) {
+        break;
+    }
+    case TokenKind::PrintCompact:
+    case TokenKind::PrintOneLine:
+        a.kind = word.is(TokenKind::PrintCompact) ? ActionKind::PrintCompact : ActionKind::PrintOneLine;
+        if (is(TokenKind::LeftParen)) {
             const Token open = next();
             a.expression = expression();
             expectClose(open);
         }
-    } else if (w == QLatin1String("printes")) {
+        break;
+    case TokenKind::PrintText: {
         a.kind = ActionKind::PrintText;
-        const bool enclosed = isPunctuation(QStringLiteral("("));
+        const bool enclosed = is(TokenKind::LeftParen);
         const Token open = enclosed ? next() : Token();
         for (;;) {
             PrintItem item;
-            if (peek().kind == Kind::Text)
+            if (is(TokenKind::Text))
                 item.text = next().text;
-            else if (accept(QStringLiteral("\\n")))
+            else if (accept(TokenKind::NewLine))
                 item.text = QStringLiteral("\n");
             else
                 item.expression = expression();
             a.items << item;
             // Without parentheses a comma may begin the next action.
-            if (!isPunctuation(QStringLiteral(",")) || (!enclosed && isActionWord(peek(1).text)))
+            if (!is(TokenKind::Comma) || (!enclosed && peek(1).isAction()))
                 break;
             next();
         }
         if (enclosed)
             expectClose(open);
-    } else if (w == QLatin1String("average")) {
+        break;
+    }
+    case TokenKind::Average:
         a.kind = ActionKind::Average;
-        if (peek().kind == Kind::Text)
+        if (is(TokenKind::Text))
             a.label = next().text;
         a.expression = expression();
-    } else {
-        a.kind = ActionKind::Frequency;
-        if (peek().kind == Kind::Text)
-            a.label = next().text;
-        const Token open = peek();
-        expect(QStringLiteral("("), QStringLiteral("'(' and the expression, its lowest and its highest value"));
-        a.expression = expression();
-        expect(QStringLiteral(","), QStringLiteral("',' and the lowest value"));
-        a.low = bound(QStringLiteral("lowest"));
-        expect(QStringLiteral(","), QStringLiteral("',' and the highest value"));
-        a.high = bound(QStringLiteral("highest"));
-        if (accept(QStringLiteral(","))) {
-            a.expression2 = expression();
-            expect(QStringLiteral(","), QStringLiteral("',' and the lowest value"));
-            a.low2 = bound(QStringLiteral("lowest"));
-            expect(QStringLiteral(","), QStringLiteral("',' and the highest value"));
-            a.high2 = bound(QStringLiteral("highest"));
-        }
-        expectClose(open);
-        constexpr qint64 MaxRange = 10'000;
-        for (const auto &[low, high] : {std::pair(a.low, a.high), std::pair(a.low2, a.high2)}) {
-            if (high < low || high - low >= MaxRange)
-                fail(open, QStringLiteral("a frequency's highest value must be from its lowest to %1 above it.")
-                               .arg(MaxRange - 1));
-        }
+        break;
+    default:
+        frequency(a);
+        break;
     }
     return a;
+}
+
+void Compiler::frequency(Action &a)
+{
+    a.kind = ActionKind::Frequency;
+    if (is(TokenKind::Text))
+        a.label = next().text;
+    const Token open = peek();
+    expect(TokenKind::LeftParen, QStringLiteral("'(' and the expression, its lowest and its highest value"));
+    a.expression = expression();
+    expect(TokenKind::Comma, QStringLiteral("',' and the lowest value"));
+    a.low = bound(QStringLiteral("lowest"));
+    expect(TokenKind::Comma, QStringLiteral("',' and the highest value"));
+    a.high = bound(QStringLiteral("highest"));
+    if (accept(TokenKind::Comma)) {
+        a.expression2 = expression();
+        expect(TokenKind::Comma, QStringLiteral("',' and the lowest value"));
+        a.low2 = bound(QStringLiteral("lowest"));
+        expect(TokenKind::Comma, QStringLiteral("',' and the highest value"));
+        a.high2 = bound(QStringLiteral("highest"));
+    }
+    expectClose(open);
+    constexpr qint64 MaxRange = 10'000;
+    for (const auto &[low, high] : {std::pair(a.low, a.high), std::pair(a.low2, a.high2)}) {
+        if (high < low || high - low >= MaxRange)
+            fail(open, QStringLiteral("a frequency's highest value must be from its lowest to %1 above it.")
+                           .arg(MaxRange - 1));
+    }
+    // Each value counted, and those below and above the range.
+    const qint64 cells = (a.high - a.low + 3) * (a.expression2 < 0 ? 1 : a.high2 - a.low2 + 3);
+    if (cells > MaxFrequencyCells)
+        fail(open, QStringLiteral("this frequency table would have %1 cells; a table has at most %2.")
+                       .arg(QString::number(cells), QString::number(MaxFrequencyCells)));
 }
 
 qint64 Compiler::bound(const QString &what)
@@ -753,101 +722,190 @@ std::optional<qint64> Compiler::constantValue(int index) const
         const auto b = constantValue(node.b);
         return a && b ? std::optional<qint64>(binary(node.op, *a, *b)) : std::nullopt;
     }
+    case Op::Chain: {
+        const Term *terms = &m_script->terms[size_t(node.a)];
+        std::optional<qint64> value = constantValue(terms[0].node);
+        for (int i = 1; i < node.b && value; ++i) {
+            const Op op = terms[i].op;
+            if (op != Op::Add && op != Op::Subtract && op != Op::Multiply && op != Op::Divide && op != Op::Remainder)
+                return std::nullopt;
+            const auto b = constantValue(terms[i].node);
+            value = b ? std::optional<qint64>(binary(op, *value, *b)) : std::nullopt;
+        }
+        return value;
+    }
     default:
         return std::nullopt;
     }
 }
 
+// condition ? value : condition ? value : ... : value. A run of ?: to the
+// right is read in a loop; only what lies between ? and : nests.
 int Compiler::expression()
 {
-    return choice();
-}
-
-int Compiler::choice()
-{
-    const int condition = binaryLevel(0);
-    if (!accept(QStringLiteral("?")))
-        return condition;
-    const int yes = expression();
-    expect(QStringLiteral(":"), QStringLiteral("':' and the value when the condition fails"));
-    const int no = choice();
-    Node node;
-    node.op = Op::Choose;
-    node.a = condition;
-    node.b = yes;
-    node.c = no;
-    return add(node);
-}
-
-// The binary operators by precedence, loosest first, as in C.
-int Compiler::binaryLevel(size_t level)
-{
-    using Operators = std::vector<std::pair<QString, Op>>;
-    static const std::vector<Operators> Levels = {
-        {{QStringLiteral("||"), Op::Or}, {QStringLiteral("or"), Op::Or}},
-        {{QStringLiteral("&&"), Op::And}, {QStringLiteral("and"), Op::And}},
-        {{QStringLiteral("=="), Op::Equal}, {QStringLiteral("!="), Op::NotEqual}},
-        {{QStringLiteral("<"), Op::Less}, {QStringLiteral("<="), Op::LessOrEqual}, {QStringLiteral(">"), Op::Greater},
-         {QStringLiteral(">="), Op::GreaterOrEqual}},
-        {{QStringLiteral("+"), Op::Add}, {QStringLiteral("-"), Op::Subtract}},
-        {{QStringLiteral("*"), Op::Multiply}, {QStringLiteral("/"), Op::Divide}, {QStringLiteral("%"), Op::Remainder}},
-    };
-    if (level == Levels.size())
-        return unary();
-    int left = binaryLevel(level + 1);
+    const Nested nested(*this);
+    const int first = binaryExpression();
+    if (!is(TokenKind::Question))
+        return first;
+    std::vector<std::pair<int, int>> branches;
+    int condition = first;
+    int last = -1;
     for (;;) {
-        const Token &token = peek();
-        const Operators &operators = Levels[level];
-        const auto found = std::find_if(operators.cbegin(), operators.cend(), [&token](const auto &op) {
-            return (token.kind == Kind::Punctuation || token.kind == Kind::Word) && token.text == op.first;
-        });
-        if (found == operators.cend())
-            return left;
         next();
-        left = binaryNode(found->second, left, binaryLevel(level + 1));
+        const int yes = expression();
+        if (!accept(TokenKind::Colon))
+            failAt(m_at, "':' and the value when the condition fails");
+        const int other = binaryExpression();
+        branches.emplace_back(condition, yes);
+        if (!is(TokenKind::Question)) {
+            last = other;
+            break;
+        }
+        condition = other;
+    }
+    for (auto it = branches.crbegin(); it != branches.crend(); ++it) {
+        Node node;
+        node.op = Op::Choose;
+        node.a = it->first;
+        node.b = it->second;
+        node.c = last;
+        last = add(node);
+    }
+    return last;
+}
+
+// The binary operators, read in a loop: a run of one precedence
+// (1 && 1 && ...) becomes one chain, whatever its length, and an operand
+// waits on a stack at most as deep as there are precedences.
+int Compiler::binaryExpression()
+{
+    struct Open {
+        int level;
+        std::vector<Term> terms;
+        Op pending;   // joins the next operand
+    };
+    std::vector<Open> open;
+    int operand = unary();
+    for (;;) {
+        if (is(TokenKind::Assign))
+            failAt(m_at, nullptr);
+        const int level = precedence(peek().kind);
+        while (!open.empty() && open.back().level > level) {
+            Open &top = open.back();
+            top.terms.push_back({top.pending, operand});
+            operand = chain(top.terms);
+            open.pop_back();
+        }
+        if (level < 0)
+            return operand;
+        const Op op = binaryOp(next().kind);
+        if (!open.empty() && open.back().level == level) {
+            open.back().terms.push_back({open.back().pending, operand});
+            open.back().pending = op;
+        } else {
+            open.push_back({level, {{Op::Constant, operand}}, op});
+        }
+        operand = unary();
     }
 }
 
 int Compiler::unary()
 {
-    Node node;
-    if (accept(QStringLiteral("-")))
-        node.op = Op::Negate;
-    else if (accept(QStringLiteral("!")) || (isWord(QStringLiteral("not")) && (next(), true)))
-        node.op = Op::Not;
-    else
-        return primary();
-    node.a = unary();
-    return add(node);
+    std::vector<Op> prefixes;
+    const size_t first = m_at;
+    for (;;) {
+        if (accept(TokenKind::Minus))
+            prefixes.push_back(Op::Negate);
+        else if (accept(TokenKind::Not))
+            prefixes.push_back(Op::Not);
+        else
+            break;
+    }
+    int operand = primary();
+    if (m_depth[size_t(operand)] + qsizetype(prefixes.size()) > MaxDepth)
+        failAt(first, "");
+    for (auto it = prefixes.crbegin(); it != prefixes.crend(); ++it) {
+        Node node;
+        node.op = *it;
+        node.a = operand;
+        operand = add(node);
+    }
+    return operand;
 }
 
 int Compiler::primary()
 {
-    const Token token = peek();
-    if (token.kind == Kind::Number) {
-        return constant(wholeNumber(QStringLiteral("a number")));
-    }
-    if (token.kind == Kind::Punctuation && token.text == u'(') {
+    switch (peek().kind) {
+    case TokenKind::Number:
+        return number();
+    case TokenKind::LeftParen: {
+        const size_t open = m_at;
         next();
         const int inner = expression();
-        expectClose(token);
+        closeAt(open);
         return inner;
     }
-    if (token.kind == Kind::Punctuation && token.text == u')')
-        fail(token, QStringLiteral("unbalanced parenthesis: this ')' closes nothing."));
-    if (token.kind != Kind::Word)
-        fail(token, QStringLiteral("a number, a function or a variable expected here, not %1.").arg(shown(token)));
-    next();
-    const auto function = functions().constFind(token.text);
-    if (function != functions().constEnd()) {
-        if (!isPunctuation(QStringLiteral("(")))
-            fail(peek(), QStringLiteral("'(' expected after %1, not %2.").arg(token.text, shown(peek())));
-        return call(token, *function);
+    case TokenKind::Function:
+    case TokenKind::Strain:
+        return call();
+    case TokenKind::Name:
+        return name();
+    default:
+        failOperand();
     }
-    if (isPunctuation(QStringLiteral("(")))
-        fail(token, QStringLiteral("unknown function '%1'.").arg(token.text.left(40)));
-    if (isKeyword(token.text))
+}
+
+void Compiler::closeAt(size_t open)
+{
+    if (!accept(TokenKind::RightParen))
+        failClose(open);
+}
+
+void Compiler::failNesting()
+{
+    fail(peek(), QStringLiteral("parentheses, calls and ?: nest more than %1 deep here.").arg(MaxNesting));
+}
+
+// What was expected at a token; nullptr for '=' where '==' was meant, ""
+// for an expression too deep.
+void Compiler::failAt(size_t at, const char *what)
+{
+    const Token &token = m_tokens[at];
+    if (!what)
+        fail(token, QStringLiteral("'=' gives a variable its value; to compare, write '=='."));
+    if (!*what)
+        fail(token, QStringLiteral("this expression nests more than %1 operations inside one another.").arg(MaxDepth));
+    fail(token, QStringLiteral("%1 expected here, not %2.").arg(QLatin1String(what), shown(token)));
+}
+
+void Compiler::failOperand()
+{
+    const Token &token = peek();
+    if (token.is(TokenKind::RightParen))
+        fail(token, QStringLiteral("unbalanced parenthesis: this ')' closes nothing."));
+    if (token.isKeyword())
         fail(token, QStringLiteral("'%1' has no value here.").arg(token.text));
+    fail(token, QStringLiteral("a number, a function or a variable expected here, not %1.").arg(shown(token)));
+}
+
+void Compiler::failClose(size_t open)
+{
+    expectClose(m_tokens[open]);
+    Q_UNREACHABLE();
+}
+
+int Compiler::number()
+{
+    return constant(wholeNumber(QStringLiteral("a number")));
+}
+
+int Compiler::name()
+{
+    const Token &token = next();
+    // A name of the script's before '(' ends its statement: the condition
+    // in parentheses is the next one.
+    if (is(TokenKind::LeftParen) && !m_definedNames.contains(token.text))
+        fail(token, QStringLiteral("unknown function %1.%2").arg(shown(token), didYouMean(token.text)));
     Node node;
     node.op = Op::Variable;
     node.a = variable(token);
@@ -869,237 +927,310 @@ int Compiler::variable(const Token &name)
     return index;
 }
 
-int Compiler::call(const Token &name, const Function &function)
+// A function of the hand, a suit's length, or a function of numbers (the
+// only ones whose arguments nest).
+int Compiler::call()
 {
-    const Token open = next();
-    if (function.kind == Function::Shape)
-        return shapeCall(name);
-    if (function.kind == Function::Imps) {
-        Node node;
-        node.op = Op::Imps;
-        node.a = expression();
-        expectClose(open);
-        return add(node);
-    }
-    if (function.kind == Function::Score) {
-        // score(vul, x3N, tricks)
-        Node node;
-        node.op = Op::Score;
-        const Token vul = peek();
-        if (vul.kind != Kind::Word || (vul.text != QLatin1String("vul") && vul.text != QLatin1String("nv")))
-            fail(vul, QStringLiteral("vul or nv expected here, not %1.").arg(shown(vul)));
-        next();
-        node.a = vul.text == QLatin1String("vul");
-        expect(QStringLiteral(","), QStringLiteral("',' and the contract"));
-        const Token contract = peek();
-        const QString &text = contract.text;
-        const bool marked = contract.kind == Kind::Word && text.size() > 1 && text.at(0).toLower() == u'x';
-        const std::optional<Deck::BidRead> bid = marked ? Deck::readBid(text, 1) : std::nullopt;
-        if (!bid || bid->end != text.size())
-            fail(contract, QStringLiteral("a contract as x3N or x4S expected here, not %1.").arg(shown(contract)));
-        next();
-        node.b = bid->level;
-        node.suit = std::int8_t(bid->strain);
-        expect(QStringLiteral(","), QStringLiteral("',' and the tricks taken"));
-        node.c = expression();
-        expectClose(open);
-        return add(node);
-    }
+    const size_t nameAt = m_at;
+    next();
+    if (!is(TokenKind::LeftParen))
+        failAt(m_at, m_tokens[nameAt].is(TokenKind::Strain) ? "'(' after a suit" : "'(' after a function");
+    const Token &name = m_tokens[nameAt];
+    const Function &function = name.is(TokenKind::Strain) ? Function{Function::Length} : functionAt(name.value);
+    if (function.kind != Function::Imps && function.kind != Function::Random && function.kind != Function::Score)
+        return handCall(name, function);
+    const size_t open = m_at;
+    next();
     Node node;
-    node.seat = std::int8_t(seat(false));
-    if (function.kind == Function::HasCard) {
-        expect(QStringLiteral(","), QStringLiteral("',' and a card"));
-        const Token card = peek();
-        // AS, TC, 9S; S9 too.
-        int suit = -1;
-        int rank = 0;
-        if (card.text.size() == 2) {
-            rank = Deck::rankOfLetter(card.text.at(0));
-            suit = Deck::suitOfLetter(card.text.at(1));
-            if (suit < 0 || rank == 0) {
-                suit = Deck::suitOfLetter(card.text.at(0));
-                rank = Deck::rankOfLetter(card.text.at(1));
-            }
-        }
-        if (suit < 0 || rank == 0)
-            fail(card, QStringLiteral("a card as AS or TC expected here, not %1.").arg(shown(card)));
-        next();
-        node.op = Op::HasCard;
-        node.suit = std::int8_t(suit);
-        node.a = rank;
+    if (function.kind == Function::Score) {
+        node = scoreStart();
+        node.c = expression();
+    } else {
+        node.op = function.kind == Function::Imps ? Op::Imps : Op::Random;
+        node.a = expression();
+    }
+    closeAt(open);
+    return add(node);
+}
+
+int Compiler::handCall(const Token &name, const Function &function)
+{
+    const Token &open = next();
+    if (function.kind == Function::Shape)
+        return shapeCall(open);
+    Node node;
+    if (function.kind == Function::Length) {
+        if (name.value == Deck::NoTrump)
+            fail(name, QStringLiteral("'%1' counts nothing: a suit's length is spades(north), hearts(south) and so on.")
+                           .arg(name.text));
+        node.op = Op::Length;
+        node.suit = std::int8_t(name.value);
+        node.seat = std::int8_t(seat());
         expectClose(open);
         return add(node);
     }
+    node.seat = std::int8_t(seat());
+    if (function.kind == Function::HasCard)
+        return hasCard(node, open);
     if (function.kind == Function::Tricks) {
-        expect(QStringLiteral(","), QStringLiteral("',' and a strain"));
-        const Token strain = peek();
-        const int found = strain.kind == Kind::Word ? strainOfWord(strain.text, true) : -1;
-        if (found < 0)
-            fail(strain, QStringLiteral("a strain (spades ... clubs, notrump) expected here, not %1.").arg(shown(strain)));
-        next();
+        expect(TokenKind::Comma, QStringLiteral("',' and a strain"));
+        node.suit = std::int8_t(strain(true, QStringLiteral("a strain (spades ... clubs, notrump)")));
         node.op = Op::Tricks;
-        node.suit = std::int8_t(found);
         m_script->usesTricks = true;
         expectClose(open);
         return add(node);
     }
     int suit = -1;
     const bool suitRequired = function.kind == Function::Quality;
-    if (function.suitAllowed && (suitRequired || isPunctuation(QStringLiteral(",")))) {
-        expect(QStringLiteral(","), QStringLiteral("',' and a suit"));
-        const Token which = peek();
-        suit = which.kind == Kind::Word ? strainOfWord(which.text, false) : -1;
-        if (suit < 0)
-            fail(which, QStringLiteral("a suit (spades, hearts, diamonds or clubs) expected here, not %1.").arg(shown(which)));
-        next();
+    if (function.suitAllowed && (suitRequired || is(TokenKind::Comma))) {
+        expect(TokenKind::Comma, QStringLiteral("',' and a suit"));
+        suit = strain(false, QStringLiteral("a suit (spades, hearts, diamonds or clubs)"));
     }
     expectClose(open);
-    switch (function.kind) {
-    case Function::Length:
-        node.op = Op::Length;
-        node.suit = std::int8_t(function.suit);
-        break;
-    case Function::FourCs:
+    if (function.kind == Function::FourCs) {
         node.op = Op::FourCs;
-        break;
-    default:
+    } else {
         node.op = Op::SuitCount;
         node.suit = std::int8_t(suit);
         node.a = function.table;
         m_usedTables[size_t(function.table)] = true;
-        break;
     }
     return add(node);
 }
 
-// shape(north, any 4333 + 54xx - any 0xxx): the shapes as one byte a shape.
-int Compiler::shapeCall(const Token &name)
+// score(vul, x3N, tricks): all but the tricks.
+Node Compiler::scoreStart()
 {
-    Q_UNUSED(name)
+    Node node;
+    node.op = Op::Score;
+    const Token &vul = peek();
+    if (!vul.is(TokenKind::Vul) && !vul.is(TokenKind::NonVul))
+        fail(vul, QStringLiteral("vul or nv expected here, not %1.").arg(shown(vul)));
+    next();
+    node.a = vul.is(TokenKind::Vul);
+    expect(TokenKind::Comma, QStringLiteral("',' and the contract"));
+    const Token &contract = peek();
+    const QString &text = contract.text;
+    const bool marked = contract.is(TokenKind::Name) && text.size() > 1 && text.at(0).toLower() == u'x';
+    const std::optional<Deck::BidRead> bid = marked ? Deck::readBid(text, 1) : std::nullopt;
+    if (!bid || bid->end != text.size())
+        fail(contract, QStringLiteral("a contract as x3N or x4S expected here, not %1.").arg(shown(contract)));
+    next();
+    node.b = bid->level;
+    node.suit = std::int8_t(bid->strain);
+    expect(TokenKind::Comma, QStringLiteral("',' and the tricks taken"));
+    return node;
+}
+
+// hascard(north, AS): AS, TC, 9S; S9 too.
+int Compiler::hasCard(Node node, const Token &open)
+{
+    expect(TokenKind::Comma, QStringLiteral("',' and a card"));
+    const Token card = peek();
+    int suit = -1;
+    int rank = 0;
+    if (card.text.size() == 2 && !card.is(TokenKind::Text)) {
+        rank = Deck::rankOfLetter(card.text.at(0));
+        suit = Deck::suitOfLetter(card.text.at(1));
+        if (suit < 0 || rank == 0) {
+            suit = Deck::suitOfLetter(card.text.at(0));
+            rank = Deck::rankOfLetter(card.text.at(1));
+        }
+    }
+    if (suit < 0 || rank == 0)
+        fail(card, QStringLiteral("a card as AS or TC expected here, not %1.").arg(shown(card)));
+    next();
+    node.op = Op::HasCard;
+    node.suit = std::int8_t(suit);
+    node.a = rank;
+    expectClose(open);
+    return add(node);
+}
+
+// shape(north, any 4333 + 54xx - any 0xxx): the shapes as one byte a shape.
+// A pattern without '+' before it is added, as if the '+' were there.
+int Compiler::shapeCall(const Token &open)
+{
     Node node;
     node.op = Op::Shape;
-    node.seat = std::int8_t(seat(false));
-    expect(QStringLiteral(","), QStringLiteral("',' and the shapes"));
+    node.seat = std::int8_t(seat());
+    expect(TokenKind::Comma, QStringLiteral("',' and the shapes"));
     std::vector<std::uint8_t> set(ShapeIndexCount, 0);
     bool any = false;
-    bool first = true;
     for (;;) {
         bool adding = true;
-        if (accept(QStringLiteral("-")))
+        if (accept(TokenKind::Minus))
             adding = false;
-        else if (!accept(QStringLiteral("+")) && !first && !accept(QStringLiteral(",")))
+        else if (!accept(TokenKind::Plus) && !accept(TokenKind::Comma) && any
+                 && !is(TokenKind::Any) && !is(TokenKind::Number) && !is(TokenKind::Name))
             break;
-        first = false;
-        const bool anyOrder = isWord(QStringLiteral("any")) && (next(), true);
+        const bool anyOrder = accept(TokenKind::Any);
         const Token pattern = peek();
         const QString text = pattern.text.toLower();
-        const bool wellFormed = (pattern.kind == Kind::Number || pattern.kind == Kind::Word) && text.size() == 4
+        const bool wellFormed = (pattern.is(TokenKind::Number) || pattern.is(TokenKind::Name)) && text.size() == 4
             && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit() || c == u'x'; });
         if (!wellFormed)
             fail(pattern, QStringLiteral("bad shape pattern %1: four lengths, spades to clubs, each a digit or x, "
                                          "as 5431 or 55xx.")
                               .arg(shown(pattern)));
         int total = 0;
-        bool open = false;
+        bool hasX = false;
         std::array<int, 4> lengths{};
         for (int i = 0; i < 4; ++i) {
             lengths[size_t(i)] = text.at(i) == u'x' ? -1 : text.at(i).digitValue();
-            open = open || lengths[size_t(i)] < 0;
+            hasX = hasX || lengths[size_t(i)] < 0;
             total += std::max(lengths[size_t(i)], 0);
         }
-        if (open ? total > Deck::HandSize : total != Deck::HandSize)
+        if (hasX ? total > Deck::HandSize : total != Deck::HandSize)
             fail(pattern, QStringLiteral("bad shape pattern %1: its lengths add up to %2%3, and a hand has 13 cards.")
                               .arg(shown(pattern), QString::number(total),
-                                   open ? QStringLiteral(" without the x's") : QString()));
+                                   hasX ? QStringLiteral(" without the x's") : QString()));
         next();
-        std::array<int, 4> order = {0, 1, 2, 3};
+        // Each order of the lengths once (4333 has four, not 24); a pattern
+        // without x is one shape.
+        if (anyOrder)
+            std::sort(lengths.begin(), lengths.end());
         do {
+            if (!hasX) {
+                set[size_t(shapeIndex(lengths[0], lengths[1], lengths[2]))] = adding;
+                continue;
+            }
             for (int s = 0; s <= 13; ++s) {
                 for (int h = 0; s + h <= 13; ++h) {
                     for (int d = 0; s + h + d <= 13; ++d) {
                         const std::array<int, 4> hand = {s, h, d, 13 - s - h - d};
                         bool match = true;
-                        for (int i = 0; i < 4 && match; ++i) {
-                            const int wanted = lengths[size_t(order[size_t(i)])];
-                            match = wanted < 0 || wanted == hand[size_t(i)];
-                        }
+                        for (size_t i = 0; i < 4 && match; ++i)
+                            match = lengths[i] < 0 || lengths[i] == hand[i];
                         if (match)
                             set[size_t(shapeIndex(s, h, d))] = adding;
                     }
                 }
             }
-        } while (anyOrder && std::next_permutation(order.begin(), order.end()));
+        } while (anyOrder && std::next_permutation(lengths.begin(), lengths.end()));
         any = true;
     }
-    if (!any)
-        fail(peek(), QStringLiteral("a shape (as 5431, 55xx or any 4333) expected here, not %1.").arg(shown(peek())));
-    if (!isPunctuation(QStringLiteral(")")) && peek().kind != Kind::End)
+    if (!is(TokenKind::RightParen) && !is(TokenKind::End) && !peek().isStatement())
         fail(peek(), QStringLiteral("'+', '-' or ')' expected in the shapes, not %1.").arg(shown(peek())));
-    expectClose(name.kind == Kind::End ? name : m_tokens[m_at - 1]);
-    node.a = int(m_script->shapes.size());
-    m_script->shapes.insert(m_script->shapes.end(), set.cbegin(), set.cend());
+    expectClose(open);
+    // The same shapes asked for again share their table.
+    const QByteArray key(reinterpret_cast<const char *>(set.data()), qsizetype(set.size()));
+    const auto known = m_shapeTables.constFind(key);
+    if (known != m_shapeTables.constEnd()) {
+        node.a = *known;
+    } else {
+        node.a = int(m_script->shapes.size());
+        m_script->shapes.insert(m_script->shapes.end(), set.cbegin(), set.cend());
+        m_shapeTables.insert(key, node.a);
+    }
     return add(node);
 }
 
 void Compiler::finish()
 {
     for (size_t i = 0; i < m_defined.size(); ++i) {
-        if (!m_defined[i])
-            fail(m_firstUse[i], QStringLiteral("undefined variable '%1'.").arg(m_firstUse[i].text.left(40)));
+        if (m_defined[i])
+            continue;
+        const Token &use = m_firstUse[i];
+        fail(use, QStringLiteral("undefined variable %1.%2").arg(shown(use), didYouMean(use.text)));
     }
-    checkCycles();
+    checkDefinitions();
     // Predealt lengths hold on every deal, whatever the condition.
-    for (int length : m_predealLengths)
-        m_script->condition = m_script->condition < 0 ? length : binaryNode(Op::And, length, m_script->condition);
+    if (!m_predealLengths.empty()) {
+        std::vector<Term> terms;
+        for (int length : m_predealLengths)
+            terms.push_back({Op::And, length});
+        if (m_script->condition >= 0)
+            terms.push_back({Op::And, m_script->condition});
+        m_script->condition = terms.size() == 1 ? terms.front().node : chain(terms);
+    }
     buildTables();
 }
 
-void Compiler::checkCycles()
+// No variable is defined in terms of itself, and no expression, followed
+// through the variables it uses, lies deeper than the evaluator may go.
+// Walked with a stack of our own: definitions may chain thousands deep.
+void Compiler::checkDefinitions()
 {
-    const size_t count = m_script->variables.size();
-    // 0 unvisited, 1 on the path, 2 done.
-    std::vector<int> state(count, 0);
-    std::function<void(int, int)> visit;
-    std::function<void(int, int)> walk = [&](int node, int from) {
-        const Node &n = m_script->nodes[size_t(node)];
-        if (n.op == Op::Variable) {
-            visit(n.a, from);
-            return;
-        }
+    const std::vector<Node> &nodes = m_script->nodes;
+    // 0 not seen, 1 being walked, 2 done; the depth once done.
+    std::vector<std::uint8_t> state(nodes.size(), 0);
+    std::vector<int> depth(nodes.size(), 0);
+    auto children = [&](int index, std::vector<std::pair<int, int>> &out) {
+        // Each child with what it adds to the depth.
+        const Node &n = nodes[size_t(index)];
+        out.clear();
         switch (n.op) {
-        case Op::Constant: case Op::Length: case Op::SuitCount: case Op::HasCard: case Op::Shape:
-        case Op::FourCs: case Op::Tricks:
-            return;
+        case Op::Variable:
+            out.emplace_back(m_script->variables[size_t(n.a)], 1);
+            break;
+        case Op::Negate: case Op::Not: case Op::Imps: case Op::Random:
+            out.emplace_back(n.a, 1);
+            break;
         case Op::Score:
-            walk(n.c, from);
-            return;
-        case Op::Negate: case Op::Not: case Op::Imps:
-            walk(n.a, from);
-            return;
+            out.emplace_back(n.c, 1);
+            break;
+        case Op::Chain:
+            for (int i = 0; i < n.b; ++i)
+                out.emplace_back(m_script->terms[size_t(n.a + i)].node, 1);
+            break;
         case Op::Choose:
-            walk(n.a, from);
-            walk(n.b, from);
-            walk(n.c, from);
-            return;
+            out.emplace_back(n.a, 1);
+            out.emplace_back(n.b, 0);
+            out.emplace_back(n.c, 0);
+            break;
+        case Op::Constant: case Op::Length: case Op::SuitCount: case Op::HasCard: case Op::Shape: case Op::FourCs:
+        case Op::Tricks:
+            break;
         default:
-            walk(n.a, from);
-            walk(n.b, from);
-            return;
+            out.emplace_back(n.a, 1);
+            out.emplace_back(n.b, 1);
+            break;
         }
     };
-    visit = [&](int variable, int from) {
-        if (state[size_t(variable)] == 2)
-            return;
-        if (state[size_t(variable)] == 1) {
-            const Token &at = m_definedAt[size_t(variable)];
-            fail(at, QStringLiteral("the variable '%1' is defined in terms of itself.").arg(at.text));
+    std::vector<std::pair<int, int>> list;
+    std::vector<int> stack;
+    // A definition too deep is told at its name, another expression at
+    // its last token.
+    auto walk = [&](int root, const Token *definition) {
+        stack.push_back(root);
+        while (!stack.empty()) {
+            const int index = stack.back();
+            if (state[size_t(index)] == 2) {
+                stack.pop_back();
+                continue;
+            }
+            children(index, list);
+            if (state[size_t(index)] == 0) {
+                state[size_t(index)] = 1;
+                for (const auto &[child, extra] : list) {
+                    if (state[size_t(child)] == 1) {
+                        // Only a variable leads back to where it started.
+                        const Token &at = m_definedAt[size_t(nodes[size_t(index)].a)];
+                        fail(at, QStringLiteral("the variable %1 is defined in terms of itself.").arg(shown(at)));
+                    }
+                    if (state[size_t(child)] == 0)
+                        stack.push_back(child);
+                }
+                continue;
+            }
+            int d = 1;
+            for (const auto &[child, extra] : list)
+                d = std::max(d, depth[size_t(child)] + extra);
+            depth[size_t(index)] = d;
+            state[size_t(index)] = 2;
+            stack.pop_back();
+            if (d > MaxDepth) {
+                fail(definition ? *definition : m_tokens[m_nodeToken[size_t(index)]], QStringLiteral("this expression, with the variables it uses, nests more than %1 operations "
+                                        "inside one another.")
+                             .arg(MaxDepth));
+            }
         }
-        state[size_t(variable)] = 1;
-        walk(m_script->variables[size_t(variable)], from);
-        state[size_t(variable)] = 2;
     };
-    for (size_t i = 0; i < count; ++i)
-        visit(int(i), int(i));
+    for (size_t i = 0; i < m_script->variables.size(); ++i)
+        walk(m_script->variables[i], &m_definedAt[i]);
+    for (size_t i = 0; i < nodes.size(); ++i)
+        walk(int(i), nullptr);
 }
 
 void Compiler::buildTables()
@@ -1138,10 +1269,6 @@ std::optional<QString> scriptText(const QByteArray &bytes, Problem *problem)
         *problem = {1, 1, QStringLiteral("the file is larger than %1 KB; it is not a script.").arg(MaxScriptBytes / 1024)};
         return std::nullopt;
     }
-    if (bytes.contains('\0')) {
-        *problem = {1, 1, QStringLiteral("the file is not text; a script is a text file.")};
-        return std::nullopt;
-    }
     const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(body);
@@ -1149,16 +1276,22 @@ std::optional<QString> scriptText(const QByteArray &bytes, Problem *problem)
         // Older scripts were written in Latin-1.
         text = QString::fromLatin1(body);
     }
-    for (QChar c : std::as_const(text)) {
-        if (c.category() == QChar::Other_Control && c != u'\n' && c != u'\r' && c != u'\t' && c != u'\f'
-            && c != u'\v') {
-            *problem = {1, 1, QStringLiteral("the file is not text; a script is a text file.")};
-            return std::nullopt;
-        }
-    }
     // Old Macintosh line ends count as line ends too.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
+    // A control character (a zero byte, say) is placed where it is.
+    int line = 1;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\n') {
+            ++line;
+            lineStart = i + 1;
+        } else if (c.category() == QChar::Other_Control && c != u'\t' && c != u'\f' && c != u'\v') {
+            *problem = {line, int(i - lineStart) + 1, QStringLiteral("the file is not text; a script is a text file.")};
+            return std::nullopt;
+        }
+    }
     return text;
 }
 

@@ -38,6 +38,16 @@ struct Problem {
 // not one.
 inline constexpr qint64 MaxScriptBytes = 1 << 20;
 
+// How deep parentheses, calls and the branches of ?: may nest, and how
+// deep the operations of an expression (with the variables it uses) may
+// lie inside one another. Far beyond any real script, and well within
+// what compiling and judging a deal can follow on a thread's stack.
+inline constexpr int MaxNesting = 1000;
+inline constexpr int MaxDepth = 5000;
+
+// A frequency table of two expressions has at most this many cells.
+inline constexpr qint64 MaxFrequencyCells = 1'000'000;
+
 // How many deals are tried when a script does not say (generate), and how
 // many boards are dealt when neither the script (produce) nor the person
 // says.
@@ -52,6 +62,7 @@ enum class Op : std::uint8_t {
     Add, Subtract, Multiply, Divide, Remainder,
     Less, LessOrEqual, Greater, GreaterOrEqual, Equal, NotEqual,
     And, Or,      // a, b, evaluated left to right, stopping once the answer is known
+    Chain,        // a run of one precedence, a + b - c or a && b && c: the terms from a, b of them
     Choose,       // a ? b : c
     Length,       // seat, suit
     SuitCount,    // seat, suit (-1 for the whole hand), a: the count's table
@@ -61,6 +72,7 @@ enum class Op : std::uint8_t {
     Tricks,       // seat, suit: the strain (4 notrump)
     Score,        // a: vulnerable, b: level, c: tricks' node, suit: the strain
     Imps,         // a
+    Random,       // a: the bound; 0 to the bound less one, a function of the deal
 };
 
 struct Node {
@@ -69,6 +81,12 @@ struct Node {
     std::int8_t suit = 0;
     std::int32_t a = 0, b = 0, c = 0;
     std::int64_t value = 0;
+};
+
+// One operand of a Chain and the operator before it (the first's unused).
+struct Term {
+    Op op = Op::Constant;
+    int node = 0;
 };
 
 // The counts a hand is judged by, each a table over one suit's holding:
@@ -115,6 +133,7 @@ struct Script {
 
     // The expression tree, and each variable's expression.
     std::vector<Node> nodes;
+    std::vector<Term> terms;
     std::vector<int> variables;
     QStringList variableNames;
     // Count tables for the counts the script uses, 8192 entries each (a
@@ -124,7 +143,8 @@ struct Script {
     std::vector<std::uint8_t> shapes;
     bool usesTricks = false;
 
-    // Whether any action prints deals as they come (not only statistics).
+    // Whether any action prints deals as they come (not only statistics);
+    // a script without actions prints every deal.
     bool printsDeals() const;
     // Board `number`'s dealer and vulnerability: the script's where it sets
     // them, else the standard cycle's.

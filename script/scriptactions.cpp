@@ -106,9 +106,7 @@ ActionPrinter::ActionPrinter(std::shared_ptr<const Script> script, const QString
         if (action.kind == ActionKind::Average) {
             m_statistics << Statistic{&action, 0, 0, {}};
         } else if (action.kind == ActionKind::Frequency) {
-            const qint64 rows = action.high - action.low + 3;
-            const qint64 columns = action.expression2 < 0 ? 1 : action.high2 - action.low2 + 3;
-            m_statistics << Statistic{&action, 0, 0, std::vector<qint64>(size_t(rows * columns), 0)};
+            m_statistics << Statistic{&action, 0, 0, {}};
         } else if (action.kind == ActionKind::Print) {
             m_pages << Page{&action, {}};
         }
@@ -183,6 +181,11 @@ void ActionPrinter::count(Evaluator &evaluator, qint64 numberOfDeal)
         case ActionKind::Frequency: {
             Statistic &s = m_statistics[statistic++];
             ++s.count;
+            if (s.cells.empty()) {
+                const qint64 rows = action.high - action.low + 3;
+                const qint64 columns = action.expression2 < 0 ? 1 : action.high2 - action.low2 + 3;
+                s.cells.assign(size_t(rows * columns), 0);
+            }
             // Row 0 and column 0 count values below the range, the last
             // ones values above it.
             auto place = [](qint64 value, qint64 low, qint64 high) {
@@ -246,12 +249,12 @@ QByteArray ActionPrinter::finish() const
             text += QStringLiteral("Frequency %1:\n").arg(action.label);
             const qint64 rows = action.high - action.low + 3;
             if (action.expression2 < 0) {
-                if (s.cells.front() > 0)
-                    text += number("Low\t%8lld\n", s.cells.front());
+                if (s.cell(0) > 0)
+                    text += number("Low\t%8lld\n", s.cell(0));
                 for (qint64 row = 1; row + 1 < rows; ++row)
-                    text += number("%5lld", action.low + row - 1) + number("\t%8lld\n", s.cells[size_t(row)]);
-                if (s.cells.back() > 0)
-                    text += number("High\t%8lld\n", s.cells.back());
+                    text += number("%5lld", action.low + row - 1) + number("\t%8lld\n", s.cell(row));
+                if (s.cell(rows - 1) > 0)
+                    text += number("High\t%8lld\n", s.cell(rows - 1));
                 continue;
             }
             const qint64 cols = action.high2 - action.low2 + 3;
@@ -267,7 +270,7 @@ QByteArray ActionPrinter::finish() const
                                       : number("%4lld", action.low + r - 1);
                 qint64 rowSum = 0;
                 for (qint64 c = 0; c < cols; ++c) {
-                    const qint64 value = s.cells[size_t(r * cols + c)];
+                    const qint64 value = s.cell(r * cols + c);
                     rowSum += value;
                     columnSums[size_t(c)] += value;
                     text += number("%7lld", value);

@@ -44,7 +44,10 @@ public:
         const Action *action = nullptr;
         qint64 count = 0;            // deals counted
         double sum = 0;              // average
-        std::vector<qint64> cells;   // frequency: (rows + 2) x (columns + 2), low and high included
+        // A frequency's table, (rows + 2) x (columns + 2), low and high
+        // included, row after row: made at the first deal counted.
+        std::vector<qint64> cells;
+        qint64 cell(qint64 index) const { return cells.empty() ? 0 : cells[size_t(index)]; }
     };
     const QList<Statistic> &statistics() const { return m_statistics; }
 

@@ -71,6 +71,12 @@ void constrainShapes(const Script &script, int node, std::array<std::vector<std:
         constrainShapes(script, n.a, allowed);
         constrainShapes(script, n.b, allowed);
         return;
+    case Op::Chain:
+        if (script.terms[size_t(n.a) + 1].op != Op::And)
+            return;
+        for (int i = 0; i < n.b; ++i)
+            constrainShapes(script, script.terms[size_t(n.a + i)].node, allowed);
+        return;
     case Op::Variable:
         constrainShapes(script, script.variables[size_t(n.a)], allowed);
         return;

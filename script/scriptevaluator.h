@@ -56,6 +56,11 @@ private:
     int shapeIndexOf(int seat);
     int count(int table, int seat, int suit) const;
     int tricks(int seat, int strain);
+    std::int64_t chain(const Node &node);
+    // rnd(): a function of the deal and the node, so that every thread,
+    // and a second look at the same deal, draws the same.
+    std::int64_t random(int node, std::int64_t bound);
+    std::uint64_t dealHash();
 
     std::shared_ptr<const Script> m_script;
     const Node *m_nodes = nullptr;
@@ -68,6 +73,8 @@ private:
     std::vector<std::uint32_t> m_variableStamp;
     std::vector<std::int64_t> m_variableValue;
     std::uint32_t m_tricksStamp = 0;
+    std::uint32_t m_hashStamp = 0;
+    std::uint64_t m_hash = 0;
     TrickTable m_tricks{};
     QString m_failure;
 };

@@ -64,7 +64,7 @@ QList<StatisticRow> statisticRows(const DealScript::ActionPrinter &printer)
         const qint64 rowCount = action.high - action.low + 3;
         if (action.expression2 < 0) {
             for (qint64 row = 0; row < rowCount; ++row) {
-                const qint64 count = s.cells[size_t(row)];
+                const qint64 count = s.cell(row);
                 const bool outside = row == 0 || row + 1 == rowCount;
                 if (outside && count == 0)
                     continue;
@@ -75,7 +75,7 @@ QList<StatisticRow> statisticRows(const DealScript::ActionPrinter &printer)
         const qint64 columnCount = action.high2 - action.low2 + 3;
         for (qint64 row = 0; row < rowCount; ++row) {
             for (qint64 column = 0; column < columnCount; ++column) {
-                const qint64 count = s.cells[size_t(row * columnCount + column)];
+                const qint64 count = s.cell(row * columnCount + column);
                 if (count == 0)
                     continue;
                 rows << StatisticRow{name,

@@ -107,6 +107,10 @@ private slots:
     void problems();
     void notText_data();
     void notText();
+    void deepScripts_data();
+    void deepScripts();
+    void randomStaysBelowItsBound();
+    void frequencyTablesMadeWhenCounted();
     void scriptSettings();
     void actionsParse();
     void tricksWithoutSolverFails();
@@ -154,6 +158,9 @@ void TestDealScript::expressions_data()
     row("taken out", "shape(west, 1xxx - 14xx)", 0);
     row("taken out in any order", "shape(north, any 4333 - any 3334)", 0);
     row("comma adds", "shape(east, 5xxx, any 4333)", 1);
+    row("a pattern without + adds", "shape(east, 5xxx any 4333)", 1);
+    row("without + after a minus", "shape(east, 5xxx - any 4333 4xxx)", 1);
+    row("without +, then taken out", "shape(east, 5xxx 4xxx - any 4333)", 0);
     row("no void", "shape(east, any 0xxx)", 0);
     // Cards.
     row("held", "hascard(north, AS) * 100 + hascard(west, TC) * 10 + hascard(south, 6S)", 111);
@@ -168,6 +175,8 @@ void TestDealScript::expressions_data()
     row("imps: 1200 is 15", "imps(1200)", 15);
     row("imps: between steps, the next", "imps(11) * 100 + imps(-1300)", 100 - 16);
     row("imps: the top", "imps(5000)", 24);
+    row("rnd of one", "rnd(1)", 0);
+    row("rnd of nothing", "rnd(0) + rnd(-1)", 0);
     // Operators and precedence, as C has them.
     row("* before +", "1 + 2 * 3", 7);
     row("parentheses", "(1 + 2) * 3", 9);
@@ -218,6 +227,12 @@ void TestDealScript::conditions_data()
     QTest::newRow("predealt length not held") << "predeal hearts(west) == 3\ncondition 1" << false;
     QTest::newRow("plural and singular") << "condition heart(north) == hearts(north) and spade(north) == 4" << true;
     QTest::newRow("line ends of all kinds") << "a = 1\r\nb = 2\rcondition a + b == 3\n" << true;
+    // A definition ends where its expression cannot go on: a condition in
+    // parentheses after it is the next statement.
+    QTest::newRow("a definition, then a condition in parentheses")
+        << "strong = hcp(north) > 20\nopening = strong\n# and then\n(spades(north) > 3 or hearts(north) > 3) and "
+           "hcp(north) == 10" << true;
+    QTest::newRow("the definition is not called") << "weak = hcp(north) < 5\nx = weak (weak)\ncondition x" << false;
 }
 
 void TestDealScript::conditions()
@@ -236,7 +251,35 @@ void TestDealScript::problems_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("problem");
     QTest::newRow("unknown function") << "condition hcpp(north) > 3"
-                                      << "1:11: unknown function 'hcpp'.";
+                                      << "1:11: unknown function 'hcpp'. Did you mean 'hcp'?";
+    QTest::newRow("unknown function, nothing near") << "condition weakTwo(north)"
+                                                    << "1:11: unknown function 'weakTwo'.";
+    QTest::newRow("a misspelt statement") << "condtion hcp(north) > 10"
+                                          << "1:1: undefined variable 'condtion'. Did you mean 'condition'?";
+    QTest::newRow("a misspelt action") << "action printal"
+                                       << "1:8: an action (printall, printew, print, printpbn, printcompact, "
+                                          "printoneline, printes, average or frequency) expected here, not 'printal'. "
+                                          "Did you mean 'printall'?";
+    QTest::newRow("= for ==") << "condition hcp(north) = 15"
+                              << "1:22: '=' gives a variable its value; to compare, write '=='.";
+    QTest::newRow("= for == in a definition") << "x = shape(north, any 4333) and hcp(north) = 15"
+                                              << "1:43: '=' gives a variable its value; to compare, write '=='.";
+    QTest::newRow("shape never closed") << "condition shape(north, 4333\nproduce 3"
+                                        << "1:16: unbalanced parenthesis: this '(' is never closed.";
+    QTest::newRow("shape never closed at the end") << "condition shape(north, any 4333 + 5xxx"
+                                                   << "1:16: unbalanced parenthesis: this '(' is never closed.";
+    QTest::newRow("a zero-width space") << QStringLiteral("condition\nhcp(north)\u200b > 3")
+                                        << "2:11: '\\u200b' has no meaning here.";
+    QTest::newRow("a direction override") << QStringLiteral("x = 1 \u202e + 2")
+                                          << "1:7: '\\u202e' has no meaning here.";
+    QTest::newRow("a character beyond the first plane") << QStringLiteral("x = 1 \U0001F0A1")
+                                                        << "1:7: '\U0001F0A1' has no meaning here.";
+    QTest::newRow("missing operand at the end") << "condition hcp(north) >\n\n"
+                                                << "1:23: a number, a function or a variable expected here, not the "
+                                                   "end of the script.";
+    QTest::newRow("frequency table too large") << "action frequency (hcp(north), 0, 9999, hcp(south), 0, 9999)"
+                                               << "1:18: this frequency table would have 100040004 cells; a table has "
+                                                  "at most 1000000.";
     QTest::newRow("parenthesis never closed") << "condition (hcp(north) > 3\nproduce 4"
                                               << "1:11: unbalanced parenthesis: this '(' is never closed.";
     QTest::newRow("parenthesis closes nothing") << "condition hcp(north) > 3)"
@@ -307,23 +350,156 @@ void TestDealScript::notText_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("problem");
-    QTest::newRow("a zero byte") << QByteArray("produce 3\n\0\x01", 12) << "the file is not text; a script is a text file.";
-    QTest::newRow("control characters") << QByteArray("produce 3\x02\x03") << "the file is not text; a script is a text file.";
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    const QString notText = QStringLiteral("the file is not text; a script is a text file.");
+    QTest::newRow("a zero byte") << QByteArray("produce 3\n\0\x01", 12) << notText << 2 << 1;
+    QTest::newRow("control characters") << QByteArray("produce 3\x02\x03") << notText << 1 << 10;
+    QTest::newRow("after Windows line ends") << QByteArray("a = 1\r\nb = 2\r\n  \x1b[2J") << notText << 3 << 3;
     QTest::newRow("huge") << QByteArray(DealScript::MaxScriptBytes + 1, '\n')
-                          << "the file is larger than 1024 KB; it is not a script.";
+                          << "the file is larger than 1024 KB; it is not a script." << 1 << 1;
 }
 
 void TestDealScript::notText()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, problem);
+    QFETCH(int, line);
+    QFETCH(int, column);
     DealScript::Problem found;
     QVERIFY(!DealScript::scriptText(bytes, &found));
     QCOMPARE(found.text, problem);
-    QCOMPARE(found.line, 1);
+    QCOMPARE(found.line, line);
+    QCOMPARE(found.column, column);
     // Latin-1 text and a byte order mark are text.
     QCOMPARE(DealScript::scriptText("\xEF\xBB\xBFproduce 3 # caf\xE9\r\n", &found).value_or(QString()),
              QStringLiteral("produce 3 # caf\u00E9\n"));
+}
+
+namespace {
+
+// a0 = first, then a1 to a(count - 1) each by the one before as the
+// line says, and x the last.
+QString definitions(int count, const char *line, const char *first)
+{
+    QString text = QStringLiteral("a0 = %1\n").arg(QLatin1String(first));
+    for (int i = 1; i < count; ++i)
+        text += QString::fromLatin1(line).arg(QString::number(i), QString::number(i - 1));
+    return text + QStringLiteral("x = a%1\n").arg(count - 1);
+}
+
+}
+
+void TestDealScript::deepScripts_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<qint64>("value");     // x's, when the script compiles
+    QTest::addColumn<QString>("problem");  // else what is wrong, and where
+    auto repeated = [](const char *text, int times) { return QString::fromLatin1(text).repeated(times); };
+    // What the classic program takes, and more: long runs of one operator
+    // are read and judged without going deeper for each.
+    QTest::newRow("900 parentheses") << "x = " + repeated("(", 900) + "1" + repeated(")", 900) << qint64(1) << QString();
+    QTest::newRow("1,000 parentheses around sums")
+        << "x = " + repeated("(1 + ", 999) + "1" + repeated(")", 999) << qint64(1000) << QString();
+    QTest::newRow("80,000 && terms") << "x = 1" + repeated(" && 1", 79'999) << qint64(1) << QString();
+    QTest::newRow("80,000 || terms, the last true") << "x = 0" + repeated(" or 0", 79'998) + " || 1" << qint64(1)
+                                                    << QString();
+    QTest::newRow("100,000 sums") << "x = 1" + repeated("+1", 99'999) << qint64(100'000) << QString();
+    QTest::newRow("mixed runs") << "x = 2 * 3 * 4 - 1 - 2 + 10 / 2 / 5 % 2 < 3 < 2 == 1 != 0" << qint64(1)
+                                << QString();
+    QTest::newRow("10,000 ?: in a row") << "x = " + repeated("0 ? 1 : ", 10'000) + "7" << qint64(7) << QString();
+    QTest::newRow("2,000 definitions in a chain")
+        << definitions(2000, "a%1 = a%2 + 1\n", "1")
+        << qint64(2000) << QString();
+    // Beyond them, a problem at its place.
+    QTest::newRow("1,200 parentheses") << "x = " + repeated("(", 1200) + "1" + repeated(")", 1200) << qint64(0)
+                                       << "1:1005: parentheses, calls and ?: nest more than 1000 deep here.";
+    QTest::newRow("1,200 calls") << "x = " + repeated("imps(", 1200) + "1" + repeated(")", 1200) << qint64(0)
+                                 << "1:5005: parentheses, calls and ?: nest more than 1000 deep here.";
+    QTest::newRow("?: nested in the middle") << "x = " + repeated("1 ? ", 1200) + "1" + repeated(" : 0", 1200)
+                                             << qint64(0)
+                                             << "1:4005: parentheses, calls and ?: nest more than 1000 deep here.";
+    QTest::newRow("105,000 prefixes") << "x =\n " + repeated("-", 105'000) + "1" << qint64(0)
+                                      << "2:2: this expression nests more than 5000 operations inside one "
+                                         "another.";
+    QTest::newRow("30,000 definitions in a chain")
+        << definitions(30'000, "a%1 = a%2 + 1\n", "1")
+        << qint64(0) << "2501:1: this expression, with the variables it uses, nests more than 5000 operations inside "
+                        "one another.";
+    QTest::newRow("30,000 definitions in a circle")
+        << definitions(30'000, "a%1 = a%2\n", "a29999")
+        << qint64(0) << "1:1: the variable 'a0' is defined in terms of itself.";
+}
+
+void TestDealScript::deepScripts()
+{
+    QFETCH(QString, script);
+    QFETCH(qint64, value);
+    QFETCH(QString, problem);
+    QString found;
+    const std::optional<qint64> worked = valueOf(script, &found);
+    if (!problem.isEmpty()) {
+        QVERIFY(!worked);
+        QCOMPARE(found.mid(QStringLiteral("script:").size()), problem);
+        return;
+    }
+    QVERIFY2(worked, qPrintable(found));
+    QCOMPARE(*worked, value);
+    // Judged on a dealing thread too, as the condition.
+    const DealScript::Compiled compiled = DealScript::compile(script + QStringLiteral("\ncondition x == %1\n").arg(value));
+    QVERIFY(compiled.ok());
+    DealScript::DealingRun run(compiled.script, 3, 2);
+    const DealScript::DealingRun::Outcome outcome = run.run(4, 4, [](const DealScript::Holdings &, quint64) { return true; });
+    QCOMPARE(outcome.progress.accepted, quint64(4));
+}
+
+void TestDealScript::randomStaysBelowItsBound()
+{
+    const DealScript::Compiled compiled = DealScript::compile(QStringLiteral("x = rnd(6)\ny = rnd(-3)\nz = rnd(6)\n"));
+    QVERIFY2(compiled.ok(), qPrintable(compiled.problem.text));
+    DealScript::ScriptDealer dealer(compiled.script, 5);
+    DealScript::Evaluator &evaluator = dealer.evaluator();
+    std::vector<qint64> counts(6, 0);
+    std::vector<qint64> negatives(3, 0);
+    int same = 0;
+    for (quint64 block = 0; block < 6; ++block) {
+        dealer.runBlock(block, 6 * DealScript::ScriptDealer::BlockSize, [&](quint64) {
+        const qint64 x = evaluator.value(compiled.script->variables[0]);
+        const qint64 y = evaluator.value(compiled.script->variables[1]);
+        if (x < 0 || x > 5 || y > 0 || y < -2)
+            return false;
+        ++counts[size_t(x)];
+        ++negatives[size_t(-y)];
+        same += x == evaluator.value(compiled.script->variables[2]);
+        return true;
+        });
+    }
+    // Each value about as often as the others; two calls draw apart.
+    for (qint64 count : counts)
+        QVERIFY2(count > 870 && count < 1180, qPrintable(QString::number(count)));
+    for (qint64 count : negatives)
+        QVERIFY(count > 1850 && count < 2250);
+    QVERIFY(same > 870 && same < 1180);
+    // The same deal draws the same on another evaluator (another thread).
+    DealScript::Evaluator again(compiled.script);
+    again.setDeal(evaluator.holdings());
+    QCOMPARE(again.value(compiled.script->variables[0]), evaluator.value(compiled.script->variables[0]));
+}
+
+void TestDealScript::frequencyTablesMadeWhenCounted()
+{
+    // The largest table there may be costs nothing until a deal is counted.
+    const DealScript::Compiled compiled = DealScript::compile(
+        QStringLiteral("action frequency (hcp(north), 0, 9999, hcp(south), 0, 96), frequency (hcp(east), 0, 20)"));
+    QVERIFY2(compiled.ok(), qPrintable(compiled.problem.text));
+    DealScript::ActionPrinter printer(compiled.script, QStringLiteral("x.dl"), 1);
+    QVERIFY(printer.statistics().at(0).cells.empty());
+    QVERIFY(printer.finish().contains("Frequency :\n    0\t       0\n"));
+    DealScript::Evaluator evaluator(compiled.script);
+    evaluator.setDeal(workedDeal());
+    printer.deal(evaluator, 1);
+    QCOMPARE(printer.statistics().at(0).cells.size(), size_t(10'002 * 99));
+    QCOMPARE(printer.statistics().at(1).cell(10 + 1), qint64(1));
 }
 
 void TestDealScript::scriptSettings()

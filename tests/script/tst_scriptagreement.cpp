@@ -152,6 +152,16 @@ void TestScriptAgreement::verdictsAgree_data()
     QTest::newRow("fit and points") << "condition spades(north) + spades(south) >= 8 && hcp(north) + hcp(south) >= 20";
     QTest::newRow("variables") << "a = hcp(east) > 9\nb = losers(east) < 8 || controls(east) > 3\ncondition a and b";
     QTest::newRow("choice") << "condition (hearts(west) > spades(west) ? hearts(west) : spades(west)) >= 5";
+    // Three ways of real scripts: a definition ended by a condition in
+    // parentheses, a shape list with a '+' left out, and rnd().
+    QTest::newRow("a definition, then a condition in parentheses")
+        << "strong = hcp(north) > 11\nopening = strong\n# the opening\n"
+           "(spades(north) >= 5 or hearts(north) >= 5) and hcp(north) > 11";
+    QTest::newRow("a definition, then a condition in parentheses, twice")
+        << "a = hcp(south)\nb = a (a > 9) (shape(south, any 4432) or b > 12)";
+    QTest::newRow("shapes without +") << "condition shape(north, any 4333 + any 4432 any 5332) or "
+                                         "shape(south, 5xxx - any 5431 x5xx)";
+    QTest::newRow("rnd") << "condition rnd(1) == 0 and rnd(13) < 13 and rnd(13) >= 0 and rnd(-4) <= 0 and hcp(north) > 9";
 }
 
 void TestScriptAgreement::verdictsAgree()
