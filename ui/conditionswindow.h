@@ -10,7 +10,9 @@
 #include <memory>
 #include <optional>
 
+class Announcer;
 class QComboBox;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -82,6 +84,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildScriptArea(QVBoxLayout *layout);
+    QWidget *buildDealPage();
+    QWidget *buildTabs();
+    void setTabOrders();
+    void addShortcuts();
+    void connectScript();
+    // Starts a predeal line for the seat at the top of the script, for the
+    // person to type its cards.
+    void startPredeal(int seat);
     // Compiles the script; when it has a problem, puts the cursor on it and
     // tells `tell` which line it is on.
     bool scriptIsSound(const std::function<void(const QString &)> &tell);
@@ -90,6 +101,8 @@ private:
     void finish(const ConditionsOutcome &outcome);
     void showStatistics(const QList<StatisticRow> &rows);
     void setStatus(const QString &text);
+    // Sets the status and has it spoken.
+    void say(const QString &text);
     void enableButtons();
     void updateTitle();
 
@@ -107,6 +120,7 @@ private:
     QTableWidget *m_statistics = nullptr;
     QTabWidget *m_tabs = nullptr;
     SimulatePanel *m_simulate = nullptr;
+    Announcer *m_announcer = nullptr;
 
     QTimer m_compileTimer;
     ConditionsRun m_run;
@@ -119,4 +133,6 @@ private:
     // produce no longer decides it.
     bool m_countChosen = false;
     bool m_settingCount = false;
+    // The status says what a problem of the script stopped.
+    bool m_statusTellsProblem = false;
 };
