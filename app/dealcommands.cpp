@@ -126,6 +126,48 @@ void dealRestAtRandom(Window1 &window)
     window.putDeal(*RandomDealer().complete(ticked), window.conditions());
 }
 
+namespace {
+
+// The run of Deal the Rest to Conditions, found again when it is chosen
+// while it searches.
+const QString RestRunName = QStringLiteral("DealRestToConditionsRun");
+
+QString noDealText(quint64 tries)
+{
+    return QStringLiteral("No deal found: none of the %L1 deals tried satisfies the script.").arg(tries);
+}
+
+// No deal with the cards ticked: the script alone, searched as long, tells
+// whether the ticked cards are what rules its deals out.
+void tellNoDeal(Window1 &window, DoubleDummy::SolverConnection &solver,
+                const std::shared_ptr<const DealScript::Script> &script, const Deal &ticked, quint64 tries)
+{
+    if (ticked == Deal()) {
+        window.toolkit().messageBox(noDealText(tries));
+        return;
+    }
+    auto *check = new ConditionsRun(solver, &window);
+    check->setObjectName(RestRunName);
+    window.setCursor(Qt::BusyCursor);
+    QObject::connect(check, &ConditionsRun::finished, &window, [&window, check, tries](const ConditionsOutcome &outcome) {
+        check->deleteLater();
+        window.unsetCursor();
+        if (outcome.cancelled)
+            return;
+        if (outcome.deals.isEmpty()) {
+            window.toolkit().messageBox(noDealText(tries));
+            return;
+        }
+        window.toolkit().messageBox(QStringLiteral("No deal found with the cards ticked: none of the %L1 deals tried "
+                                            "satisfies the script, which other deals do. The cards ticked rule out "
+                                            "every deal it accepts.")
+                                 .arg(tries));
+    });
+    check->start(Simulation::DealingJob::of(script, std::nullopt, 1));
+}
+
+}
+
 }
 
 namespace DealCommands {
@@ -133,10 +175,9 @@ namespace DealCommands {
 void dealRestToConditions(Window1 &window, const QString &script, DoubleDummy::SolverConnection &solver,
                           const std::function<void()> &showConditionsWindow)
 {
-    const QString runName = QStringLiteral("DealRestToConditionsRun");
     // Chosen again while it searches, it stops: a script whose condition
     // hardly ever holds may search for a long time.
-    if (auto *searching = window.findChild<ConditionsRun *>(runName)) {
+    if (auto *searching = window.findChild<ConditionsRun *>(RestRunName)) {
         searching->cancel();
         return;
     }
@@ -155,10 +196,10 @@ void dealRestToConditions(Window1 &window, const QString &script, DoubleDummy::S
         return;
     }
     auto *run = new ConditionsRun(solver, &window);
-    run->setObjectName(runName);
+    run->setObjectName(RestRunName);
     window.setCursor(Qt::BusyCursor);
     QObject::connect(run, &ConditionsRun::finished, &window,
-                     [&window, run, ticked, script = merged.script](const ConditionsOutcome &outcome) {
+                     [&window, &solver, run, ticked, script = merged.script, alone = compiled.script](const ConditionsOutcome &outcome) {
                          run->deleteLater();
                          window.unsetCursor();
                          if (outcome.cancelled)
@@ -168,9 +209,7 @@ void dealRestToConditions(Window1 &window, const QString &script, DoubleDummy::S
                              return;
                          }
                          if (outcome.deals.isEmpty()) {
-                             window.toolkit().messageBox(
-                                 QStringLiteral("No deal found: none of the %L1 deals tried satisfies the script.")
-                                     .arg(outcome.tries));
+                             tellNoDeal(window, solver, alone, ticked, outcome.tries);
                              return;
                          }
                          // The person has ticked other cards meanwhile: the

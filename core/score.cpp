@@ -62,6 +62,25 @@ int northSouthScore(const Contract &contract, Vulnerability vulnerability, int t
     return isNorthSouth(contract.declarer) ? score : -score;
 }
 
+QString resultText(const Contract &contract, bool vulnerable, int tricks, SuitStyle style)
+{
+    if (contract.passedOut())
+        return QStringLiteral("Passed out");
+    const int over = std::clamp(tricks, 0, HandSize) - contract.tricksNeeded();
+    QString how;
+    if (over < 0)
+        how = QStringLiteral("went %1 down").arg(-over);
+    else if (over == 0)
+        how = QStringLiteral("made exactly");
+    else if (over == 1)
+        how = QStringLiteral("made with an overtrick");
+    else
+        how = QStringLiteral("made with %1 overtricks").arg(over);
+    const int score = contractScore(contract, vulnerable, tricks);
+    return QStringLiteral("%1 %2: %3%4").arg(contractText(contract, style), how, score > 0 ? QStringLiteral("+") : QString(),
+                                            QString::number(score));
+}
+
 int imps(int scoreDifference)
 {
     // The upper end of each step of the table, 0 IMPs to 23.

@@ -17,6 +17,11 @@ int contractScore(const Contract &contract, bool vulnerable, int tricks);
 // The same from North-South's side, vulnerable as the board says.
 int northSouthScore(const Contract &contract, Vulnerability vulnerability, int tricks);
 
+// How a contract ended, with declarer's side's score: "4♥ by North made
+// with an overtrick: +450", "3NT by South made exactly: +400", "4♠x by
+// East went 2 down: -300"; "Passed out" for a board passed out.
+QString resultText(const Contract &contract, bool vulnerable, int tricks, SuitStyle style);
+
 // A score difference in international match points, with its sign: 0 for
 // up to 10, 1 from 20 (anything above 10) to 40, ... 24 from 4000 on. A
 // difference between the table's steps counts as the next step up.

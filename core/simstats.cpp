@@ -71,6 +71,16 @@ Mean Sums::mean(double unit) const
     return mean;
 }
 
+double Mean::low() const
+{
+    return value - Z95 * standardError;
+}
+
+double Mean::high() const
+{
+    return value + Z95 * standardError;
+}
+
 bool ContractTally::add(int declarerTricks)
 {
     if (!isTricks(declarerTricks))
@@ -232,6 +242,20 @@ QList<LeadGroup> LeadTally::groups() const
         groups << LeadGroup{{card}, lead.value()};
     }
     return groups;
+}
+
+QList<LeadGroup> LeadTally::bestFirst() const
+{
+    QList<LeadGroup> ranked = groups();
+    // Compared on the whole-number sums, so that equal figures stay equal.
+    std::stable_sort(ranked.begin(), ranked.end(), [](const LeadGroup &a, const LeadGroup &b) {
+        const qint64 beatsA = a.figures.beats * b.figures.deals;
+        const qint64 beatsB = b.figures.beats * a.figures.deals;
+        if (beatsA != beatsB)
+            return beatsA > beatsB;
+        return a.figures.defenceTricks * b.figures.deals > b.figures.defenceTricks * a.figures.deals;
+    });
+    return ranked;
 }
 
 bool LeadTally::merge(const LeadTally &other)

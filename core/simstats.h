@@ -34,6 +34,11 @@ struct Mean {
     double value = 0;
     double standardError = 0;
     bool hasStandardError = false;
+
+    // The 95% interval of the mean, 1.96 standard errors either side of it;
+    // the mean alone without a standard error.
+    double low() const;
+    double high() const;
 };
 
 // The count, sum and sum of squares of whole numbers.
@@ -156,6 +161,10 @@ struct LeadTally {
     bool addDeal(const QList<std::pair<int, int>> &cardAndDefenceTricks);
     // The leads with equal cards together, from the highest spade down.
     QList<LeadGroup> groups() const;
+    // The same, the best for the defence first: the lead that beats the
+    // contract most often, then the one after which the defence takes the
+    // most tricks, then the higher card.
+    QList<LeadGroup> bestFirst() const;
     // False, and nothing added, against another contract.
     bool merge(const LeadTally &other);
     bool operator==(const LeadTally &other) const { return contract == other.contract && leads == other.leads; }

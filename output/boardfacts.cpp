@@ -89,13 +89,28 @@ QString recordValue(const HandRecord &record, const QString &tag)
 
 QString recordTitle(const HandRecord &record, const QString &fileName)
 {
-    const QString event = recordValue(record, QStringLiteral("Event"));
-    const QString date = PbnDate::localText(recordValue(record, QStringLiteral("Date")));
-    if (!event.isEmpty() && !date.isEmpty())
-        return event + QStringLiteral(", ") + date;
-    if (!event.isEmpty() || !date.isEmpty())
-        return event + date;
-    return fileName;
+    QStringList parts{recordValue(record, QStringLiteral("Event")), recordValue(record, QStringLiteral("Site")),
+                      PbnDate::localText(recordValue(record, QStringLiteral("Date")))};
+    parts.removeAll(QString());
+    return parts.isEmpty() ? fileName : parts.join(QStringLiteral(", "));
+}
+
+QString fileNameOf(const QString &title)
+{
+    QString name;
+    name.reserve(title.size());
+    for (const QChar c : title) {
+        if (c.category() == QChar::Other_Format)
+            continue;
+        if (c.category() == QChar::Other_Control)
+            name += u' ';
+        else
+            name += QStringLiteral("/\\:*?\"<>|").contains(c) ? QChar(u'-') : c;
+    }
+    name = name.simplified();
+    while (name.startsWith(u'.') || name.startsWith(u'-') || name.endsWith(u'.'))
+        name = (name.endsWith(u'.') ? name.chopped(1) : name.mid(1)).trimmed();
+    return name.isEmpty() ? QStringLiteral("hand record") : name;
 }
 
 bool BoardRanges::contains(int number) const

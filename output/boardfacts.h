@@ -47,10 +47,14 @@ QString parText(const RecordBoard &board);
 // The first value of the tag in the record's boards that tells something
 // (not "?", "#" or "????.??.??"), trimmed; empty when none does.
 QString recordValue(const HandRecord &record, const QString &tag);
-// The title of a printed hand record: its event and date (as the user's
-// locale writes dates), else the file's name. Unknown values ("?",
+// The title of a printed hand record: its event, site and date (as the
+// user's locale writes dates), else the file's name. Unknown values ("?",
 // "????.??.??") count as none.
 QString recordTitle(const HandRecord &record, const QString &fileName);
+// A title as a file's name on any system: no folder separators, no
+// characters some systems refuse (: * ? " < > |), no control characters,
+// no blanks or dots at either end; "hand record" when nothing is left.
+QString fileNameOf(const QString &title);
 
 // Board numbers chosen as "1-12", "5" or "1-4,9,11-16".
 struct BoardRanges {

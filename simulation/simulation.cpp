@@ -40,12 +40,97 @@ QString intervalText(const SimStats::Share &share)
     return QStringLiteral("%1 to %2").arg(percentText(share.low), percentText(share.high));
 }
 
+namespace {
+
+QString intervalOf(double low, double high, int decimals)
+{
+    const int shorter = qMax(1, decimals - 1);
+    return QStringLiteral("95% interval %1 to %2")
+        .arg(QString::number(low, 'f', shorter), QString::number(high, 'f', shorter));
+}
+
+QString comparisonSentence(const SimStats::Comparison &comparison, SuitStyle style)
+{
+    const SimStats::Mean imps = comparison.averageImps();
+    const QString first = Deck::contractText(comparison.first, style);
+    const QString second = Deck::contractText(comparison.second, style);
+    QString sentence;
+    // Said as the first contract's gain or loss, its interval turned with it.
+    if (imps.value > 0) {
+        sentence = QStringLiteral("%1 scores %2 IMPs a board more than %3")
+                       .arg(first, QString::number(imps.value, 'f', 2), second);
+    } else if (imps.value < 0) {
+        sentence = QStringLiteral("%1 scores %2 IMPs a board less than %3")
+                       .arg(first, QString::number(-imps.value, 'f', 2), second);
+    } else {
+        sentence = QStringLiteral("%1 scores as many IMPs as %2").arg(first, second);
+    }
+    if (imps.hasStandardError) {
+        sentence += imps.value < 0 ? QStringLiteral(" (%1)").arg(intervalOf(-imps.high(), -imps.low(), 2))
+                                   : QStringLiteral(" (%1)").arg(intervalOf(imps.low(), imps.high(), 2));
+    }
+    return sentence + QStringLiteral("; %1 of the matchpoints.").arg(percentText(comparison.averageMatchpoints().value));
+}
+
+}
+
 QString meanText(const SimStats::Mean &mean, int decimals)
 {
     QString text = QString::number(mean.value, 'f', decimals);
     if (mean.hasStandardError)
-        text += QStringLiteral(" \u00b1 %1").arg(mean.standardError, 0, 'f', decimals);
+        text += QStringLiteral(" (%1)").arg(intervalOf(mean.low(), mean.high(), decimals));
     return text;
+}
+
+QStringList answerText(const Results &results, SuitStyle style)
+{
+    QStringList sentences;
+    if (results.deals == 0)
+        return sentences;
+    if (results.leads) {
+        const QList<SimStats::LeadGroup> ranked = results.leads->bestFirst();
+        if (ranked.isEmpty())
+            return sentences;
+        const SimStats::LeadGroup &best = ranked.first();
+        const SimStats::Share beat = best.figures.beat();
+        sentences << QStringLiteral("The best lead against %1 is %2: it beats the contract on %3 of the deals it "
+                                    "was held (95% interval %4), the defence taking %5 tricks on average.")
+                         .arg(Deck::contractText(results.leads->contract, style), best.text(style),
+                              percentText(beat.value), intervalText(beat),
+                              QString::number(best.figures.averageTricks(), 'f', 2));
+        return sentences;
+    }
+    for (const SimStats::ContractTally &tally : results.contracts) {
+        const SimStats::Share make = tally.make();
+        sentences << QStringLiteral("%1 makes on %2 of the deals (95% interval %3).")
+                         .arg(Deck::contractText(tally.contract, style), percentText(make.value), intervalText(make));
+    }
+    for (const SimStats::Comparison &comparison : results.comparisons)
+        sentences << comparisonSentence(comparison, style);
+    return sentences;
+}
+
+LeadChart leadChart(const SimStats::LeadTally &leads, int room)
+{
+    LeadChart chart;
+    chart.best = leads.bestFirst();
+    if (chart.best.size() <= room + 1)
+        return chart;
+    const QList<SimStats::LeadGroup> rest = chart.best.mid(room);
+    chart.best.resize(room);
+    chart.others = int(rest.size());
+    chart.othersLowest = chart.othersHighest = rest.first().figures.beat();
+    chart.othersFewestTricks = chart.othersMostTricks = rest.first().figures.averageTricks();
+    for (const SimStats::LeadGroup &group : rest) {
+        const SimStats::Share beat = group.figures.beat();
+        if (beat.value < chart.othersLowest.value)
+            chart.othersLowest = beat;
+        if (beat.value > chart.othersHighest.value)
+            chart.othersHighest = beat;
+        chart.othersFewestTricks = qMin(chart.othersFewestTricks, group.figures.averageTricks());
+        chart.othersMostTricks = qMax(chart.othersMostTricks, group.figures.averageTricks());
+    }
+    return chart;
 }
 
 RecordBoard keptBoard(int number, const Deal &deal, const JobKey &job, const QList<std::pair<int, int>> &figures)
@@ -530,7 +615,7 @@ QString reportText(const Results &results, SuitStyle style)
         const SimStats::Mean imps = comparison.averageImps();
         const SimStats::Mean matchpoints = comparison.averageMatchpoints();
         lines << QString();
-        lines << QStringLiteral("%1 against %2: %3 IMPs a board, %4 matchpoints a board (standard errors)")
+        lines << QStringLiteral("%1 against %2: %3 IMPs a board, %4 matchpoints a board")
                      .arg(Deck::contractText(comparison.first, style), Deck::contractText(comparison.second, style),
                           meanText(imps, 2), meanText(matchpoints, 3));
     }

@@ -100,8 +100,28 @@ QString reportText(const Results &results, SuitStyle style);
 // "62.5%": a share as the report writes it; "59.4% to 65.3%" its interval.
 QString percentText(double share);
 QString intervalText(const SimStats::Share &share);
-// "1.21 ± 0.19": a mean with its standard error when it has one.
+// "1.21 (95% interval 0.8 to 1.6)": a mean with its 95% interval, the
+// interval a decimal shorter; the mean alone when it has none.
 QString meanText(const SimStats::Mean &mean, int decimals);
+// The answer to the question in sentences, one a line: how often each
+// contract makes, how the first of each pair compares with the second
+// ("4♠ by North scores 0.35 IMPs a board more than 3NT by North (95%
+// interval 0.0 to 0.8); 50.5% of the matchpoints."), or the best lead. Empty
+// before any deal is solved.
+QStringList answerText(const Results &results, SuitStyle style);
+
+// The leads a chart has room for: the best `room` of them, the rest as one
+// group with the range of their figures; every lead when they all fit, or
+// when grouping would only save one row.
+struct LeadChart {
+    QList<SimStats::LeadGroup> best;
+    int others = 0;                 // leads in the rest
+    SimStats::Share othersLowest;   // the rest's lowest and highest share that beats the contract
+    SimStats::Share othersHighest;
+    double othersFewestTricks = 0;  // the rest's lowest and highest average tricks
+    double othersMostTricks = 0;
+};
+LeadChart leadChart(const SimStats::LeadTally &leads, int room);
 
 // A deal of the job with what it gave, as board `number` of a hand record:
 // each contract's tricks for declarer, or the defence's tricks after each

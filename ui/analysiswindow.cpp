@@ -93,7 +93,31 @@ AnalysisWindow::AnalysisWindow(DoubleDummy::SolverConnection &solver, QWidget *p
     buildFacts();
     buildTable();
     m_announcer = new Announcer(this);
+    buildPar();
+    buildStatus();
+    buildLeads();
 
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_factsBox);
+    layout->addWidget(m_tableBox);
+    layout->addWidget(m_parBox);
+    layout->addWidget(m_status);
+    layout->addWidget(m_busy);
+    layout->addWidget(m_leadsBox);
+    layout->addWidget(m_play, 0, Qt::AlignLeft);
+    layout->addStretch(1);
+
+    connect(&m_solver, &DoubleDummy::SolverClient::answered, this,
+            [this](quint64 request, const DoubleDummy::Analysis &analysis) { analysisDone(request, analysis); });
+    showFacts();
+    showTable();
+    showPar();
+    showStatus();
+}
+
+// Par, with the dealer and vulnerability it is for.
+void AnalysisWindow::buildPar()
+{
     m_parBox = new QGroupBox(QStringLiteral("Par"), this);
     m_vulnerability = new QComboBox(m_parBox);
     m_vulnerability->setObjectName(QStringLiteral("Vulnerability"));
@@ -130,6 +154,11 @@ AnalysisWindow::AnalysisWindow(DoubleDummy::SolverConnection &solver, QWidget *p
     parLayout->addWidget(new QLabel(QStringLiteral("Contract:"), m_parBox), 3, 0, Qt::AlignTop);
     parLayout->addWidget(m_parContracts, 3, 1);
     parLayout->setColumnStretch(1, 1);
+    connectParChoices();
+}
+
+void AnalysisWindow::connectParChoices()
+{
     connect(m_vulnerability, &QComboBox::currentIndexChanged, this, [this] {
         showPar();
         showLeads();
@@ -144,7 +173,10 @@ AnalysisWindow::AnalysisWindow(DoubleDummy::SolverConnection &solver, QWidget *p
         connect(choice, &QComboBox::activated, this,
                 [this] { emit conditionsChosen(BoardConditions{m_dealer, vulnerability()}); });
     }
+}
 
+void AnalysisWindow::buildStatus()
+{
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("Status"));
     m_status->setWordWrap(true);
@@ -153,32 +185,19 @@ AnalysisWindow::AnalysisWindow(DoubleDummy::SolverConnection &solver, QWidget *p
     m_busy->setRange(0, 0);
     m_busy->setTextVisible(false);
     m_busy->setMaximumHeight(m_busy->fontMetrics().height());
+}
 
+// The opening leads, and playing the deal against their contract.
+void AnalysisWindow::buildLeads()
+{
     m_leadsBox = new QGroupBox(QStringLiteral("Opening Leads"), this);
     m_leads = new LeadsPanel(m_solver.connection(), m_leadsBox);
     auto *leadsLayout = new QVBoxLayout(m_leadsBox);
     leadsLayout->addWidget(m_leads);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_factsBox);
-    layout->addWidget(m_tableBox);
-    layout->addWidget(m_parBox);
-    layout->addWidget(m_status);
-    layout->addWidget(m_busy);
-    layout->addWidget(m_leadsBox);
     m_play = new QPushButton(QStringLiteral("&Play the Deal..."), this);
     m_play->setObjectName(QStringLiteral("PlayTheDeal"));
     m_play->setToolTip(QStringLiteral("Plays the deal card by card against the contract of the opening leads."));
-    layout->addWidget(m_play, 0, Qt::AlignLeft);
-    layout->addStretch(1);
     connect(m_play, &QPushButton::clicked, this, [this] { emit playRequested(m_leads->contract()); });
-
-    connect(&m_solver, &DoubleDummy::SolverClient::answered, this,
-            [this](quint64 request, const DoubleDummy::Analysis &analysis) { analysisDone(request, analysis); });
-    showFacts();
-    showTable();
-    showPar();
-    showStatus();
 }
 
 // The group box holds the table alone, so that it looks as a grid laid

@@ -67,6 +67,10 @@ signals:
 private:
     void buildFacts();
     void buildTable();
+    void buildPar();
+    void connectParChoices();
+    void buildStatus();
+    void buildLeads();
     void startAnalysis(const Deal &deal);
     void analysisDone(quint64 request, const DoubleDummy::Analysis &analysis);
     void showFacts();

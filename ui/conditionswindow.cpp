@@ -1,5 +1,6 @@
 #include "conditionswindow.h"
 
+#include "announcer.h"
 #include "folders.h"
 #include "runcontrols.h"
 #include "safefile.h"
@@ -64,7 +65,26 @@ ConditionsWindow::ConditionsWindow(Toolkit &toolkit, DoubleDummy::SolverConnecti
     // Closing this window never ends the program, and it never keeps it open.
     setAttribute(Qt::WA_QuitOnClose, false);
     setAttribute(Qt::WA_DeleteOnClose);
+    m_announcer = new Announcer(this);
 
+    auto *layout = new QVBoxLayout(this);
+    buildScriptArea(layout);
+    layout->addWidget(buildTabs(), 3);
+    setTabOrders();
+    addShortcuts();
+    connectScript();
+
+    m_editor->setPlainText(lastScript());
+    compileNow();
+    updateTitle();
+    enableButtons();
+    resize(760, 860);
+    m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+// The examples and the file buttons, the script and its problem.
+void ConditionsWindow::buildScriptArea(QVBoxLayout *layout)
+{
     m_examples = new QComboBox(this);
     m_examples->setObjectName(QStringLiteral("ConditionsExamples"));
     m_examples->setAccessibleName(QStringLiteral("Example scripts"));
@@ -101,7 +121,22 @@ ConditionsWindow::ConditionsWindow(Toolkit &toolkit, DoubleDummy::SolverConnecti
     problemPalette.setColor(QPalette::WindowText, QColor(0xb0, 0, 0));
     m_problemLabel->setPalette(problemPalette);
 
-    m_count = new QSpinBox(this);
+    auto *top = new QHBoxLayout;
+    top->addWidget(examplesLabel);
+    top->addWidget(m_examples, 1);
+    top->addWidget(m_open);
+    top->addWidget(m_save);
+    layout->addLayout(top);
+    layout->addWidget(scriptLabel);
+    layout->addWidget(m_editor, 1);
+    layout->addWidget(m_problemLabel);
+}
+
+// The number of boards, the seed, Deal and Cancel, and what dealing gave.
+QWidget *ConditionsWindow::buildDealPage()
+{
+    auto *page = new QWidget(this);
+    m_count = new QSpinBox(page);
     m_count->setObjectName(QStringLiteral("ConditionsBoards"));
     m_count->setAccessibleName(QStringLiteral("Number of boards"));
     m_count->setRange(1, MaxBoards);
@@ -110,36 +145,35 @@ ConditionsWindow::ConditionsWindow(Toolkit &toolkit, DoubleDummy::SolverConnecti
         if (!m_settingCount)
             m_countChosen = true;
     });
-    auto *countLabel = new QLabel(QStringLiteral("&Boards:"), this);
+    auto *countLabel = new QLabel(QStringLiteral("&Boards:"), page);
     countLabel->setBuddy(m_count);
 
     m_seed = newSeedField(QStringLiteral("ConditionsSeed"),
                           QStringLiteral("A whole number: the same seed deals the same boards. Empty for new boards each time."),
-                          this);
-    auto *seedLabel = new QLabel(QStringLiteral("S&eed:"), this);
+                          page);
+    auto *seedLabel = new QLabel(QStringLiteral("S&eed:"), page);
     seedLabel->setBuddy(m_seed);
 
-    m_deal = new QPushButton(QStringLiteral("&Deal"), this);
+    m_deal = new QPushButton(QStringLiteral("&Deal"), page);
     m_deal->setObjectName(QStringLiteral("ConditionsDeal"));
     m_deal->setAccessibleDescription(QStringLiteral("Deals the boards into a new hand record (Ctrl+Enter)."));
     m_deal->setDefault(true);
     connect(m_deal, &QPushButton::clicked, this, [this] { deal(); });
-    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_cancel = new QPushButton(QStringLiteral("&Cancel"), page);
     m_cancel->setObjectName(QStringLiteral("ConditionsCancel"));
     m_cancel->setAccessibleDescription(QStringLiteral("Stops dealing (Escape)."));
     connect(m_cancel, &QPushButton::clicked, this, [this] { cancel(); });
 
-    m_progress = new QLabel(this);
+    // Read by a screen reader when asked, count and all; the counts are
+    // never announced as they change many times a second.
+    m_progress = new QLabel(page);
     m_progress->setObjectName(QStringLiteral("ConditionsProgress"));
-    // A fixed name: the count changes many times a second, and a screen
-    // reader should read it when asked, not announce every change.
-    m_progress->setAccessibleName(QStringLiteral("Deals tried and accepted"));
-    m_status = new QLabel(this);
+    m_status = new QLabel(page);
     m_status->setObjectName(QStringLiteral("ConditionsStatus"));
     m_status->setWordWrap(true);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    m_statistics = new QTableWidget(0, 3, this);
+    m_statistics = new QTableWidget(0, 3, page);
     m_statistics->setObjectName(QStringLiteral("ConditionsStatistics"));
     m_statistics->setAccessibleName(QStringLiteral("Averages and frequencies"));
     m_statistics->setHorizontalHeaderLabels({QStringLiteral("Statistic"), QStringLiteral("Value"), QStringLiteral("Deals")});
@@ -147,15 +181,11 @@ ConditionsWindow::ConditionsWindow(Toolkit &toolkit, DoubleDummy::SolverConnecti
     m_statistics->verticalHeader()->setDefaultSectionSize(m_statistics->fontMetrics().height() + 6);
     m_statistics->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_statistics->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The arrows move in the table; Tab goes on to the next control.
+    m_statistics->setTabKeyNavigation(false);
     m_statistics->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_statistics->horizontalHeader()->setStretchLastSection(true);
     m_statistics->hide();
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(examplesLabel);
-    top->addWidget(m_examples, 1);
-    top->addWidget(m_open);
-    top->addWidget(m_save);
 
     auto *run = new QHBoxLayout;
     run->addWidget(countLabel);
@@ -166,18 +196,24 @@ ConditionsWindow::ConditionsWindow(Toolkit &toolkit, DoubleDummy::SolverConnecti
     run->addSpacing(12);
     run->addWidget(m_deal);
     run->addWidget(m_cancel);
-
-    auto *dealPage = new QWidget(this);
-    auto *dealLayout = new QVBoxLayout(dealPage);
+    auto *dealLayout = new QVBoxLayout(page);
     dealLayout->addLayout(run);
     dealLayout->addWidget(m_progress);
     dealLayout->addWidget(m_status);
     dealLayout->addWidget(m_statistics, 1);
     dealLayout->addStretch(0);
+    return page;
+}
 
+QWidget *ConditionsWindow::buildTabs()
+{
+    // The Deal tab's controls first: when a tab hides the one with the
+    // focus, the focus goes on along the order the controls were made in.
+    QWidget *dealPage = buildDealPage();
     m_simulate = new SimulatePanel(m_toolkit, m_solver, this);
     connect(m_simulate, &SimulatePanel::runAsked, this, [this] { simulate(); });
     connect(m_simulate, &SimulatePanel::dealsKept, this, &ConditionsWindow::boardsDealt);
+    connect(m_simulate, &SimulatePanel::predealAsked, this, &ConditionsWindow::startPredeal);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("ConditionsTabs"));
@@ -196,26 +232,21 @@ ConditionsWindow::ConditionsWindow(Toolkit &toolkit, DoubleDummy::SolverConnecti
         else
             m_count->setFocus(Qt::TabFocusReason);
     });
+    return m_tabs;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(scriptLabel);
-    layout->addWidget(m_editor, 1);
-    layout->addWidget(m_problemLabel);
-    layout->addWidget(m_tabs, 3);
+void ConditionsWindow::setTabOrders()
+{
+    const QList<QWidget *> order = {m_examples, m_open, m_save, m_editor, m_tabs, m_count, m_seed, m_deal, m_cancel,
+                                    m_statistics};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
 
-    QWidget::setTabOrder(m_examples, m_open);
-    QWidget::setTabOrder(m_open, m_save);
-    QWidget::setTabOrder(m_save, m_editor);
-    QWidget::setTabOrder(m_editor, m_tabs);
-    QWidget::setTabOrder(m_tabs, m_count);
-    QWidget::setTabOrder(m_count, m_seed);
-    QWidget::setTabOrder(m_seed, m_deal);
-    QWidget::setTabOrder(m_deal, m_cancel);
-    QWidget::setTabOrder(m_cancel, m_statistics);
-
-    // Ctrl+Enter deals or simulates, as the tab shown does, from anywhere in
-    // the window, the editor included; Escape stops the tab's run.
+// Ctrl+Enter deals or simulates, as the tab shown does, from anywhere in
+// the window, the editor included; Escape stops the tab's run.
+void ConditionsWindow::addShortcuts()
+{
     for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
         auto *shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this, [this] {
@@ -232,21 +263,16 @@ ConditionsWindow::ConditionsWindow(Toolkit &toolkit, DoubleDummy::SolverConnecti
         else
             cancel();
     });
+}
 
+void ConditionsWindow::connectScript()
+{
     m_compileTimer.setSingleShot(true);
     m_compileTimer.setInterval(CompileDelay);
     connect(&m_compileTimer, &QTimer::timeout, this, [this] { compileNow(); });
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { m_compileTimer.start(); });
-
     connect(&m_run, &ConditionsRun::progressed, this, &ConditionsWindow::showProgress);
     connect(&m_run, &ConditionsRun::finished, this, &ConditionsWindow::finish);
-
-    m_editor->setPlainText(lastScript());
-    compileNow();
-    updateTitle();
-    enableButtons();
-    resize(760, 860);
-    m_editor->setFocus(Qt::OtherFocusReason);
 }
 
 ConditionsWindow::~ConditionsWindow()
@@ -329,15 +355,26 @@ std::shared_ptr<const DealScript::Script> ConditionsWindow::compileNow()
 
 void ConditionsWindow::showProblem()
 {
-    m_editor->markLine(m_problem.isEmpty() ? 0 : m_problem.line);
+    const int line = m_problem.isEmpty() ? 0 : m_problem.line;
+    const int lineBefore = m_editor->markedLine();
+    m_editor->markLine(line);
     const QString text = m_problem.isEmpty()
         ? QString()
         : QStringLiteral("Line %1, column %2: %3").arg(m_problem.line).arg(m_problem.column).arg(m_problem.text);
-    // Set only when it changes: each change is announced.
     if (m_problemLabel->text() != text)
         m_problemLabel->setText(text);
     if (m_editor->accessibleDescription() != text)
         m_editor->setAccessibleDescription(text);
+    // Said while typing only when a problem comes, goes or moves to
+    // another line: the message under the editor is away from the focus,
+    // and a reader would not say it.
+    if (line != lineBefore)
+        m_announcer->announce(text.isEmpty() ? QStringLiteral("The script has no problem now.") : text);
+    // What a run refused for the problem is over once it is mended.
+    if (m_problem.isEmpty() && m_statusTellsProblem)
+        setStatus(QString());
+    if (m_problem.isEmpty())
+        m_simulate->clearProblemStatus();
 }
 
 void ConditionsWindow::setBoardCount(int count)
@@ -362,8 +399,15 @@ QString ConditionsWindow::statusText() const
 
 void ConditionsWindow::setStatus(const QString &text)
 {
+    m_statusTellsProblem = false;
     if (m_status->text() != text)
         m_status->setText(text);
+}
+
+void ConditionsWindow::say(const QString &text)
+{
+    setStatus(text);
+    m_announcer->announce(text);
 }
 
 void ConditionsWindow::enableButtons()
@@ -393,11 +437,14 @@ void ConditionsWindow::deal()
 {
     if (m_run.running())
         return;
-    if (!scriptIsSound([this](const QString &problem) { setStatus(problem + QStringLiteral("; nothing was dealt.")); }))
+    if (!scriptIsSound([this](const QString &problem) {
+            say(problem + QStringLiteral("; nothing was dealt."));
+            m_statusTellsProblem = true;
+        }))
         return;
     const std::optional<quint64> seed = seedOfText(m_seed->text());
     if (!seed) {
-        setStatus(seedProblemText() + QStringLiteral("; nothing was dealt."));
+        say(seedProblemText() + QStringLiteral("; nothing was dealt."));
         m_seed->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -415,7 +462,7 @@ void ConditionsWindow::simulate()
     if (m_simulate->running())
         return;
     if (!scriptIsSound([this](const QString &problem) {
-            m_simulate->setStatus(problem + QStringLiteral("; nothing was simulated."));
+            m_simulate->tellProblem(problem + QStringLiteral("; nothing was simulated."));
         }))
         return;
     keepScript();
@@ -425,6 +472,23 @@ void ConditionsWindow::simulate()
 void ConditionsWindow::showSimulate()
 {
     m_tabs->setCurrentWidget(m_simulate);
+}
+
+void ConditionsWindow::startPredeal(int seat)
+{
+    // A line of its own at the top, where predeal lines go, the cursor at
+    // its end for the cards.
+    const QString line = QStringLiteral("predeal %1 ").arg(Deck::seatName(seat).toLower());
+    QTextCursor at(m_editor->document());
+    at.movePosition(QTextCursor::Start);
+    at.insertText(line + u'\n');
+    at.movePosition(QTextCursor::Start);
+    at.movePosition(QTextCursor::EndOfLine);
+    m_editor->setTextCursor(at);
+    m_editor->setFocus(Qt::OtherFocusReason);
+    m_announcer->announce(QStringLiteral("The script's first line is now %1: type %2's cards after it, as SKQ3, "
+                                         "HA92, DK4, CQ762.")
+                              .arg(line.trimmed(), Deck::seatName(seat)));
 }
 
 void ConditionsWindow::cancel()
@@ -448,23 +512,23 @@ void ConditionsWindow::finish(const ConditionsOutcome &outcome)
     showStatistics(outcome.statistics);
     const qint64 found = outcome.deals.size();
     if (outcome.cancelled) {
-        setStatus(QStringLiteral("Cancelled after %L1 deals tried; no boards were dealt.").arg(outcome.tries));
+        say(QStringLiteral("Cancelled after %L1 deals tried; no boards were dealt.").arg(outcome.tries));
         return;
     }
     if (!outcome.failure.isEmpty()) {
-        setStatus(QStringLiteral("Dealing stopped after %L1 deals: %2").arg(outcome.tries).arg(outcome.failure));
+        say(QStringLiteral("Dealing stopped after %L1 deals: %2").arg(outcome.tries).arg(outcome.failure));
         return;
     }
     const qint64 wanted = qint64(m_dealing.boards);
     if (outcome.gaveUp(wanted)) {
-        setStatus(QStringLiteral("Gave up after %L1 deals, the script's limit (generate), with %L2 of the %L3 boards "
+        say(QStringLiteral("Gave up after %L1 deals, the script's limit (generate), with %L2 of the %L3 boards "
                                  "found%4")
                       .arg(outcome.tries)
                       .arg(found)
                       .arg(wanted)
                       .arg(found > 0 ? QStringLiteral("; they are in a new hand record.") : QStringLiteral(".")));
     } else {
-        setStatus(QStringLiteral("%L1 boards dealt from %L2 deals tried (seed %3).")
+        say(QStringLiteral("%L1 boards dealt from %L2 deals tried (seed %3).")
                       .arg(found)
                       .arg(outcome.tries)
                       .arg(outcome.seed));

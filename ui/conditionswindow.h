@@ -10,7 +10,9 @@
 #include <memory>
 #include <optional>
 
+class Announcer;
 class QComboBox;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -86,6 +88,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildScriptArea(QVBoxLayout *layout);
+    QWidget *buildDealPage();
+    QWidget *buildTabs();
+    void setTabOrders();
+    void addShortcuts();
+    void connectScript();
+    // Starts a predeal line for the seat at the top of the script, for the
+    // person to type its cards.
+    void startPredeal(int seat);
     // Compiles the script; when it has a problem, puts the cursor on it and
     // tells `tell` which line it is on.
     bool scriptIsSound(const std::function<void(const QString &)> &tell);
@@ -94,6 +105,8 @@ private:
     void finish(const ConditionsOutcome &outcome);
     void showStatistics(const QList<StatisticRow> &rows);
     void setStatus(const QString &text);
+    // Sets the status and has it spoken.
+    void say(const QString &text);
     void enableButtons();
     void updateTitle();
     // Keeps the script in the settings (see lastScript).
@@ -113,6 +126,7 @@ private:
     QTableWidget *m_statistics = nullptr;
     QTabWidget *m_tabs = nullptr;
     SimulatePanel *m_simulate = nullptr;
+    Announcer *m_announcer = nullptr;
 
     Toolkit &m_toolkit;
     DoubleDummy::SolverConnection &m_solver;
@@ -126,4 +140,6 @@ private:
     // produce no longer decides it.
     bool m_countChosen = false;
     bool m_settingCount = false;
+    // The status says what a problem of the script stopped.
+    bool m_statusTellsProblem = false;
 };

@@ -797,7 +797,7 @@ void HandRecordWindow::openPlayWindow()
 
 void HandRecordWindow::exportPdf()
 {
-    const QString base = m_path.isEmpty() ? QDir(Folders::documentsFolder()).filePath(printTitle())
+    const QString base = m_path.isEmpty() ? QDir(Folders::documentsFolder()).filePath(BoardFacts::fileNameOf(printTitle()))
                                           : QFileInfo(m_path).path() + u'/' + QFileInfo(m_path).completeBaseName();
     DiagramCommands::exportPdf(m_toolkit, m_record, printTitle(), base + QStringLiteral(".pdf"), m_printSettings);
 }

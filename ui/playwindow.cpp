@@ -31,10 +31,28 @@ namespace {
 
 // Long enough for a screen reader to have started on the focus.
 constexpr int AfterFocusSpeech = 250;
-// Best cards and cards that give a trick away; the number on the card says
-// the same in black and white.
-const char *const BestStyle = "QToolButton { background-color: #c8ecc8; }";
-const char *const CostlyStyle = "QToolButton { background-color: #f4c4c4; }";
+// What a card looks like. One that may be played stands out as a white
+// card with a strong edge (green when it is among the best, red when it
+// gives a trick away; the number on it says the same in black and white);
+// one that may not lies flat on grey with a thin edge, its ink as dark as
+// any, so that every hand stays legible.
+enum class CardLook { Playable, Best, Costly, NotPlayable };
+
+QString cardStyle(CardLook look, bool red)
+{
+    const QString ink = red ? QStringLiteral("#c00000") : QStringLiteral("#000000");
+    if (look == CardLook::NotPlayable)
+        return QStringLiteral("QToolButton { color: %1; background-color: #e2e2e2; border: 1px solid #a0a0a0; "
+                              "border-radius: 4px; padding: 2px; }")
+            .arg(ink);
+    const QString paper = look == CardLook::Best ? QStringLiteral("#c8ecc8")
+        : look == CardLook::Costly             ? QStringLiteral("#f4c4c4")
+                                               : QStringLiteral("#ffffff");
+    return QStringLiteral("QToolButton { color: %1; background-color: %2; border: 2px solid #303030; "
+                          "border-radius: 4px; padding: 2px; } "
+                          "QToolButton:focus { border: 3px solid #1f5fa8; }")
+        .arg(ink, paper);
+}
 
 QString seatOwn(int seat)
 {
@@ -108,19 +126,11 @@ public:
         setText(QStringLiteral("Play %1").arg(Deck::cardText(card, SuitStyle::Colour)));
     }
 
-    void redo() override
-    {
-        m_window->m_play.play(m_card);
-        if (!m_window->m_moving)
-            m_window->positionChanged();
-    }
+    // Only the play moves here: the stack has not moved yet, so the
+    // window shows the position once it has (indexChanged).
+    void redo() override { m_window->m_play.play(m_card); }
 
-    void undo() override
-    {
-        m_window->m_play.truncate(int(m_window->m_play.played().size()) - 1);
-        if (!m_window->m_moving)
-            m_window->positionChanged();
-    }
+    void undo() override { m_window->m_play.truncate(int(m_window->m_play.played().size()) - 1); }
 
     int card() const { return m_card; }
 
@@ -138,16 +148,49 @@ PlayWindow::PlayWindow(DoubleDummy::SolverConnection &solver, QWidget *parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Play"));
     m_undo = new QUndoStack(this);
+    m_announcer = new Announcer(this);
 
+    auto *top = new QHBoxLayout;
     m_pickers = new ContractPicker(QStringLiteral("Play"), this);
+    top->addWidget(m_pickers);
+    top->addStretch(1);
+    auto *centre = new QHBoxLayout;
+    centre->addLayout(buildTable(), 3);
+    centre->addLayout(buildTricksList(), 1);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("PlayStatus"));
+    m_status->setWordWrap(true);
+    m_status->setFocusPolicy(Qt::TabFocus);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buildFacts());
+    layout->addLayout(centre, 1);
+    layout->addLayout(buildButtons());
+    layout->addWidget(m_status);
+
+    connectCommands();
+    connectSolvers();
+}
+
+QLayout *PlayWindow::buildFacts()
+{
     m_contractLine = new QLabel(this);
     m_contractLine->setObjectName(QStringLiteral("PlayContract"));
     m_contractLine->setFocusPolicy(Qt::TabFocus);
     m_score = new QLabel(this);
     m_score->setObjectName(QStringLiteral("PlayScore"));
     m_score->setFocusPolicy(Qt::TabFocus);
+    auto *facts = new QHBoxLayout;
+    facts->addWidget(m_contractLine);
+    facts->addStretch(1);
+    facts->addWidget(m_score);
+    return facts;
+}
 
-    // The table: the hands at their seats, the trick in the middle.
+// The hands at their seats, the trick in the middle.
+QLayout *PlayWindow::buildTable()
+{
     auto *table = new QGridLayout;
     const std::array<std::pair<int, int>, Deck::South + 1> places = {
         std::pair{0, 0}, {0, 1}, {1, 0}, {1, 2}, {2, 1}};
@@ -160,8 +203,6 @@ PlayWindow::PlayWindow(DoubleDummy::SolverConnection &solver, QWidget *parent)
     auto *middle = new QWidget(this);
     middle->setObjectName(QStringLiteral("PlayTrick"));
     auto *trick = new QGridLayout(middle);
-    const std::array<std::pair<int, int>, Deck::South + 1> trickPlaces = {
-        std::pair{0, 0}, {0, 1}, {1, 0}, {1, 2}, {2, 1}};
     for (int seat : Deck::Clockwise) {
         m_trickCards[seat] = new QLabel(middle);
         m_trickCards[seat]->setAlignment(Qt::AlignCenter);
@@ -169,21 +210,32 @@ PlayWindow::PlayWindow(DoubleDummy::SolverConnection &solver, QWidget *parent)
         QFont font = m_trickCards[seat]->font();
         font.setPointSizeF(font.pointSizeF() * 1.3);
         m_trickCards[seat]->setFont(font);
-        trick->addWidget(m_trickCards[seat], trickPlaces[seat].first, trickPlaces[seat].second);
+        trick->addWidget(m_trickCards[seat], places[seat].first, places[seat].second);
     }
     m_trickCaption = new QLabel(middle);
     m_trickCaption->setAlignment(Qt::AlignCenter);
     m_trickCaption->setWordWrap(true);
     trick->addWidget(m_trickCaption, 3, 0, 1, 3);
     table->addWidget(middle, 1, 1);
+    return table;
+}
 
+QLayout *PlayWindow::buildTricksList()
+{
     m_tricks = new TrickList(this);
     m_tricks->setObjectName(QStringLiteral("PlayTricks"));
     m_tricks->setAccessibleName(QStringLiteral("Tricks"));
     m_tricks->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Trick 13: \u2660A \u2660K \u2660Q \u2660J, West  ")));
     auto *tricksLabel = new QLabel(QStringLiteral("&Tricks (choose one to go back to it):"), this);
     tricksLabel->setBuddy(m_tricks);
+    auto *side = new QVBoxLayout;
+    side->addWidget(tricksLabel);
+    side->addWidget(m_tricks, 1);
+    return side;
+}
 
+QLayout *PlayWindow::buildButtons()
+{
     auto button = [this](const QString &name, const QString &caption, const QKeySequence &keys = {}) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(name);
@@ -200,68 +252,40 @@ PlayWindow::PlayWindow(DoubleDummy::SolverConnection &solver, QWidget *parent)
     m_redoButton = button(QStringLiteral("PlayRedo"), QStringLiteral("&Redo"), QKeySequence::Redo);
     m_mistake = button(QStringLiteral("PlayFirstMistake"), QStringLiteral("First &Mistake"), QKeySequence(QStringLiteral("Ctrl+M")));
     m_claim = button(QStringLiteral("PlayClaim"), QStringLiteral("Declarer &Claims the Rest"));
-    auto *copyPbn = button(QStringLiteral("PlayCopyPbn"), QStringLiteral("Copy Play as &PBN"));
-    auto *copyLink = button(QStringLiteral("PlayCopyLink"), QStringLiteral("Copy Hand&viewer Link"));
-
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("PlayStatus"));
-    m_status->setWordWrap(true);
-    m_status->setFocusPolicy(Qt::TabFocus);
-    m_announcer = new Announcer(this);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(m_pickers);
-    top->addStretch(1);
-    auto *facts = new QHBoxLayout;
-    facts->addWidget(m_contractLine);
-    facts->addStretch(1);
-    facts->addWidget(m_score);
-    auto *side = new QVBoxLayout;
-    side->addWidget(tricksLabel);
-    side->addWidget(m_tricks, 1);
-    auto *centre = new QHBoxLayout;
-    centre->addLayout(table, 3);
-    centre->addLayout(side, 1);
+    m_copyPbn = button(QStringLiteral("PlayCopyPbn"), QStringLiteral("Copy Play as &PBN"));
+    m_copyLink = button(QStringLiteral("PlayCopyLink"), QStringLiteral("Copy Hand&viewer Link"));
     auto *buttons = new QGridLayout;
     int column = 0;
     for (QPushButton *b : {m_best, m_toEnd, m_undoButton, m_redoButton})
         buttons->addWidget(b, 0, column++);
     column = 0;
-    for (QPushButton *b : {m_mistake, m_claim, copyPbn, copyLink})
+    for (QPushButton *b : {m_mistake, m_claim, m_copyPbn, m_copyLink})
         buttons->addWidget(b, 1, column++);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(facts);
-    layout->addLayout(centre, 1);
-    layout->addLayout(buttons);
-    layout->addWidget(m_status);
+    return buttons;
+}
 
+void PlayWindow::connectCommands()
+{
     connect(m_pickers, &ContractPicker::picked, this, &PlayWindow::setContract);
     auto *close = new QShortcut(QKeySequence::Close, this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
     connect(m_best, &QPushButton::clicked, this, &PlayWindow::playBestCard);
     connect(m_toEnd, &QPushButton::clicked, this, &PlayWindow::playToTheEnd);
-    // Each step along the line says which card it took back or played.
-    const auto step = [this](bool forward) {
-        m_toTheEnd = false;
-        if (!(forward ? m_undo->canRedo() : m_undo->canUndo()))
-            return;
-        const int index = m_undo->index() - (forward ? 0 : 1);
-        const int card = cardAt(index);
-        forward ? m_undo->redo() : m_undo->undo();
-        m_announcer->announce(QStringLiteral("%1 %2 %3.")
-                                  .arg(forward ? QStringLiteral("Played again:") : QStringLiteral("Taken back:"),
-                                       seatOwn(m_play.holder(card)), Deck::cardName(card)));
-    };
-    connect(m_undoButton, &QPushButton::clicked, this, [step] { step(false); });
-    connect(m_redoButton, &QPushButton::clicked, this, [step] { step(true); });
+    connect(m_undoButton, &QPushButton::clicked, this, [this] { step(false); });
+    connect(m_redoButton, &QPushButton::clicked, this, [this] { step(true); });
+    // Whatever moved the stack, the window shows where it now is; the
+    // commands that jump show once, after the jump.
+    connect(m_undo, &QUndoStack::indexChanged, this, [this] {
+        if (!m_moving)
+            positionChanged();
+    });
     connect(m_mistake, &QPushButton::clicked, this, &PlayWindow::goToFirstMistake);
     connect(m_claim, &QPushButton::clicked, this, &PlayWindow::claimTheRest);
-    connect(copyPbn, &QPushButton::clicked, this, [this] {
+    connect(m_copyPbn, &QPushButton::clicked, this, [this] {
         QApplication::clipboard()->setText(pbnPlay());
         say(QStringLiteral("The play is on the clipboard as PBN."));
     });
-    connect(copyLink, &QPushButton::clicked, this, [this] {
+    connect(m_copyLink, &QPushButton::clicked, this, [this] {
         QApplication::clipboard()->setText(handviewerLink());
         say(QStringLiteral("The hand viewer's link, with the play, is on the clipboard."));
     });
@@ -269,6 +293,10 @@ PlayWindow::PlayWindow(DoubleDummy::SolverConnection &solver, QWidget *parent)
         if (row >= 0)
             goToTrick(row);
     });
+}
+
+void PlayWindow::connectSolvers()
+{
     connect(&m_solver, &DoubleDummy::SolverClient::playAnswered, this, &PlayWindow::valuesArrived);
     connect(&m_tableSolver, &DoubleDummy::SolverClient::answered, this, &PlayWindow::tableArrived);
     connect(&m_reviewer, &DoubleDummy::PlayReview::reviewed, this, [this](int index, const DoubleDummy::PlayValues &values) {
@@ -281,6 +309,20 @@ PlayWindow::PlayWindow(DoubleDummy::SolverConnection &solver, QWidget *parent)
             goToFirstMistake();
         emit reviewFinished();
     });
+}
+
+// Each step along the line says which card it took back or played.
+void PlayWindow::step(bool forward)
+{
+    m_toTheEnd = false;
+    if (!(forward ? m_undo->canRedo() : m_undo->canUndo()))
+        return;
+    const int index = m_undo->index() - (forward ? 0 : 1);
+    const int card = cardAt(index);
+    forward ? m_undo->redo() : m_undo->undo();
+    m_announcer->announce(QStringLiteral("%1 %2 %3.")
+                              .arg(forward ? QStringLiteral("Played again:") : QStringLiteral("Taken back:"),
+                                   seatOwn(m_play.holder(card)), Deck::cardName(card)));
 }
 
 PlayWindow::~PlayWindow()
@@ -363,6 +405,13 @@ void PlayWindow::restart(const Contract &contract, const QList<int> &line)
     setStatus(m_undo->count() > 0 ? QStringLiteral("The board's play is loaded: Redo plays it card by card.")
                                   : QString());
     positionChanged();
+    // What is played is said once the window is up and the reader has
+    // named the card the focus starts on.
+    QString spoken = contractText(SuitStyle::Letters) + u' '
+        + QStringLiteral("%1 leads.").arg(Deck::seatName(m_play.toMove()));
+    if (m_undo->count() > 0)
+        spoken += u' ' + status();
+    QTimer::singleShot(AfterFocusSpeech, m_announcer, [announcer = m_announcer, spoken] { announcer->announce(spoken); });
 }
 
 void PlayWindow::buildHands()
@@ -425,29 +474,65 @@ bool PlayWindow::playCard(int card)
     }
     const int seat = m_play.toMove();
     const bool cardHadFocus = m_cards[card] && m_cards[card]->hasFocus();
-    // The stack takes the command in only after playing it: the position
-    // is shown once the line of play holds the card.
+    // The card the line goes on with is played again; any other starts a
+    // new line from here, and what followed is dropped, which is said.
+    const bool alongTheLine = m_undo->canRedo() && cardAt(m_undo->index()) == card;
+    const int dropped = alongTheLine ? 0 : m_undo->count() - m_undo->index();
     m_moving = true;
-    m_undo->push(new PlayCardCommand(this, card));
+    if (alongTheLine)
+        m_undo->redo();
+    else
+        m_undo->push(new PlayCardCommand(this, card));
     m_moving = false;
+    // What the status said was of the position before; a first mistake
+    // found there may be gone with the line it was on.
+    const QString droppedText = dropped == 0 ? QString()
+        : dropped == 1 ? QStringLiteral("A new line of play: the card that followed here is dropped.")
+                       : QStringLiteral("A new line of play: the %1 cards that followed here are dropped.").arg(dropped);
+    setStatus(droppedText);
     positionChanged();
-    QString spoken = QStringLiteral("%1 plays the %2.").arg(Deck::seatName(seat), Deck::cardName(card));
-    if (m_play.currentTrick().isEmpty()) {
-        const int winner = m_play.trickWonBy(m_play.tricksDone() - 1);
-        spoken += QStringLiteral(" %1 wins the trick. Declarer %2, defence %3.")
-                      .arg(Deck::seatName(winner))
-                      .arg(m_play.declarerTricks())
-                      .arg(m_play.defenceTricks());
-    }
-    if (m_play.finished())
-        spoken += u' ' + status();
     // The keyboard goes on with the next player's cards.
     if (cardHadFocus || !focusWidget() || !focusWidget()->isEnabled() || !focusWidget()->isVisible())
         focusCard(0);
+    // Played to the end, only the end is said: a card at a time, the
+    // reader would still be reading the first tricks when the play is over.
+    if (m_toTheEnd && !m_play.finished())
+        return true;
+    QString spoken;
+    if (!m_toTheEnd) {
+        spoken = QStringLiteral("%1 plays the %2.").arg(Deck::seatName(seat), Deck::cardName(card));
+        if (m_play.currentTrick().isEmpty()) {
+            const int winner = m_play.trickWonBy(m_play.tricksDone() - 1);
+            spoken += QStringLiteral(" %1 wins the trick. Declarer %2, defence %3.")
+                          .arg(Deck::seatName(winner))
+                          .arg(m_play.declarerTricks())
+                          .arg(m_play.defenceTricks());
+        }
+        if (!droppedText.isEmpty())
+            spoken += u' ' + droppedText;
+    }
+    if (m_play.finished())
+        spoken += (spoken.isEmpty() ? QString() : QStringLiteral(" ")) + endText(SuitStyle::Letters);
     // Said after the reader has named the card the focus came to, which
     // it would otherwise say over this.
     QTimer::singleShot(AfterFocusSpeech, m_announcer, [announcer = m_announcer, spoken] { announcer->announce(spoken); });
     return true;
+}
+
+QString PlayWindow::endText(SuitStyle style) const
+{
+    const bool vulnerable = Deck::isVulnerable(m_board.conditions().vulnerability, m_contract.declarer);
+    const QString text = QStringLiteral("Declarer took %1: %2.")
+                             .arg(tricksWord(m_play.declarerTricks()),
+                                  Deck::resultText(m_contract, vulnerable, m_play.declarerTricks(), style));
+    return style == SuitStyle::Letters ? Deck::spokenContractText(text) : text;
+}
+
+QString PlayWindow::contractText(SuitStyle style) const
+{
+    const QString text = QStringLiteral("%1: declarer needs %2.")
+                             .arg(Deck::contractText(m_contract, style), tricksWord(m_contract.tricksNeeded()));
+    return style == SuitStyle::Letters ? Deck::spokenContractText(text) : text;
 }
 
 void PlayWindow::playBestCard()
@@ -466,6 +551,10 @@ void PlayWindow::playToTheEnd()
     if (m_play.finished())
         return;
     m_toTheEnd = true;
+    // The cards go one after another: the focus waits on the status line,
+    // where the end is written, rather than hopping from card to card.
+    if (QWidget *focused = focusWidget(); focused && std::find(m_cards.cbegin(), m_cards.cend(), focused) != m_cards.cend())
+        m_status->setFocus(Qt::OtherFocusReason);
     if (values())
         afterValues();
 }
@@ -663,11 +752,8 @@ void PlayWindow::afterValues()
 void PlayWindow::showPosition()
 {
     const int mover = m_play.toMove();
-    m_contractLine->setText(QStringLiteral("%1: declarer needs %2.")
-                                .arg(Deck::contractText(m_contract, SuitStyle::Colour), tricksWord(m_contract.tricksNeeded())));
-    m_contractLine->setAccessibleName(QStringLiteral("%1: declarer needs %2.")
-                                          .arg(Deck::spokenContractText(Deck::contractText(m_contract, SuitStyle::Letters)),
-                                               tricksWord(m_contract.tricksNeeded())));
+    m_contractLine->setText(contractText(SuitStyle::Colour));
+    m_contractLine->setAccessibleName(contractText(SuitStyle::Letters));
     m_score->setText(QStringLiteral("Declarer %1, defence %2").arg(m_play.declarerTricks()).arg(m_play.defenceTricks()));
     m_score->setAccessibleName(QStringLiteral("Tricks so far: declarer %1, defence %2.")
                                    .arg(m_play.declarerTricks())
@@ -691,12 +777,8 @@ void PlayWindow::showPosition()
     m_undoButton->setEnabled(m_undo->canUndo());
     m_redoButton->setEnabled(m_undo->canRedo());
     m_mistake->setEnabled(m_undo->count() > 0);
-    if (m_play.finished()) {
-        const int made = m_play.declarerTricks() - m_contract.tricksNeeded();
-        setStatus(QStringLiteral("Declarer took %1: %2 %3.")
-                      .arg(tricksWord(m_play.declarerTricks()), Deck::contractText(m_contract, SuitStyle::Colour),
-                           made >= 0 ? QStringLiteral("made") : QStringLiteral("%1 down").arg(-made)));
-    }
+    if (m_play.finished())
+        setStatus(endText(SuitStyle::Colour));
 }
 
 QString PlayWindow::cardSpoken(int card) const
@@ -741,7 +823,7 @@ void PlayWindow::showCards()
         const bool isLegal = legal.contains(card);
         button->setEnabled(isLegal);
         QString text = Deck::rankCaption(Deck::rankOfCard(card));
-        QString style;
+        CardLook look = isLegal ? CardLook::Playable : CardLook::NotPlayable;
         if (isLegal) {
             const int value = known && known->ok() ? known->valueOf(card) : -1;
             if (value < 0) {
@@ -751,11 +833,10 @@ void PlayWindow::showCards()
                 text += u'\n' + QString::number(value);
                 if (cost > 0)
                     text += QStringLiteral(" \u2212%1").arg(cost);
-                style = QString::fromLatin1(cost > 0 ? CostlyStyle : BestStyle);
+                look = cost > 0 ? CardLook::Costly : CardLook::Best;
             }
         }
-        if (Deck::isRedSuit(Deck::suitOfCard(card)))
-            style += QStringLiteral("QToolButton:enabled { color: #c00000; } QToolButton:disabled { color: #e8a8a8; }");
+        const QString style = cardStyle(look, Deck::isRedSuit(Deck::suitOfCard(card)));
         // A style sheet set again costs a new style for the button, however
         // little changed; most cards stay as they were from one card to the
         // next.
@@ -763,6 +844,10 @@ void PlayWindow::showCards()
             button->setText(text);
         if (button->styleSheet() != style)
             button->setStyleSheet(style);
+        // Not while playing to the end: the names would change by the
+        // dozen with every card, for nobody to hear.
+        if (m_toTheEnd && !m_play.finished())
+            continue;
         const QString spoken = cardSpoken(card);
         if (button->accessibleName() != spoken)
             button->setAccessibleName(spoken);

@@ -23,6 +23,7 @@ class Announcer;
 class ContractPicker;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QListWidget;
 class QPushButton;
 class QToolButton;
@@ -75,6 +76,14 @@ private:
     class PlayCardCommand;
     class TrickList;
 
+    QLayout *buildFacts();
+    QLayout *buildTable();
+    QLayout *buildTricksList();
+    QLayout *buildButtons();
+    void connectCommands();
+    void connectSolvers();
+    // Undo or Redo: one card back or forward along the line.
+    void step(bool forward);
     void buildHands();
     // Plays against the contract, the board's play with it when it is the
     // contract the board was played in.
@@ -93,6 +102,10 @@ private:
     void setStatus(const QString &text);
     void focusCard(int step);
     QString cardSpoken(int card) const;
+    // "4♥ by North: declarer needs 10 tricks."; in letters, as spoken.
+    QString contractText(SuitStyle style) const;
+    // "Declarer took 11 tricks: 4♥ by North made with an overtrick: +450."
+    QString endText(SuitStyle style) const;
     // The values of a position already met, by its cards.
     const DoubleDummy::PlayValues *knownValues(const QList<int> &played) const;
     // The line of play on the undo stack: every card of it, those undone
@@ -136,6 +149,8 @@ private:
     QPushButton *m_redoButton = nullptr;
     QPushButton *m_mistake = nullptr;
     QPushButton *m_claim = nullptr;
+    QPushButton *m_copyPbn = nullptr;
+    QPushButton *m_copyLink = nullptr;
     Announcer *m_announcer = nullptr;
     DoubleDummy::SolverConnection &m_connection;
     DoubleDummy::PlayReview m_reviewer{m_connection};

@@ -13,7 +13,17 @@ QLineEdit *newSeedField(const QString &objectName, const QString &description, Q
     seed->setAccessibleDescription(description);
     seed->setPlaceholderText(QStringLiteral("random"));
     seed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,20}")), seed));
+    quietFirstFocus(seed);
     return seed;
+}
+
+void quietFirstFocus(QLineEdit *field)
+{
+    // A field places its caret the first time it takes the focus, and says
+    // so before it says it has the focus; Orca then takes the field for
+    // one already announced and says nothing of it. Placed now, the caret
+    // does not move then.
+    field->setCursorPosition(0);
 }
 
 QString seedProblemText()

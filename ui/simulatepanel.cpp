@@ -7,6 +7,7 @@
 #include "runcontrols.h"
 #include "safefile.h"
 #include "simulationchart.h"
+#include "spokencombo.h"
 #include "toolkit.h"
 #include "suitink.h"
 
@@ -42,6 +43,8 @@ QTableWidget *figureTable(const QString &objectName, const QString &accessibleNa
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The arrows move in the table; Tab goes on to the next control.
+    table->setTabKeyNavigation(false);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setStretchLastSection(true);
     return table;
@@ -89,10 +92,37 @@ SimulatePanel::SimulatePanel(Toolkit &toolkit, DoubleDummy::SolverConnection &so
     , m_run(solver)
 {
     setObjectName(QStringLiteral("SimulatePanel"));
+    m_announcer = new Announcer(this);
 
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buildQuestionRow());
+    layout->addLayout(buildRunRow());
+    m_keep = new QCheckBox(QStringLiteral("&Keep the deals in a hand record"), this);
+    m_keep->setObjectName(QStringLiteral("SimulateKeep"));
+    m_keep->setAccessibleDescription(
+        QStringLiteral("Opens the deals with what each gave as a hand record once the run ends."));
+    layout->addWidget(m_keep);
+    buildAnswer(layout);
+    layout->addWidget(buildFigures(), 1);
+    layout->addLayout(buildOutputButtons());
+
+    // As read: the question, then the run's row, then what it gave.
+    const QList<QWidget *> order = {m_asking, m_contracts, m_count, m_seed, m_vulnerability, m_runButton, m_cancel,
+                                    m_keep, m_answer, m_predeal, m_table, m_comparisons, m_copy, m_saveChart};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
+    connectRun();
+    askingChanged();
+    enableButtons();
+}
+
+QLayout *SimulatePanel::buildQuestionRow()
+{
     m_asking = new QComboBox(this);
     m_asking->setObjectName(QStringLiteral("SimulateQuestion"));
-    m_asking->setAccessibleName(QStringLiteral("Question"));
+    // Before its items: a reader's view of the box is made with the first.
+    speakWithLabel(m_asking, QStringLiteral("Question"));
     m_asking->addItem(QStringLiteral("How often contracts make, and which pays best"));
     m_asking->addItem(QStringLiteral("Which opening lead is best"));
     auto *askingLabel = new QLabel(QStringLiteral("&Question:"), this);
@@ -101,9 +131,21 @@ SimulatePanel::SimulatePanel(Toolkit &toolkit, DoubleDummy::SolverConnection &so
 
     m_contracts = new QLineEdit(QStringLiteral("4SS, 3NS"), this);
     m_contracts->setObjectName(QStringLiteral("SimulateContracts"));
+    quietFirstFocus(m_contracts);
     m_contractsLabel = new QLabel(this);
     m_contractsLabel->setBuddy(m_contracts);
 
+    auto *question = new QHBoxLayout;
+    question->addWidget(askingLabel);
+    question->addWidget(m_asking);
+    question->addSpacing(12);
+    question->addWidget(m_contractsLabel);
+    question->addWidget(m_contracts, 1);
+    return question;
+}
+
+QLayout *SimulatePanel::buildRunRow()
+{
     m_count = new QSpinBox(this);
     m_count->setObjectName(QStringLiteral("SimulateDeals"));
     m_count->setAccessibleName(QStringLiteral("Number of deals"));
@@ -122,17 +164,12 @@ SimulatePanel::SimulatePanel(Toolkit &toolkit, DoubleDummy::SolverConnection &so
 
     m_vulnerability = new QComboBox(this);
     m_vulnerability->setObjectName(QStringLiteral("SimulateVulnerability"));
-    m_vulnerability->setAccessibleName(QStringLiteral("Vulnerable"));
+    speakWithLabel(m_vulnerability, QStringLiteral("Vulnerable"));
     for (const Deck::Vulnerability vulnerability :
          {Deck::Vulnerability::None, Deck::Vulnerability::NS, Deck::Vulnerability::EW, Deck::Vulnerability::All})
         m_vulnerability->addItem(Deck::vulnerabilityText(vulnerability), int(vulnerability));
     auto *vulnerabilityLabel = new QLabel(QStringLiteral("&Vulnerable:"), this);
     vulnerabilityLabel->setBuddy(m_vulnerability);
-
-    m_keep = new QCheckBox(QStringLiteral("&Keep the deals in a hand record"), this);
-    m_keep->setObjectName(QStringLiteral("SimulateKeep"));
-    m_keep->setAccessibleDescription(
-        QStringLiteral("Opens the deals with what each gave as a hand record once the run ends."));
 
     m_runButton = new QPushButton(QStringLiteral("&Run"), this);
     m_runButton->setObjectName(QStringLiteral("SimulateRun"));
@@ -142,40 +179,6 @@ SimulatePanel::SimulatePanel(Toolkit &toolkit, DoubleDummy::SolverConnection &so
     m_cancel->setObjectName(QStringLiteral("SimulateCancel"));
     m_cancel->setAccessibleDescription(QStringLiteral("Stops the run; the figures stay those of the deals solved (Escape)."));
     connect(m_cancel, &QPushButton::clicked, this, [this] { cancel(); });
-
-    m_progress = new QLabel(this);
-    m_progress->setObjectName(QStringLiteral("SimulateProgress"));
-    // A fixed name: the count changes with every batch, and a screen
-    // reader should read it when asked, not announce every change.
-    m_progress->setAccessibleName(QStringLiteral("Deals solved"));
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("SimulateStatus"));
-    m_status->setWordWrap(true);
-    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_announcer = new Announcer(this);
-
-    m_chart = new SimulationChartView(this);
-    m_chart->setObjectName(QStringLiteral("SimulateChart"));
-    m_chart->setAccessibleName(QStringLiteral("Chart of the figures"));
-    m_table = figureTable(QStringLiteral("SimulateFigures"), QStringLiteral("Figures"), this);
-    m_comparisons = figureTable(QStringLiteral("SimulateComparisons"), QStringLiteral("Contracts compared board by board"), this);
-    m_comparisons->hide();
-
-    m_copy = new QPushButton(QStringLiteral("Co&py as Text"), this);
-    m_copy->setObjectName(QStringLiteral("SimulateCopy"));
-    m_copy->setAccessibleDescription(QStringLiteral("Puts the report on the clipboard, as the command line writes it."));
-    connect(m_copy, &QPushButton::clicked, this, [this] { copyReport(); });
-    m_saveChart = new QPushButton(QStringLiteral("Save C&hart..."), this);
-    m_saveChart->setObjectName(QStringLiteral("SimulateSaveChart"));
-    m_saveChart->setAccessibleDescription(QStringLiteral("Saves the chart as a PNG or SVG picture."));
-    connect(m_saveChart, &QPushButton::clicked, this, [this] { saveChart(); });
-
-    auto *question = new QHBoxLayout;
-    question->addWidget(askingLabel);
-    question->addWidget(m_asking);
-    question->addSpacing(12);
-    question->addWidget(m_contractsLabel);
-    question->addWidget(m_contracts, 1);
 
     auto *run = new QHBoxLayout;
     run->addWidget(countLabel);
@@ -189,6 +192,58 @@ SimulatePanel::SimulatePanel(Toolkit &toolkit, DoubleDummy::SolverConnection &so
     run->addSpacing(12);
     run->addWidget(m_runButton);
     run->addWidget(m_cancel);
+    return run;
+}
+
+// The count, the status, the answer in sentences, and the offer to predeal
+// the leader's hand.
+void SimulatePanel::buildAnswer(QVBoxLayout *layout)
+{
+    // Read by a screen reader when asked, count and all; the count is
+    // never announced as it changes with every batch.
+    m_progress = new QLabel(this);
+    m_progress->setObjectName(QStringLiteral("SimulateProgress"));
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("SimulateStatus"));
+    m_status->setWordWrap(true);
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_answer = new QLabel(this);
+    m_answer->setObjectName(QStringLiteral("SimulateAnswer"));
+    m_answer->setWordWrap(true);
+    m_answer->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_answer->setFocusPolicy(Qt::TabFocus);
+    QFont bold = m_answer->font();
+    bold.setBold(true);
+    m_answer->setFont(bold);
+    m_answer->hide();
+
+    m_predealNote = new QLabel(this);
+    m_predealNote->setObjectName(QStringLiteral("SimulatePredealNote"));
+    m_predealNote->setWordWrap(true);
+    m_predeal = new QPushButton(this);
+    m_predeal->setObjectName(QStringLiteral("SimulatePredeal"));
+    connect(m_predeal, &QPushButton::clicked, this, [this] { emit predealAsked(m_leader); });
+    auto *predeal = new QHBoxLayout;
+    predeal->addWidget(m_predealNote, 1);
+    predeal->addWidget(m_predeal);
+    m_predealNote->hide();
+    m_predeal->hide();
+
+    layout->addWidget(m_progress);
+    layout->addWidget(m_status);
+    layout->addWidget(m_answer);
+    layout->addLayout(predeal);
+}
+
+// The chart above the tables of figures.
+QWidget *SimulatePanel::buildFigures()
+{
+    m_chart = new SimulationChartView(this);
+    m_chart->setObjectName(QStringLiteral("SimulateChart"));
+    m_chart->setAccessibleName(QStringLiteral("Chart of the figures"));
+    m_table = figureTable(QStringLiteral("SimulateFigures"), QStringLiteral("Figures"), this);
+    m_comparisons = figureTable(QStringLiteral("SimulateComparisons"), QStringLiteral("Contracts compared board by board"), this);
+    m_comparisons->hide();
 
     auto *tables = new QWidget(this);
     auto *tablesLayout = new QVBoxLayout(tables);
@@ -201,27 +256,28 @@ SimulatePanel::SimulatePanel(Toolkit &toolkit, DoubleDummy::SolverConnection &so
     split->addWidget(tables);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
+    return split;
+}
 
+QLayout *SimulatePanel::buildOutputButtons()
+{
+    m_copy = new QPushButton(QStringLiteral("Co&py as Text"), this);
+    m_copy->setObjectName(QStringLiteral("SimulateCopy"));
+    m_copy->setAccessibleDescription(QStringLiteral("Puts the report on the clipboard, as the command line writes it."));
+    connect(m_copy, &QPushButton::clicked, this, [this] { copyReport(); });
+    m_saveChart = new QPushButton(QStringLiteral("Save C&hart..."), this);
+    m_saveChart->setObjectName(QStringLiteral("SimulateSaveChart"));
+    m_saveChart->setAccessibleDescription(QStringLiteral("Saves the chart as a PNG or SVG picture."));
+    connect(m_saveChart, &QPushButton::clicked, this, [this] { saveChart(); });
     auto *output = new QHBoxLayout;
     output->addWidget(m_copy);
     output->addWidget(m_saveChart);
     output->addStretch(1);
+    return output;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(question);
-    layout->addLayout(run);
-    layout->addWidget(m_keep);
-    layout->addWidget(m_progress);
-    layout->addWidget(m_status);
-    layout->addWidget(split, 1);
-    layout->addLayout(output);
-
-    // As read: the question, then the run's row, then what it gave.
-    const QList<QWidget *> order = {m_asking, m_contracts, m_count, m_seed, m_vulnerability, m_runButton, m_cancel,
-                                    m_keep, m_table, m_comparisons, m_copy, m_saveChart};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
-
+void SimulatePanel::connectRun()
+{
     connect(&m_run, &Simulation::Run::progressed, this, [this] { showResults(); });
     connect(&m_run, &Simulation::Run::dealSolved, this,
             [this](const Deal &deal, const QList<std::pair<int, int>> &figures) {
@@ -231,9 +287,6 @@ SimulatePanel::SimulatePanel(Toolkit &toolkit, DoubleDummy::SolverConnection &so
                 m_kept.append(Simulation::keptBoard(number, deal, m_job.key, figures));
             });
     connect(&m_run, &Simulation::Run::finished, this, &SimulatePanel::finish);
-
-    askingChanged();
-    enableButtons();
 }
 
 SimulatePanel::~SimulatePanel() = default;
@@ -283,8 +336,47 @@ void SimulatePanel::setKeepDeals(bool keep)
 
 void SimulatePanel::setStatus(const QString &text)
 {
+    m_statusTellsProblem = false;
     if (m_status->text() != text)
         m_status->setText(text);
+}
+
+void SimulatePanel::tellProblem(const QString &text)
+{
+    setStatus(text);
+    m_statusTellsProblem = true;
+    m_announcer->announce(text);
+}
+
+void SimulatePanel::clearProblemStatus()
+{
+    if (m_statusTellsProblem)
+        setStatus(QString());
+}
+
+void SimulatePanel::offerPredeal(const DealScript::Script &script, const Contract &contract)
+{
+    m_leader = Deck::leftHandOpponent(contract.declarer);
+    int predealt = 0;
+    for (int card = 1; card <= Deck::CardCount; ++card)
+        predealt += script.predeal.seatOfCard[card] == m_leader ? 1 : 0;
+    // A leader whose hand is left to chance holds every kind of hand over
+    // the deals: the figures say which lead is best on average, not with
+    // the hand a person has in mind.
+    const bool random = predealt < Deck::HandSize;
+    if (random) {
+        const QString leader = Deck::seatName(m_leader);
+        m_predealNote->setText(
+            predealt == 0 ? QStringLiteral("%1's hand is dealt at random: the figures mix every hand %1 may hold. "
+                                           "Predeal it to see the leads of one hand.")
+                                .arg(leader)
+                          : QStringLiteral("%1's hand is only partly predealt: the figures mix the hands %1 may hold. "
+                                           "Predeal all of it to see the leads of one hand.")
+                                .arg(leader));
+        m_predeal->setText(QStringLiteral("Predeal %1's &Hand").arg(leader));
+    }
+    m_predealNote->setVisible(random);
+    m_predeal->setVisible(random);
 }
 
 QString SimulatePanel::statusText() const
@@ -328,6 +420,12 @@ void SimulatePanel::run(std::shared_ptr<const DealScript::Script> script, const 
     const Simulation::Question question{lead ? Simulation::Question::Kind::Lead : Simulation::Question::Kind::Contracts,
                                         *contracts};
     const auto vulnerability = Deck::Vulnerability(m_vulnerability->currentData().toInt());
+    if (lead) {
+        offerPredeal(*script, contracts->first());
+    } else {
+        m_predealNote->hide();
+        m_predeal->hide();
+    }
     m_job = Simulation::Job::of(std::move(script), scriptText.toUtf8(), *seed, quint64(m_count->value()), vulnerability,
                                 question);
     m_keeping = m_keep->isChecked();
@@ -362,7 +460,8 @@ void SimulatePanel::showResults()
     QList<QStringList> rows;
     QStringList spoken;
     if (results().leads) {
-        const QList<SimStats::LeadGroup> groups = results().leads->groups();
+        // The best first: with fifty leads, the ones that matter are on top.
+        const QList<SimStats::LeadGroup> groups = results().leads->bestFirst();
         for (const SimStats::LeadGroup &group : groups) {
             QStringList cards;
             for (const int card : group.cards)
@@ -404,6 +503,13 @@ void SimulatePanel::showResults()
             {QStringLiteral("Contracts"), QStringLiteral("IMPs a board"), QStringLiteral("Matchpoints a board")},
             compared, comparedSpoken);
     m_comparisons->setVisible(!compared.isEmpty());
+    const QString answer = Simulation::answerText(results(), SuitStyle::Colour).join(u'\n');
+    if (m_answer->text() != answer) {
+        m_answer->setText(answer);
+        m_answer->setAccessibleName(Deck::spokenContractText(
+            Simulation::answerText(results(), SuitStyle::Letters).join(u' ')));
+    }
+    m_answer->setVisible(!answer.isEmpty());
     enableButtons();
 }
 
@@ -422,7 +528,7 @@ void SimulatePanel::finish(const QString &error)
             text += QStringLiteral(" The deals are in a new hand record.");
     }
     setStatus(text);
-    m_announcer->announce(text);
+    m_announcer->announce(text + u' ' + m_answer->accessibleName());
     if (error.isEmpty() && m_keeping && !m_kept.boards.isEmpty())
         emit dealsKept(m_kept);
     m_kept = HandRecord::fresh();

@@ -10,10 +10,12 @@ class Announcer;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+class QVBoxLayout;
 class SimulationChartView;
 class Toolkit;
 
@@ -46,6 +48,10 @@ public:
     bool running() const { return m_run.running(); }
 
     void setStatus(const QString &text);
+    // The status says what a problem of the script stopped, and is
+    // spoken; clearProblemStatus takes it away once the script is mended.
+    void tellProblem(const QString &text);
+    void clearProblemStatus();
     QString statusText() const;
     QString progressText() const;
     const Simulation::Results &results() const { return m_run.results(); }
@@ -62,8 +68,19 @@ signals:
     // The deals of a finished run, when they were to be kept, with what
     // each gave.
     void dealsKept(const HandRecord &record);
+    // The person wants to predeal the seat's hand in the script.
+    void predealAsked(int seat);
 
 private:
+    QLayout *buildQuestionRow();
+    QLayout *buildRunRow();
+    void buildAnswer(QVBoxLayout *layout);
+    QWidget *buildFigures();
+    QLayout *buildOutputButtons();
+    void connectRun();
+    // Offers to predeal the opening leader's hand when the script leaves
+    // any of it to chance.
+    void offerPredeal(const DealScript::Script &script, const Contract &contract);
     void askingChanged();
     void showResults();
     void finish(const QString &error);
@@ -80,6 +97,9 @@ private:
     QPushButton *m_cancel = nullptr;
     QLabel *m_progress = nullptr;
     QLabel *m_status = nullptr;
+    QLabel *m_answer = nullptr;
+    QLabel *m_predealNote = nullptr;
+    QPushButton *m_predeal = nullptr;
     SimulationChartView *m_chart = nullptr;
     QTableWidget *m_table = nullptr;
     QTableWidget *m_comparisons = nullptr;
@@ -92,4 +112,6 @@ private:
     Simulation::Job m_job;
     HandRecord m_kept;
     bool m_keeping = false;
+    bool m_statusTellsProblem = false;
+    int m_leader = Deck::West;
 };

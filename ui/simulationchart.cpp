@@ -138,6 +138,9 @@ void paintContracts(QPainter &painter, QRectF area, const Simulation::Results &r
                      QStringLiteral("Declarer's tricks (pale: the contract fails)"));
 }
 
+// At most this many leads get a bar of their own; the rest share one row.
+constexpr int MostLeadBars = 12;
+
 void paintLeads(QPainter &painter, QRectF area, const Simulation::Results &results)
 {
     const QFontMetricsF metrics(painter.font());
@@ -146,22 +149,31 @@ void paintLeads(QPainter &painter, QRectF area, const Simulation::Results &resul
                QStringLiteral("How often each lead beats %1, on %L2 deals")
                    .arg(Deck::contractText(results.leads->contract, SuitStyle::Colour))
                    .arg(results.deals));
-    const QList<SimStats::LeadGroup> groups = results.leads->groups();
-    if (groups.isEmpty())
+    // As many bars as stay readable in the room there is, the best leads
+    // first.
+    const qreal plotHeight = area.height() - line * 2.4;
+    const int room = qBound(3, int(plotHeight / (line * 1.4)) - 1, MostLeadBars);
+    const Simulation::LeadChart chart = Simulation::leadChart(*results.leads, room);
+    if (chart.best.isEmpty())
         return;
-    qreal leadWidth = 0;
-    for (const SimStats::LeadGroup &group : groups)
+    const QString othersText = chart.others > 0 ? QStringLiteral("%1 other leads").arg(chart.others) : QString();
+    const QString othersTricks = chart.others > 0 ? QStringLiteral("%1\u2013%2 tricks")
+                                                        .arg(QString::number(chart.othersFewestTricks, 'f', 2),
+                                                             QString::number(chart.othersMostTricks, 'f', 2))
+                                                  : QString();
+    qreal leadWidth = metrics.horizontalAdvance(othersText);
+    for (const SimStats::LeadGroup &group : chart.best)
         leadWidth = qMax(leadWidth, metrics.horizontalAdvance(group.text(SuitStyle::Colour)));
     leadWidth += line;
-    const qreal tricksWidth = metrics.horizontalAdvance(QStringLiteral("00.00 tricks")) + line;
-    const QRectF plot(area.left() + leadWidth, area.top(), area.width() - leadWidth - tricksWidth,
-                      area.height() - line * 2.4);
+    const qreal tricksWidth = qMax(metrics.horizontalAdvance(QStringLiteral("00.00 tricks")),
+                                   metrics.horizontalAdvance(othersTricks)) + line;
+    const QRectF plot(area.left() + leadWidth, area.top(), area.width() - leadWidth - tricksWidth, plotHeight);
     if (plot.width() <= 0 || plot.height() <= 0)
         return;
     // Against a sound contract every lead beats it rarely: the axis goes
     // as far as the widest interval, so that the leads stay apart.
-    double highest = 0;
-    for (const SimStats::LeadGroup &group : groups)
+    double highest = chart.others > 0 ? chart.othersHighest.high : 0;
+    for (const SimStats::LeadGroup &group : chart.best)
         highest = qMax(highest, group.figures.beat().high);
     const auto [step, top] = shareScale(highest);
     auto xOf = [&plot, top = top](double share) { return plot.left() + plot.width() * qMin(share, top) / top; };
@@ -177,10 +189,11 @@ void paintLeads(QPainter &painter, QRectF area, const Simulation::Results &resul
     }
     painter.restore();
 
-    const qreal row = qMin(plot.height() / qreal(groups.size()), line * 2);
+    const qsizetype rows = chart.best.size() + (chart.others > 0 ? 1 : 0);
+    const qreal row = qMin(plot.height() / qreal(rows), line * 2);
     const QColor colour = contractColour(0);
-    for (qsizetype index = 0; index < groups.size(); ++index) {
-        const SimStats::LeadGroup &group = groups.at(index);
+    for (qsizetype index = 0; index < chart.best.size(); ++index) {
+        const SimStats::LeadGroup &group = chart.best.at(index);
         const SimStats::Share beat = group.figures.beat();
         const qreal top = plot.top() + row * index;
         const qreal middle = top + row / 2;
@@ -200,9 +213,27 @@ void paintLeads(QPainter &painter, QRectF area, const Simulation::Results &resul
         for (const double end : {beat.low, beat.high})
             painter.drawLine(QPointF(xOf(end), middle - row * 0.2), QPointF(xOf(end), middle + row * 0.2));
     }
+    if (chart.others > 0) {
+        // The rest in one row: a hatched band from the lowest of them to
+        // the highest.
+        const qreal top = plot.top() + row * qreal(chart.best.size());
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(area.left(), top, leadWidth - line * 0.5, row), Qt::AlignRight | Qt::AlignVCenter,
+                         othersText);
+        painter.drawText(QRectF(plot.right() + line * 0.5, top, tricksWidth - line * 0.5, row),
+                         Qt::AlignLeft | Qt::AlignVCenter, othersTricks);
+        painter.setPen(QPen(colour, 1));
+        painter.setBrush(QBrush(colour, Qt::BDiagPattern));
+        painter.drawRect(QRectF(QPointF(xOf(chart.othersLowest.value), top + row * 0.2),
+                                QPointF(qMax(xOf(chart.othersHighest.value), xOf(chart.othersLowest.value) + 2),
+                                        top + row * 0.8)));
+    }
     painter.setPen(Qt::black);
     painter.drawText(QRectF(plot.left(), plot.bottom() + line * 1.3, plot.width(), line), Qt::AlignCenter,
-                     QStringLiteral("Deals on which the lead beats the contract, with the 95% interval"));
+                     chart.others > 0 ? QStringLiteral("Deals the lead beats the contract on (95% interval); "
+                                                       "hatched: the other leads' range")
+                                      : QStringLiteral("Deals on which the lead beats the contract, with the 95% "
+                                                       "interval"));
 }
 
 }

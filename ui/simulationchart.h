@@ -1,7 +1,8 @@
 // A simulation's figures as a picture: for contracts, the histogram of
 // declarer's tricks, one bar a contract at each number of tricks, the
 // tricks that make drawn strong and those that fail pale; for the opening
-// leads, how often each lead beats the contract, with its 95% interval.
+// leads, how often each lead beats the contract, with its 95% interval,
+// the best leads each on a row and the rest on one.
 // The same painting goes to the window, a PNG and an SVG file.
 #pragma once
 

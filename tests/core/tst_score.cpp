@@ -33,6 +33,8 @@ private slots:
     void northSouthScore();
     void sideScoreText_data();
     void sideScoreText();
+    void resultText_data();
+    void resultText();
     void unreadableScoreTexts_data();
     void unreadableScoreTexts();
 };
@@ -154,6 +156,31 @@ void TestScore::sideScoreText()
     // Other programs' spacing and case.
     QCOMPARE(northSouthScoreOfText(u' ' + text.toLower().replace(u' ', QStringLiteral("  ")) + u' '),
              std::optional<int>(score));
+}
+
+void TestScore::resultText_data()
+{
+    QTest::addColumn<Contract>("contract");
+    QTest::addColumn<bool>("vulnerable");
+    QTest::addColumn<int>("tricks");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("an overtrick") << contract(4, Hearts, Doubling::Undoubled, North) << false << 11
+                                  << QStringLiteral("4H by North made with an overtrick: +450");
+    QTest::newRow("exactly") << contract(3, NoTrump) << true << 9 << QStringLiteral("3NT by South made exactly: +600");
+    QTest::newRow("overtricks doubled") << contract(2, Spades, X, East) << false << 10
+                                        << QStringLiteral("2Sx by East made with 2 overtricks: +670");
+    QTest::newRow("down") << contract(4, Spades, X, West) << false << 8 << QStringLiteral("4Sx by West went 2 down: -300");
+    QTest::newRow("all thirteen") << contract(7, Clubs) << true << 13 << QStringLiteral("7C by South made exactly: +2140");
+    QTest::newRow("passed out") << Contract{} << false << 0 << QStringLiteral("Passed out");
+}
+
+void TestScore::resultText()
+{
+    QFETCH(Contract, contract);
+    QFETCH(bool, vulnerable);
+    QFETCH(int, tricks);
+    QFETCH(QString, text);
+    QCOMPARE(Deck::resultText(contract, vulnerable, tricks, SuitStyle::Letters), text);
 }
 
 void TestScore::unreadableScoreTexts_data()

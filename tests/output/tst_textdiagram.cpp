@@ -13,6 +13,8 @@ private slots:
     void facts();
     void titles_data();
     void titles();
+    void titlesAsFileNames_data();
+    void titlesAsFileNames();
     void boardRanges_data();
     void boardRanges();
 };
@@ -131,29 +133,54 @@ void TestTextDiagram::facts()
 void TestTextDiagram::titles_data()
 {
     QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("site");
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("title");
     // Dates as the reader's locale writes them.
     const QString day = QLocale().toString(QDate(2026, 12, 7), QLocale::LongFormat);
-    QTest::newRow("both") << "Club Pairs" << "2026.12.07" << "Club Pairs, " + day;
-    QTest::newRow("event only") << "Club Pairs" << "????.??.??" << "Club Pairs";
-    QTest::newRow("date only") << "?" << "2026.12.07" << day;
-    QTest::newRow("a year alone") << "" << "2026.??.??" << "2026";
-    QTest::newRow("a date in part") << "" << "2026.12.??" << "2026.12.??";
-    QTest::newRow("neither") << "?" << "????.??.??" << "monday.pbn";
+    QTest::newRow("both") << "Club Pairs" << "?" << "2026.12.07" << "Club Pairs, " + day;
+    QTest::newRow("all three") << "Club Pairs" << "Riverside" << "2026.12.07" << "Club Pairs, Riverside, " + day;
+    QTest::newRow("event only") << "Club Pairs" << "" << "????.??.??" << "Club Pairs";
+    QTest::newRow("site only") << "?" << "Riverside" << "????.??.??" << "Riverside";
+    QTest::newRow("date only") << "?" << "?" << "2026.12.07" << day;
+    QTest::newRow("a year alone") << "" << "" << "2026.??.??" << "2026";
+    QTest::newRow("a date in part") << "" << "" << "2026.12.??" << "2026.12.??";
+    QTest::newRow("neither") << "?" << "?" << "????.??.??" << "monday.pbn";
 }
 
 void TestTextDiagram::titles()
 {
     QFETCH(QString, event);
+    QFETCH(QString, site);
     QFETCH(QString, date);
     QFETCH(QString, title);
     HandRecord record = OutputBoards::session();
     for (RecordBoard &board : record.boards) {
         board.setValue(QStringLiteral("Event"), event);
+        board.setValue(QStringLiteral("Site"), site);
         board.setValue(QStringLiteral("Date"), date);
     }
     QCOMPARE(BoardFacts::recordTitle(record, QStringLiteral("monday.pbn")), title);
+}
+
+void TestTextDiagram::titlesAsFileNames_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("as it is") << "Club Pairs, 7 December 2026" << "Club Pairs, 7 December 2026";
+    QTest::newRow("a time") << "Club Pairs: 19:30" << "Club Pairs- 19-30";
+    QTest::newRow("folders") << "../a/b\\c" << "a-b-c";
+    QTest::newRow("refused characters") << "a*b?c\"d<e>f|g" << "a-b-c-d-e-f-g";
+    QTest::newRow("control characters") << "a\tb\nc\u200bd" << "a b cd";
+    QTest::newRow("dots and blanks at the ends") << "  .hidden. " << "hidden";
+    QTest::newRow("nothing left") << "..." << "hand record";
+}
+
+void TestTextDiagram::titlesAsFileNames()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, name);
+    QCOMPARE(BoardFacts::fileNameOf(title), name);
 }
 
 void TestTextDiagram::boardRanges_data()

@@ -22,6 +22,10 @@ private slots:
     void dealingJobSize_data();
     void dealingJobSize();
     void dealingJobBoards();
+    void answerInSentences_data();
+    void answerInSentences();
+    void bestLeadInASentence();
+    void leadChartGroupsTheRest();
 };
 
 namespace {
@@ -194,6 +198,93 @@ void TestSimulation::dealingJobBoards()
     // The second half hands over every deal up to its end, in its place.
     job.shard = *Simulation::Shard::parse(QStringLiteral("2/2"));
     QCOMPARE(boardsOf(job).first, whole);
+}
+
+void TestSimulation::answerInSentences_data()
+{
+    QTest::addColumn<QString>("contracts");
+    QTest::addColumn<QString>("tricks");            // each contract's on a deal; deals apart by commas
+    QTest::addColumn<QStringList>("sentences");     // the answer's last ones
+    // 4S against 3NT: +1, +1, 0 and +2 IMPs; better on three boards of four.
+    QTest::newRow("more") << "4SN, 3NN" << "10 9, 10 9, 10 10, 11 9"
+                          << QStringList{"4S by North makes on 100.0% of the deals (95% interval 51.0% to 100.0%).",
+                                         "3NT by North makes on 100.0% of the deals (95% interval 51.0% to 100.0%).",
+                                         "4S by North scores 1.00 IMPs a board more than 3NT by North (95% interval "
+                                         "0.2 to 1.8); 75.0% of the matchpoints."};
+    QTest::newRow("less, the interval turned") << "3NN, 4SN" << "9 10, 9 10, 10 10, 9 11"
+                                               << QStringList{"3NT by North scores 1.00 IMPs a board less than 4S by "
+                                                              "North (95% interval 0.2 to 1.8); 25.0% of the "
+                                                              "matchpoints."};
+    QTest::newRow("one deal: no interval") << "4SN, 3NN" << "10 9"
+                                           << QStringList{"4S by North scores 1.00 IMPs a board more than 3NT by "
+                                                          "North; 100.0% of the matchpoints."};
+    QTest::newRow("the same") << "4SN, 4HN" << "10 10"
+                              << QStringList{"4S by North scores as many IMPs as 4H by North; 50.0% of the matchpoints."};
+    QTest::newRow("one contract") << "3NS" << "8, 9"
+                                  << QStringList{"3NT by South makes on 50.0% of the deals (95% interval 9.5% to 90.5%)."};
+    QTest::newRow("nothing solved") << "3NS" << "" << QStringList{};
+}
+
+// The answer of a simulation, as the window says it.
+void TestSimulation::answerInSentences()
+{
+    QFETCH(QString, contracts);
+    QFETCH(QString, tricks);
+    QFETCH(QStringList, sentences);
+    Simulation::JobKey job;
+    job.question.contracts = *Simulation::parseContracts(contracts);
+    Simulation::Results results = Simulation::Results::forJob(job, {});
+    for (const QString &deal : tricks.split(u',', Qt::SkipEmptyParts)) {
+        QList<int> each;
+        for (const QString &number : deal.split(u' ', Qt::SkipEmptyParts))
+            each << number.toInt();
+        results.addContractDeal(each);
+    }
+    const QStringList answer = Simulation::answerText(results, SuitStyle::Letters);
+    QVERIFY2(answer.size() >= sentences.size(), qPrintable(answer.join(u'\n')));
+    QCOMPARE(answer.mid(answer.size() - sentences.size()), sentences);
+}
+
+// The lead that beats the contract most often is the answer, however the
+// cards are ordered.
+void TestSimulation::bestLeadInASentence()
+{
+    Simulation::JobKey job;
+    job.question = {Simulation::Question::Kind::Lead, *Simulation::parseContracts(QStringLiteral("3NS"))};
+    Simulation::Results results = Simulation::Results::forJob(job, {});
+    const int spadeAce = Deck::cardOfText(QStringLiteral("SA"));
+    const int heartTwo = Deck::cardOfText(QStringLiteral("H2"));
+    results.addLeadDeal({{heartTwo, 3}, {spadeAce, 5}});
+    results.addLeadDeal({{heartTwo, 3}, {spadeAce, 4}});
+    QCOMPARE(Simulation::answerText(results, SuitStyle::Letters),
+             QStringList{"The best lead against 3NT by South is SA: it beats the contract on 50.0% of the deals it was "
+                         "held (95% interval 9.5% to 90.5%), the defence taking 4.50 tricks on average."});
+    QCOMPARE(results.leads->bestFirst().first().cards, QList<int>{spadeAce});
+}
+
+// Of many leads the chart shows the best, and the range of the others.
+void TestSimulation::leadChartGroupsTheRest()
+{
+    SimStats::LeadTally tally{*Deck::parseContract(QStringLiteral("3NTS")), {}};
+    // The spade ace beats the contract on every deal, the two of each suit
+    // on none; the other cards once in two.
+    for (int card = 1; card <= Deck::CardCount; ++card) {
+        const int rank = Deck::rankOfCard(card);
+        const int tricks = card == Deck::cardOfText(QStringLiteral("SA")) ? 6 : rank == Deck::RankCount ? 2 : 0;
+        QVERIFY(tally.add(card, tricks ? tricks : 5));
+        QVERIFY(tally.add(card, tricks ? tricks : 3));
+    }
+    const Simulation::LeadChart chart = Simulation::leadChart(tally, 5);
+    QCOMPARE(chart.best.size(), 5);
+    QCOMPARE(chart.best.first().cards, QList<int>{Deck::cardOfText(QStringLiteral("SA"))});
+    QCOMPARE(chart.others, Deck::CardCount - 5);
+    QCOMPARE(chart.othersLowest.value, 0.0);
+    QCOMPARE(chart.othersHighest.value, 0.5);
+    QCOMPARE(chart.othersFewestTricks, 2.0);
+    QCOMPARE(chart.othersMostTricks, 4.0);
+    // One more row than there is room for is shown rather than grouped.
+    QCOMPARE(Simulation::leadChart(tally, Deck::CardCount - 1).others, 0);
+    QCOMPARE(Simulation::leadChart(tally, Deck::CardCount - 2).others, 2);
 }
 
 QTEST_GUILESS_MAIN(TestSimulation)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QStringList>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -42,5 +43,35 @@ inline QString announcement(QAccessibleEvent *event)
         return QString();
     return iface->text(QAccessible::Name);
 }
+
+// Listens while it lives and keeps what the windows announce, in order.
+class Announcements {
+public:
+    Announcements()
+    {
+        s_heard = &m_heard;
+        m_listening = listenToAccessibility([](QAccessibleEvent *event) {
+            const QString text = announcement(event);
+            if (s_heard && !text.isEmpty())
+                *s_heard << text;
+        });
+    }
+    ~Announcements()
+    {
+        stopListening();
+        s_heard = nullptr;
+    }
+    Announcements(const Announcements &) = delete;
+    Announcements &operator=(const Announcements &) = delete;
+
+    bool listening() const { return m_listening; }
+    const QStringList &heard() const { return m_heard; }
+
+private:
+    // Qt's handler is a plain function: it finds the list here.
+    inline static QStringList *s_heard = nullptr;
+    QStringList m_heard;
+    bool m_listening = false;
+};
 
 }

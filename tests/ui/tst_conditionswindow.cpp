@@ -44,9 +44,14 @@ const QString SpadesScript = QStringLiteral("opener = hcp(north) >= 15 && hcp(no
                                             "condition opener && responder\n");
 
 QList<std::pair<QAccessible::Event, QObject *>> g_events;
+// What the windows announced, in order.
+QStringList g_spoken;
 void recordEvent(QAccessibleEvent *event)
 {
     g_events.append({event->type(), event->object()});
+    const QString spoken = TestSupport::announcement(event);
+    if (!spoken.isEmpty())
+        g_spoken << spoken;
 }
 
 bool heard(QAccessible::Event type, QObject *object)
@@ -91,6 +96,9 @@ private slots:
     void cleanup();
     void problemsMarkedAsTyped_data();
     void problemsMarkedAsTyped();
+    void dealTabSpeaks();
+    void simulateAnswersInSentences();
+    void seedSpeaksTheFirstTime();
     void examplesAreSound_data();
     void examplesAreSound();
     void dealsToTheScriptBySeed();
@@ -147,6 +155,7 @@ void TestConditionsWindow::init()
 {
     kit().clear();
     g_events.clear();
+    g_spoken.clear();
     w->module1().Initialize();
 }
 
@@ -219,12 +228,94 @@ void TestConditionsWindow::problemsMarkedAsTyped()
     QCOMPARE(problem->text(), message);
     QCOMPARE(editor->accessibleDescription(), message);
     QVERIFY(heard(QAccessible::NameChanged, problem));
+    // Away from the focus, the problem is announced to be heard.
+    QCOMPARE(g_spoken.value(g_spoken.size() - 1), message);
     QCOMPARE(kit().messages, QStringList());
 
     editor->setPlainText(QStringLiteral("hcp(north) > 10\n"));
     QTRY_COMPARE(editor->markedLine(), 0);
     QCOMPARE(problem->text(), QString());
     QCOMPARE(editor->accessibleDescription(), QString());
+    QCOMPARE(g_spoken.value(g_spoken.size() - 1), QStringLiteral("The script has no problem now."));
+}
+
+// What the Deal tab tells in its status is also spoken: a refusal, the end
+// of a run with its counts; the counts read with their figures; a refusal
+// for a problem goes once the problem is mended.
+void TestConditionsWindow::dealTabSpeaks()
+{
+    QVERIFY(openWindow());
+    m_window->setScriptText(QStringLiteral("hcp(north) >"));
+    m_window->deal();
+    const QString refused = QStringLiteral("The script has a problem at line 1; nothing was dealt.");
+    QCOMPARE(m_window->statusText(), refused);
+    QVERIFY2(g_spoken.contains(refused), qPrintable(g_spoken.join(u'|')));
+    m_window->setScriptText(QStringLiteral("hcp(north) > 10"));
+    m_window->compileNow();
+    QCOMPARE(m_window->statusText(), QString());
+
+    m_window->setBoardCount(2);
+    m_window->setSeedText(QStringLiteral("5"));
+    dealAndWait(m_window);
+    QVERIFY2(g_spoken.value(g_spoken.size() - 1).startsWith(QStringLiteral("2 boards dealt from ")),
+             qPrintable(g_spoken.join(u'|')));
+    QAccessibleInterface *progress = QAccessible::queryAccessibleInterface(child<QLabel>("ConditionsProgress"));
+    QVERIFY2(progress->text(QAccessible::Name).startsWith(QStringLiteral("Deals tried: ")),
+             qPrintable(progress->text(QAccessible::Name)));
+
+    m_window->setScriptText(QStringLiteral("generate 100\nhcp(north) > 37"));
+    dealAndWait(m_window);
+    QVERIFY2(g_spoken.value(g_spoken.size() - 1).startsWith(QStringLiteral("Gave up after 100 deals")),
+             qPrintable(g_spoken.join(u'|')));
+}
+
+// The Simulate tab says its answer in sentences, and speaks it at the end;
+// its drop-downs say their choice; Tab goes through its tables and on; a
+// lead question whose leader is dealt at random offers to predeal the hand.
+void TestConditionsWindow::simulateAnswersInSentences()
+{
+    QVERIFY(openWindow());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    m_window->setScriptText(SpadesScript);
+    SimulatePanel *panel = m_window->simulatePanel();
+    for (const char *box : {"SimulateQuestion", "SimulateVulnerability"}) {
+        const QString name = QAccessible::queryAccessibleInterface(child<QComboBox>(box))->text(QAccessible::Name);
+        QVERIFY2(name.contains(QStringLiteral(": ")) && !name.endsWith(QStringLiteral(": ")), qPrintable(name));
+    }
+    panel->setQuestion(SimulatePanel::Asking::Contracts, QStringLiteral("4SS, 3NS"));
+    panel->setDealCount(40);
+    panel->setSeedText(QStringLiteral("11"));
+    simulateAndWait(m_window);
+    auto *answer = child<QLabel>("SimulateAnswer");
+    QVERIFY(answer->isVisibleTo(m_window));
+    QCOMPARE(answer->text(), Simulation::answerText(panel->results(), SuitStyle::Colour).join(u'\n'));
+    QVERIFY2(answer->text().contains(QRegularExpression(QStringLiteral(
+                 "\n4\u2660 by South scores .*3NT by South \\(95% interval -?[0-9.]+ to -?[0-9.]+\\); [0-9.]+% of "
+                 "the matchpoints\\.$"))),
+             qPrintable(answer->text()));
+    QVERIFY2(g_spoken.value(g_spoken.size() - 1).contains(QStringLiteral("4 spades by South scores")),
+             qPrintable(g_spoken.join(u'|')));
+    QVERIFY(!child<QPushButton>("SimulatePredeal")->isVisibleTo(m_window));
+
+    auto *figures = child<QTableWidget>("SimulateFigures");
+    figures->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(figures, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), child<QTableWidget>("SimulateComparisons"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), child<QPushButton>("SimulateCopy"));
+
+    panel->setQuestion(SimulatePanel::Asking::Lead, QStringLiteral("3NS"));
+    panel->setDealCount(8);
+    simulateAndWait(m_window);
+    QVERIFY2(answer->text().startsWith(QStringLiteral("The best lead against 3NT by South is ")), qPrintable(answer->text()));
+    auto *predeal = child<QPushButton>("SimulatePredeal");
+    QVERIFY(predeal->isVisibleTo(m_window));
+    QCOMPARE(predeal->text(), QStringLiteral("Predeal West's &Hand"));
+    predeal->click();
+    QVERIFY2(m_window->scriptText().startsWith(QStringLiteral("predeal west \n")), qPrintable(m_window->scriptText()));
+    QCOMPARE(QApplication::focusWidget(), m_window->editor());
+    QCOMPARE(m_window->editor()->textCursor().blockNumber(), 0);
 }
 
 void TestConditionsWindow::examplesAreSound_data()
@@ -600,7 +691,9 @@ void TestConditionsWindow::dealTheRestProblems_data()
     QTest::newRow("not with these cards") << "generate 5000\nhcp(west) < 4"
                                           << QList<int>{Deck::boxIndex(Deck::West, 1), Deck::boxIndex(Deck::West, 2),
                                                         Deck::boxIndex(Deck::West, 14)}
-                                          << "No deal found: none of the 5,000 deals tried satisfies the script.";
+                                          << "No deal found with the cards ticked: none of the 5,000 deals tried "
+                                             "satisfies the script, which other deals do. The cards ticked rule out "
+                                             "every deal it accepts.";
 }
 
 // What stops Deal the Rest to Conditions is said in one message, and the
@@ -834,6 +927,29 @@ void TestConditionsWindow::simulateRefuses()
     QCOMPARE(panel->statusText(), status);
     QCOMPARE(panel->results().deals, 0u);
     QVERIFY(!child<QPushButton>("SimulateCopy")->isEnabled());
+}
+
+// The first time Tab reaches the seed, the field is told as focused and
+// nothing else of it comes first: a caret said to move in a field not yet
+// announced makes a screen reader take it as announced, and say nothing.
+void TestConditionsWindow::seedSpeaksTheFirstTime()
+{
+    QVERIFY(openWindow());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    for (const bool simulate : {false, true}) {
+        QWidget *before = simulate ? static_cast<QWidget *>(child<QSpinBox>("SimulateDeals"))
+                                   : child<QSpinBox>("ConditionsBoards");
+        auto *seed = child<QLineEdit>(simulate ? "SimulateSeed" : "ConditionsSeed");
+        if (simulate)
+            m_window->showSimulate();
+        before->setFocus(Qt::TabFocusReason);
+        g_events.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), seed);
+        QVERIFY(heard(QAccessible::Focus, seed));
+        QVERIFY(!heard(QAccessible::TextCaretMoved, seed));
+    }
 }
 
 TETRAHAND_TEST_MAIN(TestConditionsWindow)

@@ -2,6 +2,7 @@
 // the window's commands, the values shown against the solver library called
 // directly, Undo, Redo and going back to a trick, a recorded play and its
 // first mistake, and claims.
+#include "accessibility.h"
 #include "openingleads.h"
 #include "playwindow.h"
 #include "recordedplay.h"
@@ -11,6 +12,7 @@
 #include "testmain.h"
 
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QUndoStack>
@@ -39,6 +41,9 @@ private slots:
     void keyboardPlaysCards_data();
     void keyboardPlaysCards();
     void undoRedoAndGoingBack();
+    void undoAndRedoButtonsFollowTheLine();
+    void leavingARecordedPlaySaysSo();
+    void openingSaysTheContract();
     void bestCardHeldDownNeverUsesOldValues();
     void playToTheEnd();
     void recordedPlayAndItsFirstMistake();
@@ -46,8 +51,19 @@ private slots:
     void claims();
     void sharingTexts();
 
+
 private:
     bool waitForValues();
+    QPushButton *button(const char *name) const
+    {
+        return m_window->findChild<QPushButton *>(QString::fromLatin1(name));
+    }
+    // Whether the trick's row of the list is drawn as undone.
+    bool greyed(int row) const
+    {
+        const auto *tricks = m_window->findChild<QListWidget *>(QStringLiteral("PlayTricks"));
+        return tricks->item(row)->foreground().color() == m_window->palette().color(QPalette::Disabled, QPalette::Text);
+    }
     // A board of the deal, played in the contract chosen.
     void start(const QString &dealValue, const Contract &contract);
     DoubleDummy::SolverConnection m_connection;
@@ -187,6 +203,80 @@ void TestPlayWindow::undoRedoAndGoingBack()
     QCOMPARE(m_window->values()->cards, DoubleDummy::solvePlayWithLibrary(m_window->play()).cards);
 }
 
+// Undo and Redo as the buttons give them: each button is on exactly when
+// there is a card to take back or play again, and the list of tricks draws
+// the cards taken back as undone, at once, not a step later.
+void TestPlayWindow::undoAndRedoButtonsFollowTheLine()
+{
+    start(Sample1, Contract{3, Deck::NoTrump, Deck::South});
+    for (const char *card : {"S2", "S6", "S3", "SK", "H3"})
+        QVERIFY(m_window->playCard(Deck::cardOfText(QString::fromLatin1(card))));
+    QPushButton *undo = button("PlayUndo");
+    QPushButton *redo = button("PlayRedo");
+    QVERIFY(undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+    undo->click();
+    QCOMPARE(playedText(m_window->play().played()), QStringLiteral("S2 S6 S3 SK"));
+    QVERIFY(redo->isEnabled());
+    QVERIFY(greyed(2));
+    QVERIFY(!greyed(1));
+    for (int i = 0; i < 4; ++i)
+        undo->click();
+    QVERIFY(m_window->play().played().isEmpty());
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(greyed(1));
+    redo->click();
+    QCOMPARE(playedText(m_window->play().played()), QStringLiteral("S2"));
+    QVERIFY(undo->isEnabled());
+    QVERIFY(redo->isEnabled());
+    for (int i = 0; i < 4; ++i)
+        redo->click();
+    QCOMPARE(playedText(m_window->play().played()), QStringLiteral("S2 S6 S3 SK H3"));
+    QVERIFY(!redo->isEnabled());
+    QVERIFY(!greyed(2));
+
+    // A recorded play: the first Redo makes Undo possible.
+    CardPlay recorded(deal(Sample1), Deck::NoTrump, Deck::South);
+    for (const char *card : {"S2", "S6", "S3", "SK"})
+        QVERIFY(recorded.play(Deck::cardOfText(QString::fromLatin1(card))));
+    m_window->setBoard(RecordedPlay::withPlay(boardOf(Sample1), recorded));
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(redo->isEnabled());
+    redo->click();
+    QVERIFY(undo->isEnabled());
+    QVERIFY(redo->isEnabled());
+}
+
+// Away from a recorded play, the rest of it is dropped and the window says
+// so, and what it said of the old line goes; the card the record plays
+// next keeps the line.
+void TestPlayWindow::leavingARecordedPlaySaysSo()
+{
+    CardPlay recorded(deal(Sample1), Deck::NoTrump, Deck::South);
+    for (const char *card : {"S2", "S6", "S3", "SK", "H3"})
+        QVERIFY(recorded.play(Deck::cardOfText(QString::fromLatin1(card))));
+    m_window->setBoard(RecordedPlay::withPlay(boardOf(Sample1), recorded));
+    QVERIFY(m_window->status().startsWith(QStringLiteral("The board's play is loaded")));
+    QVERIFY(m_window->playCard(Deck::cardOfText(QStringLiteral("S2"))));
+    QCOMPARE(m_window->undoStack()->count(), 5);
+    QCOMPARE(m_window->status(), QString());
+    QVERIFY(m_window->playCard(Deck::cardOfText(QStringLiteral("SJ"))));
+    QCOMPARE(m_window->undoStack()->count(), 2);
+    QCOMPARE(m_window->status(), QStringLiteral("A new line of play: the 4 cards that followed here are dropped."));
+    QVERIFY(m_window->playCard(Deck::cardOfText(QStringLiteral("S3"))));
+    QCOMPARE(m_window->status(), QString());
+}
+
+// Opening the window says what is played and who leads.
+void TestPlayWindow::openingSaysTheContract()
+{
+    const TestSupport::Announcements announcements;
+    QVERIFY(announcements.listening());
+    start(Sample1, Contract{4, 1, Deck::North});
+    QTRY_VERIFY(!announcements.heard().isEmpty());
+    QCOMPARE(announcements.heard().last(), QStringLiteral("4 hearts by North: declarer needs 10 tricks. East leads."));
+}
+
 // Asked for many times before the values come, Best Card plays once, and
 // the values then on show are those of the position reached.
 void TestPlayWindow::bestCardHeldDownNeverUsesOldValues()
@@ -213,9 +303,24 @@ void TestPlayWindow::playToTheEnd()
     start(Sample3, Contract{4, 0, Deck::West});
     QVERIFY(waitForValues());
     const int best = m_window->values()->best(false);
-    m_window->playToTheEnd();
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->play().finished(), 60000);
+    QStringList spoken;
+    {
+        const TestSupport::Announcements announcements;
+        QVERIFY(announcements.listening());
+        m_window->playToTheEnd();
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->play().finished(), 60000);
+        QTest::qWait(400);
+        spoken = announcements.heard();
+    }
+    // What opening the window said may come late.
+    spoken.removeIf([](const QString &text) { return text.contains(QLatin1String("declarer needs")); });
     QCOMPARE(m_window->play().declarerTricks(), best);
+    // The end alone is said, with what the contract scores.
+    QCOMPARE(spoken.size(), 1);
+    QVERIFY2(spoken.first().startsWith(QStringLiteral("Declarer took %1 tricks: 4 spades by West ").arg(best)),
+             qPrintable(spoken.first()));
+    QVERIFY2(m_window->status().contains(QRegularExpression(QStringLiteral(": [+-]\\d+\\.$"))),
+             qPrintable(m_window->status()));
     // The list ends with the last trick whole, and who won it.
     auto *tricks = m_window->findChild<QListWidget *>(QStringLiteral("PlayTricks"));
     QCOMPARE(tricks->count(), 14);
