@@ -497,7 +497,7 @@ void TestDealScript::frequencyTablesMadeWhenCounted()
     QVERIFY(printer.finish().contains("Frequency :\n    0\t       0\n"));
     DealScript::Evaluator evaluator(compiled.script);
     evaluator.setDeal(workedDeal());
-    printer.deal(evaluator, 1);
+    printer.count(evaluator, 1);
     QCOMPARE(printer.statistics().at(0).cells.size(), size_t(10'002 * 99));
     QCOMPARE(printer.statistics().at(1).cell(10 + 1), qint64(1));
 }
