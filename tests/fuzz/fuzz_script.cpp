@@ -75,7 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         evaluator.accepts();
         for (int root : script.variables)
             evaluator.value(root);
-        printer.deal(evaluator, ++number);
+        QByteArray written;
+        printer.write(evaluator, ++number, written);
+        printer.count(evaluator, number);
         check(evaluator.failure().isEmpty(), "a script failed without tricks()");
     }
     printer.finish();
