@@ -405,8 +405,15 @@ void PlayWindow::restart(const Contract &contract, const QList<int> &line)
     setStatus(m_undo->count() > 0 ? QStringLiteral("The board's play is loaded: Redo plays it card by card.")
                                   : QString());
     positionChanged();
-    // What is played is said once the window is up and the reader has
-    // named the card the focus starts on.
+    // A contract that stands in until par is known is not said: par is.
+    if (m_tableRequest == 0 || m_userPickedContract)
+        announceContract();
+}
+
+void PlayWindow::announceContract()
+{
+    // Said once the window is up and the reader has named the card the
+    // focus starts on.
     QString spoken = contractText(SuitStyle::Letters) + u' '
         + QStringLiteral("%1 leads.").arg(Deck::seatName(m_play.toMove()));
     if (m_undo->count() > 0)
@@ -727,11 +734,13 @@ void PlayWindow::tableArrived(quint64 request, const DoubleDummy::Analysis &anal
     m_tableRequest = 0;
     // Par for the board's own dealer and vulnerability, unless the user has
     // chosen a contract or started playing.
-    if (!analysis.ok() || m_userPickedContract || m_undo->count() > 0)
+    if (m_userPickedContract || m_undo->count() > 0)
         return;
     const BoardConditions conditions = m_board.conditions();
-    if (!analysis.parFor(conditions.vulnerability, conditions.dealer).contracts.isEmpty())
+    if (analysis.ok() && !analysis.parFor(conditions.vulnerability, conditions.dealer).contracts.isEmpty())
         playAgainst(OpeningLeads::defaultContract(analysis, conditions.vulnerability, conditions.dealer));
+    else
+        announceContract();
 }
 
 void PlayWindow::afterValues()

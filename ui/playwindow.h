@@ -89,6 +89,8 @@ private:
     // contract the board was played in.
     void playAgainst(const Contract &contract);
     void restart(const Contract &contract, const QList<int> &line);
+    // Says the contract and who leads.
+    void announceContract();
     // The position changed: values asked for and everything shown again.
     void positionChanged();
     void valuesArrived(quint64 request, const DoubleDummy::PlayValues &values);
