@@ -102,7 +102,10 @@ int main(int argc, char *argv[])
     const int singles = option("--single", 100);
     const int batchSize = option("--batch", 1000);
     const int requestSize = option("--batch-size", 0);
-    DoubleDummy::setSolverProgram(QStringLiteral(TETRAHAND_BENCH_SOLVER));
+    // Another solver program may be put beside the library: an earlier
+    // build's, say.
+    const QString solver = qEnvironmentVariable("TETRAHAND_BENCH_SOLVER");
+    DoubleDummy::setSolverProgram(solver.isEmpty() ? QStringLiteral(TETRAHAND_BENCH_SOLVER) : solver);
     // A fixed random start, so that runs on different days time the same deals.
     const QList<Deal> singleDeals = randomDeals(singles, 20240601u);
     const QList<Deal> batchDeals = randomDeals(batchSize, 20241201u);

@@ -120,7 +120,10 @@ int main(int argc, char *argv[])
     const QStringList args = QCoreApplication::arguments();
     const int at = int(args.indexOf(QStringLiteral("--deals")));
     const int dealCount = at >= 0 && at + 1 < args.size() ? std::max(1, args.at(at + 1).toInt()) : 24;
-    DoubleDummy::setSolverProgram(QStringLiteral(TETRAHAND_BENCH_SOLVER));
+    // Another solver program may be put beside the library: an earlier
+    // build's, say.
+    const QString solver = qEnvironmentVariable("TETRAHAND_BENCH_SOLVER");
+    DoubleDummy::setSolverProgram(solver.isEmpty() ? QStringLiteral(TETRAHAND_BENCH_SOLVER) : solver);
 
     // The process starts and both ways set up their solver before the
     // timing, on a deal of their own.
