@@ -102,8 +102,11 @@ int main(int argc, char *argv[])
     const int singles = option("--single", 100);
     const int batchSize = option("--batch", 1000);
     const int requestSize = option("--batch-size", 0);
+    // Another solver program may be put beside the library: an earlier
+    // build's, say.
+    const QString other = qEnvironmentVariable("TETRAHAND_BENCH_SOLVER");
     DoubleDummy::SolverConnection solver;
-    solver.setProgram(QStringLiteral(TETRAHAND_BENCH_SOLVER));
+    solver.setProgram(other.isEmpty() ? QStringLiteral(TETRAHAND_BENCH_SOLVER) : other);
     // A fixed random start, so that runs on different days time the same deals.
     const QList<Deal> singleDeals = randomDeals(singles, 20240601u);
     const QList<Deal> batchDeals = randomDeals(batchSize, 20241201u);

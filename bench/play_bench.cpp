@@ -120,8 +120,11 @@ int main(int argc, char *argv[])
     const QStringList args = QCoreApplication::arguments();
     const int at = int(args.indexOf(QStringLiteral("--deals")));
     const int dealCount = at >= 0 && at + 1 < args.size() ? std::max(1, args.at(at + 1).toInt()) : 24;
+    // Another solver program may be put beside the library: an earlier
+    // build's, say.
+    const QString other = qEnvironmentVariable("TETRAHAND_BENCH_SOLVER");
     DoubleDummy::SolverConnection solver;
-    solver.setProgram(QStringLiteral(TETRAHAND_BENCH_SOLVER));
+    solver.setProgram(other.isEmpty() ? QStringLiteral(TETRAHAND_BENCH_SOLVER) : other);
 
     // The process starts and both ways set up their solver before the
     // timing, on a deal of their own.

@@ -36,7 +36,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 cores=$(nproc)
 echo "wall s (best of $runs) / processor s of that run; speed = the classic program's wall time over Tetrahand's"
 printf '%-9s %8s %8s %13s %13s %13s %7s %7s\n' script tries accepted classic "1 thread" "$cores threads" "1 thr" "$cores thr"
-for name in trivial anything oneline notrump jacoby predeal; do
+for name in ${BENCH_SCRIPTS:-trivial anything oneline notrump jacoby predeal}; do
     script="$here/$name.dl"
     tries=$(awk '/^generate/ {print $2}' "$script")
     read -r cw cc < <(best "$classic" -s 11 "$script")
