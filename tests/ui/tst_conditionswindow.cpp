@@ -811,7 +811,7 @@ void TestConditionsWindow::simulateAsTheCommandDoes()
     QVERIFY(figures && figures->tableInterface());
     const QString spoken = figures->tableInterface()->cellAt(0, 0)->text(QAccessible::Name);
     if (lead)
-        QVERIFY2(QRegularExpression(QStringLiteral("^(spade|heart|diamond|club) [a-z]+(, |$)")).match(spoken).hasMatch(), qPrintable(spoken));
+        QVERIFY2(QRegularExpression(QStringLiteral("^[a-z]+ of (spades|hearts|diamonds|clubs)(, |$)")).match(spoken).hasMatch(), qPrintable(spoken));
     else
         QCOMPARE(spoken, question.startsWith(u'4') ? QStringLiteral("4 spades by South") : QStringLiteral("6 spades by South"));
     QCOMPARE(child<QTableWidget>("SimulateFigures")->rowCount(),
