@@ -177,7 +177,8 @@ private:
         Nested(Compiler &compiler)
             : m_compiler(compiler)
         {
-            if (++m_compiler.m_nesting > MaxNesting)
+            // The statement's own expression is not nested.
+            if (++m_compiler.m_nesting > MaxNesting + 1)
                 m_compiler.failNesting();
         }
         ~Nested() { --m_compiler.m_nesting; }
@@ -1086,24 +1087,34 @@ int Compiler::shapeCall(const Token &open)
                               .arg(shown(pattern), QString::number(total),
                                    hasX ? QStringLiteral(" without the x's") : QString()));
         next();
-        // Each order of the lengths once (4333 has four, not 24); a pattern
-        // without x is one shape.
+        // Each order of the lengths once (4333 has four, not 24), and in
+        // each the lengths the x's may have.
         if (anyOrder)
             std::sort(lengths.begin(), lengths.end());
         do {
-            if (!hasX) {
+            std::array<size_t, 4> free{};
+            size_t k = 0;
+            for (size_t i = 0; i < 4; ++i) {
+                if (lengths[i] < 0)
+                    free[k++] = i;
+            }
+            const int left = Deck::HandSize - total;
+            if (k == 0) {
                 set[size_t(shapeIndex(lengths[0], lengths[1], lengths[2]))] = adding;
                 continue;
             }
-            for (int s = 0; s <= 13; ++s) {
-                for (int h = 0; s + h <= 13; ++h) {
-                    for (int d = 0; s + h + d <= 13; ++d) {
-                        const std::array<int, 4> hand = {s, h, d, 13 - s - h - d};
-                        bool match = true;
-                        for (size_t i = 0; i < 4 && match; ++i)
-                            match = lengths[i] < 0 || lengths[i] == hand[i];
-                        if (match)
-                            set[size_t(shapeIndex(s, h, d))] = adding;
+            std::array<int, 4> hand = lengths;
+            for (int a = 0; a <= (k > 1 ? left : 0); ++a) {
+                for (int b = 0; b <= (k > 2 ? left - a : 0); ++b) {
+                    for (int c = 0; c <= (k > 3 ? left - a - b : 0); ++c) {
+                        const std::array<int, 3> some = {a, b, c};
+                        int given = 0;
+                        for (size_t i = 0; i + 1 < k; ++i) {
+                            hand[free[i]] = some[i];
+                            given += some[i];
+                        }
+                        hand[free[k - 1]] = left - given;
+                        set[size_t(shapeIndex(hand[0], hand[1], hand[2]))] = adding;
                     }
                 }
             }

@@ -61,6 +61,9 @@ private slots:
     void actionsAsTheClassicProgram();
     void threadsWriteTheSameBytes_data();
     void threadsWriteTheSameBytes();
+    void withoutActionsPrintsSomeDeals();
+    void hostileScripts_data();
+    void hostileScripts();
 
 private:
     QString file(const QString &name) const { return m_dir.filePath(name); }
@@ -152,7 +155,7 @@ void TestScriptCommands::brokenScriptWritesNothing_data()
     QTest::addColumn<QString>("problem");
     for (const char *command : {"deal", "filter"}) {
         QTest::addRow("%s: unknown function", command)
-            << command << QByteArray("produce 3\ncondition hcpp(north) > 3\n") << "2:11: unknown function 'hcpp'.";
+            << command << QByteArray("produce 3\ncondition hcpp(north) > 3\n") << "2:11: unknown function 'hcpp'. Did you mean 'hcp'?";
         QTest::addRow("%s: not text", command)
             << command << QByteArray("\x7f" "ELF\x02\x01\x01\0\0", 9) << "1:1: the file is not text; a script is a text file.";
     }
@@ -327,6 +330,89 @@ void TestScriptCommands::threadsWriteTheSameBytes()
     QVERIFY(one.second.size() > 10'000);
     for (int threads : {2, 3})
         QCOMPARE(dealt(threads), one);
+}
+
+void TestScriptCommands::withoutActionsPrintsSomeDeals()
+{
+    // Under --actions a script without actions prints deals as printall
+    // does: forty of them, not every deal it may try.
+    const QString text = QStringLiteral("predeal north SKQ832, HKJ, D52, CAT84 east SJ94, H65, DKT9743, C76 "
+                                        "south S765, H8742, DAJ6, CKJ9\n");
+    const QString path = script(QStringLiteral("noactions.dl"), text);
+    const auto ours = runProgram({QStringLiteral("deal"), QStringLiteral("--script"), path, QStringLiteral("--actions"),
+                                  QStringLiteral("--seed"), QStringLiteral("1")});
+    QCOMPARE(ours.status, 0);
+    QVERIFY(ours.outText().contains(QStringLiteral("  40.\n")));
+    QVERIFY(ours.outText().contains(QStringLiteral("Produced 40 hands\n")));
+    if (!ScriptTesting::classicProgram().isEmpty())
+        QCOMPARE(comparable(ours.outText()), comparable(QString::fromUtf8(ScriptTesting::runClassic(text, {}))));
+}
+
+void TestScriptCommands::hostileScripts_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("problem");   // empty when the script is dealt to
+    auto repeated = [](const char *text, int times) { return QString::fromLatin1(text).repeated(times); };
+    const QString parentheses = "condition " + repeated("(", 900) + "hcp(north) > 3" + repeated(")", 900) + "\n";
+    const QString tooMany = "condition " + repeated("(", 1100) + "1" + repeated(")", 1100) + "\n";
+    const QString ands = "condition hcp(north) > 3" + repeated(" && 1", 80'000) + "\n";
+    const QString choices = "condition " + repeated("hcp(north) > 30 ? 0 : ", 6000) + "1\n";
+    QString definitions = QStringLiteral("a0 = 1\n");
+    for (int i = 1; i < 29'000; ++i)
+        definitions += QStringLiteral("a%1 = a%2\n").arg(QString::number(i), QString::number(i - 1));
+    definitions += QStringLiteral("condition a28999\n");
+    const QString prefixes = "condition " + repeated("!", 105'000) + "0\n";
+    const QString frequencies = QStringLiteral("condition 1\naction frequency (hcp(north), 0, 9999, hcp(south), 0, 9999)\n");
+    for (const char *command : {"deal", "filter"}) {
+        QTest::addRow("%s: 900 parentheses", command) << command << parentheses << QString();
+        QTest::addRow("%s: 80,000 && terms", command) << command << ands << QString();
+        QTest::addRow("%s: 6,000 ?: in a row", command) << command << choices << QString();
+    }
+    for (const char *command : {"deal", "filter", "simulate"}) {
+        QTest::addRow("%s: 1,100 parentheses", command)
+            << command << tooMany << "1:1012: parentheses, calls and ?: nest more than 1000 deep here.";
+        QTest::addRow("%s: 29,000 definitions in a chain", command)
+            << command << definitions
+            << "5001:1: this expression, with the variables it uses, nests more than 5000 operations inside one "
+               "another.";
+        QTest::addRow("%s: 105,000 prefixes", command)
+            << command << prefixes << "1:11: this expression nests more than 5000 operations inside one another.";
+        QTest::addRow("%s: a frequency table of 100 million cells", command)
+            << command << frequencies
+            << "2:18: this frequency table would have 100040004 cells; a table has at most 1000000.";
+    }
+}
+
+void TestScriptCommands::hostileScripts()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+    const QString path = script(QStringLiteral("hostile.dl"), text);
+    const QString in = file(QStringLiteral("hostile.pbn"));
+    if (!QFile::exists(in))
+        QVERIFY(writeFile(in, runProgram({QStringLiteral("deal"), QStringLiteral("-n"), QStringLiteral("20"),
+                                          QStringLiteral("--seed"), QStringLiteral("2")}).out));
+    QStringList arguments = {command, QStringLiteral("--script"), path};
+    if (command == QLatin1String("deal"))
+        arguments << QStringLiteral("-n") << QStringLiteral("3") << QStringLiteral("--seed") << QStringLiteral("1");
+    else if (command == QLatin1String("filter"))
+        arguments << in;
+    else
+        arguments << QStringLiteral("--contract") << QStringLiteral("3NN") << QStringLiteral("-n") << QStringLiteral("1");
+    const auto run = runProgram(arguments);
+    if (!problem.isEmpty()) {
+        QCOMPARE(run.err, QStringLiteral("tetrahand: %1:%2\n").arg(path, problem));
+        QCOMPARE(run.status, 1);
+        QVERIFY(run.out.isEmpty());
+        return;
+    }
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QList<Deal> deals = dealsOf(run.out);
+    QVERIFY(!deals.isEmpty());
+    for (const Deal &deal : deals)
+        QVERIFY(satisfies(text, deal));
 }
 
 QTEST_GUILESS_MAIN(TestScriptCommands)

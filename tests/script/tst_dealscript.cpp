@@ -400,7 +400,7 @@ void TestDealScript::deepScripts_data()
     // are read and judged without going deeper for each.
     QTest::newRow("900 parentheses") << "x = " + repeated("(", 900) + "1" + repeated(")", 900) << qint64(1) << QString();
     QTest::newRow("1,000 parentheses around sums")
-        << "x = " + repeated("(1 + ", 999) + "1" + repeated(")", 999) << qint64(1000) << QString();
+        << "x = " + repeated("(1 + ", 1000) + "1" + repeated(")", 1000) << qint64(1001) << QString();
     QTest::newRow("80,000 && terms") << "x = 1" + repeated(" && 1", 79'999) << qint64(1) << QString();
     QTest::newRow("80,000 || terms, the last true") << "x = 0" + repeated(" or 0", 79'998) + " || 1" << qint64(1)
                                                     << QString();
@@ -413,12 +413,12 @@ void TestDealScript::deepScripts_data()
         << qint64(2000) << QString();
     // Beyond them, a problem at its place.
     QTest::newRow("1,200 parentheses") << "x = " + repeated("(", 1200) + "1" + repeated(")", 1200) << qint64(0)
-                                       << "1:1005: parentheses, calls and ?: nest more than 1000 deep here.";
+                                       << "1:1006: parentheses, calls and ?: nest more than 1000 deep here.";
     QTest::newRow("1,200 calls") << "x = " + repeated("imps(", 1200) + "1" + repeated(")", 1200) << qint64(0)
-                                 << "1:5005: parentheses, calls and ?: nest more than 1000 deep here.";
+                                 << "1:5010: parentheses, calls and ?: nest more than 1000 deep here.";
     QTest::newRow("?: nested in the middle") << "x = " + repeated("1 ? ", 1200) + "1" + repeated(" : 0", 1200)
                                              << qint64(0)
-                                             << "1:4005: parentheses, calls and ?: nest more than 1000 deep here.";
+                                             << "1:4009: parentheses, calls and ?: nest more than 1000 deep here.";
     QTest::newRow("105,000 prefixes") << "x =\n " + repeated("-", 105'000) + "1" << qint64(0)
                                       << "2:2: this expression nests more than 5000 operations inside one "
                                          "another.";

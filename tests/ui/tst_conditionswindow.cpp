@@ -193,7 +193,11 @@ void TestConditionsWindow::problemsMarkedAsTyped_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("message");
     QTest::newRow("unknown function") << "produce 4\ncondition hcp(north) > 10 &&\n   hcpp(south) > 3\n" << 3
-                                      << "Line 3, column 4: unknown function 'hcpp'.";
+                                      << "Line 3, column 4: unknown function 'hcpp'. Did you mean 'hcp'?";
+    QTest::newRow("= for ==") << "condition hcp(north) = 15\n" << 1
+                              << "Line 1, column 22: '=' gives a variable its value; to compare, write '=='.";
+    QTest::newRow("a misspelt keyword") << "condtion hcp(north) > 10\n" << 1
+                                        << "Line 1, column 1: undefined variable 'condtion'. Did you mean 'condition'?";
     QTest::newRow("unbalanced parenthesis") << "condition (hcp(north) > 10\n" << 1
                                             << "Line 1, column 11: unbalanced parenthesis: this '(' is never closed.";
     QTest::newRow("bad shape") << "\n\nx = shape(north, 54321)\nx\n" << 3
