@@ -278,8 +278,7 @@ void App::Event_Open()
 bool App::_FilePrintHelp_Action()
 {
     QPrinter printer(QPrinter::HighResolution);
-    // Prints what the help window shows, opening it when none is open.
-    return HelpPrinter::_FilePrintHelp_Action(m_toolkit, printer, *m_help.instance());
+    return HelpPrinter::_FilePrintHelp_Action(m_toolkit, printer, m_help);
 }
 
 bool App::_RecordNew_Action()

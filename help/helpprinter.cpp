@@ -116,7 +116,7 @@ QString timeStamp(const QDateTime &moment)
         + locale.toString(moment.date(), QLocale::ShortFormat);
 }
 
-bool _FilePrintHelp_Action(Toolkit &toolkit, QPrinter &printer, const Help &help)
+bool _FilePrintHelp_Action(Toolkit &toolkit, QPrinter &printer, OneWindow<Help> &helpWindow)
 {
     // Taken before the dialog: the pages show when the command was chosen.
     const QString stamp = timeStamp(toolkit.now());
@@ -136,7 +136,8 @@ bool _FilePrintHelp_Action(Toolkit &toolkit, QPrinter &printer, const Help &help
     graphics.setPen(Qt::black);
     setBlockFont(graphics);
 
-    StyledTextPrinter body(*help.textArea()->document(), &printer, points.size(BlockWidth, BlockHeight));
+    const Help *help = helpWindow.instance();
+    StyledTextPrinter body(*help->textArea()->document(), &printer, points.size(BlockWidth, BlockHeight));
     while (!body.eof()) {
         body.drawBlock(graphics, points.at(BlockLeft, BlockTop));
         if (!body.eof()) {

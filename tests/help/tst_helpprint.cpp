@@ -99,7 +99,7 @@ QList<PrintedPage> TestHelpPrint::print(QPrinter::PrinterMode mode)
     QPrinter printer(mode);
     toPdf(printer, pdfFile());
     kit().printAnswers = {true};
-    if (!HelpPrinter::_FilePrintHelp_Action(kit(), printer, *m_help.instance())) {
+    if (!HelpPrinter::_FilePrintHelp_Action(kit(), printer, m_help)) {
         qWarning("the command did not report itself handled");
         return {};
     }
@@ -253,7 +253,7 @@ void TestHelpPrint::cancelPrintsNothing()
 {
     QPrinter printer(QPrinter::HighResolution);
     toPdf(printer, pdfFile());
-    QVERIFY(HelpPrinter::_FilePrintHelp_Action(kit(), printer, *m_help.instance()));
+    QVERIFY(HelpPrinter::_FilePrintHelp_Action(kit(), printer, m_help));
     QCOMPARE(kit().calls, QStringList({QStringLiteral("now"), QStringLiteral("printDialog")}));
     QVERIFY(!QFile::exists(pdfFile()));
     QVERIFY(openWindows<Help>().isEmpty());
@@ -266,7 +266,7 @@ void TestHelpPrint::jobThatCannotStart()
     toPdf(printer, m_dir.filePath(QStringLiteral("no such folder/help.pdf")));
     kit().printAnswers = {true};
     QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
-    QVERIFY(HelpPrinter::_FilePrintHelp_Action(kit(), printer, *m_help.instance()));
+    QVERIFY(HelpPrinter::_FilePrintHelp_Action(kit(), printer, m_help));
     QCOMPARE(kit().messages, QStringList{QStringLiteral("The help could not be printed.")});
 }
 
