@@ -15,19 +15,7 @@
 
 using TestSupport::writeFile;
 
-namespace {
-
-// A strong notrump opposite a five-card spade suit.
-const QByteArray Script = "opener = hcp(north) >= 15 && hcp(north) <= 17 && shape(north, any 4333 + any 4432)\n"
-                          "responder = hcp(south) >= 8 && spades(south) == 5\n"
-                          "condition opener && responder\n";
-
-TestSupport::ProgramResult run(const QStringList &arguments)
-{
-    return TestSupport::runProgram(arguments);
-}
-
-}
+using TestSupport::runProgram;
 
 class TestSimulateReports : public QObject {
     Q_OBJECT
@@ -45,8 +33,8 @@ private:
 
 void TestSimulateReports::initTestCase()
 {
-    m_script = m_dir.filePath(QStringLiteral("notrump.dl"));
-    QVERIFY(writeFile(m_script, Script));
+    m_script = m_dir.filePath(QStringLiteral("any.dl"));
+    QVERIFY(writeFile(m_script, "condition hcp(north) >= 10\n"));
 }
 
 namespace {
@@ -125,10 +113,10 @@ void TestSimulateReports::mergeChecksEveryField()
         QVERIFY(writeFile(script, "predeal west SKQJ94, HT32, D84, C653\ncondition hcp(south) >= 12\n"));
         const QStringList asked =
             question == QLatin1String("lead") ? QStringList{"--lead", "3NS"} : QStringList{"--contract", "4SN,3NN"};
-        const auto part = run(QStringList{"simulate", "--script", script, "-n", "6", "--json", "--shard", "1/2"} + asked);
+        const auto part = runProgram(QStringList{"simulate", "--script", script, "-n", "6", "--json", "--shard", "1/2"} + asked);
         QVERIFY2(part.status == 0, qPrintable(part.err));
         QVERIFY(writeFile(fine, part.out));
-        const auto taken = run({"merge-results", fine});
+        const auto taken = runProgram({"merge-results", fine});
         QVERIFY2(taken.err.startsWith(QStringLiteral("tetrahand: only some parts")), qPrintable(taken.err));
     }
     QFile read(fine);
@@ -140,7 +128,7 @@ void TestSimulateReports::mergeChecksEveryField()
     const QJsonObject edited = withValueAt(original, path.split(u'/'), edit).toObject();
     const QString file = m_dir.filePath(QStringLiteral("edited%1.json"));
     QVERIFY(writeFile(file, QJsonDocument(edited).toJson()));
-    const auto merged = run({"merge-results", file});
+    const auto merged = runProgram({"merge-results", file});
     QCOMPARE(merged.status, 1);
     const QString expected = QStringLiteral("tetrahand: ") + file + QStringLiteral(": ") + message;
     QVERIFY2(merged.err.startsWith(expected), qPrintable(merged.err));
