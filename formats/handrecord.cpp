@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString Crlf = QStringLiteral("\r\n");
-
 // The first line end in the text; nothing when it has none.
 QByteArray firstLineEnd(QByteArrayView text)
 {
@@ -150,7 +148,7 @@ QByteArray RecordBoard::lineEnd() const
 {
     // New lines follow the board's own line ends.
     const QByteArray found = firstLineEnd(m_text);
-    return found.isEmpty() ? Crlf.toUtf8() : found;
+    return found.isEmpty() ? PbnTags::Crlf.toUtf8() : found;
 }
 
 void RecordBoard::endWithEmptyLine(const QString &newLine)
@@ -441,7 +439,7 @@ QString HandRecord::lineEnd() const
     QByteArray found = firstLineEnd(header.toUtf8());
     if (found.isEmpty() && !boards.isEmpty())
         found = firstLineEnd(boards.first().utf8());
-    return found.isEmpty() ? Crlf : QString::fromLatin1(found);
+    return found.isEmpty() ? PbnTags::Crlf : QString::fromLatin1(found);
 }
 
 void HandRecord::append(const RecordBoard &board)
@@ -456,6 +454,6 @@ void HandRecord::append(const RecordBoard &board)
 HandRecord HandRecord::fresh()
 {
     HandRecord record;
-    record.header = QStringLiteral("% PBN 2.1") + Crlf + QStringLiteral("% EXPORT") + Crlf + Crlf;
+    record.header = QStringLiteral("% PBN 2.1") + PbnTags::Crlf + QStringLiteral("% EXPORT") + PbnTags::Crlf + PbnTags::Crlf;
     return record;
 }

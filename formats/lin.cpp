@@ -16,7 +16,6 @@ namespace Lin {
 
 namespace {
 
-const QString Crlf = QStringLiteral("\r\n");
 const QString HandviewerAddress = QStringLiteral("https://www.bridgebase.com/tools/handviewer.html?lin=");
 using Deck::NoTrump;
 using Deck::nextSeat;
@@ -404,7 +403,7 @@ std::optional<Deck::Vulnerability> vulnerabilityOfLin(const QString &value)
 
 QString tagLine(const QString &name, const QString &value)
 {
-    return QString::fromUtf8(PbnTags::tagText(name, value)) + Crlf;
+    return QString::fromUtf8(PbnTags::tagText(name, value)) + PbnTags::Crlf;
 }
 
 // Lines of words, at most `perLine` a line.
@@ -412,7 +411,7 @@ QString wordLines(const QStringList &words, int perLine)
 {
     QString text;
     for (qsizetype i = 0; i < words.size(); i += perLine)
-        text += words.mid(i, perLine).join(u' ') + Crlf;
+        text += words.mid(i, perLine).join(u' ') + PbnTags::Crlf;
     return text;
 }
 
@@ -450,7 +449,7 @@ std::optional<QString> playSection(const QList<int> &cards, const Contract &cont
         *declarerTricks = tricks;
     else
         lines << QStringLiteral("*");
-    return tagLine(QStringLiteral("Play"), Deck::seatLetter(openingLeader)) + lines.join(Crlf) + Crlf;
+    return tagLine(QStringLiteral("Play"), Deck::seatLetter(openingLeader)) + lines.join(PbnTags::Crlf) + PbnTags::Crlf;
 }
 
 // One board's pairs made into a PBN board: each pair is read into the part
@@ -480,7 +479,7 @@ public:
         sections += playSectionOf(dealt);
         takeClaim();
         sections += keptPairs();
-        return RecordBoard::ofTags(PbnBoard::tags(roster(*number, dealer), Deck::holdingsOf(dealt)), sections, Crlf);
+        return RecordBoard::ofTags(PbnBoard::tags(roster(*number, dealer), Deck::holdingsOf(dealt)), sections, PbnTags::Crlf);
     }
 
 private:
@@ -702,7 +701,7 @@ private:
         }
         if (kept.isEmpty())
             return {};
-        return kept.contains(u'}') ? QStringLiteral("; ") + kept + Crlf : u'{' + kept + u'}' + Crlf;
+        return kept.contains(u'}') ? QStringLiteral("; ") + kept + PbnTags::Crlf : u'{' + kept + u'}' + PbnTags::Crlf;
     }
 
     PbnBoard::Roster roster(int number, int dealer) const
@@ -1078,7 +1077,7 @@ RecordBoard withPlay(const RecordBoard &board, const CardPlay &play)
               << QStringLiteral("Pass");
         shared.setTagWithSection(QStringLiteral("Auction"), Deck::seatLetter(shared.dealer()), {calls.join(u' ')});
     }
-    const QStringList lines = section(play).split(Crlf, Qt::SkipEmptyParts);
+    const QStringList lines = section(play).split(PbnTags::Crlf, Qt::SkipEmptyParts);
     shared.setTagWithSection(QStringLiteral("Play"), Deck::seatLetter(Deck::leftHandOpponent(play.declarer())),
                              lines.mid(1));
     return shared;

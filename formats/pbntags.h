@@ -13,6 +13,9 @@
 
 namespace PbnTags {
 
+// The end of a line of a PBN file this program writes anew.
+inline const QString Crlf = QStringLiteral("\r\n");
+
 // A tag as written: offsets in the text scanned.
 struct Found {
     qsizetype start = 0;        // the '['
