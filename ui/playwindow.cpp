@@ -344,6 +344,9 @@ void PlayWindow::setBoard(const RecordBoard &board)
     // which the solver works out when the board does not carry it; until
     // then, and when the board was passed out at par, the board's contract.
     const std::optional<Contract> recorded = RecordedPlay::contract(board);
+    const QString unread = RecordedPlay::readContract(board).error;
+    m_contractNote = unread.isEmpty() ? QString()
+                                      : unread + QStringLiteral(" Par is played until you choose the contract.");
     m_recorded = recorded ? RecordedPlay::cards(board, recorded->strain) : QList<int>();
     std::optional<Contract> contract;
     if (!m_recorded.isEmpty())
@@ -365,6 +368,7 @@ void PlayWindow::setBoard(const RecordBoard &board)
 void PlayWindow::setContract(const Contract &contract)
 {
     m_userPickedContract = true;
+    m_contractNote.clear();
     playAgainst(contract);
 }
 
@@ -403,7 +407,7 @@ void PlayWindow::restart(const Contract &contract, const QList<int> &line)
     if (m_undo->count() > 0)
         m_reviewer.start(wholeLine());
     setStatus(m_undo->count() > 0 ? QStringLiteral("The board's play is loaded: Redo plays it card by card.")
-                                  : QString());
+                                  : m_contractNote);
     positionChanged();
     // A contract that stands in until par is known is not said: par is.
     if (m_tableRequest == 0 || m_userPickedContract)

@@ -123,6 +123,9 @@ private:
     CardPlay m_play;
     QList<int> m_recorded;                      // the board's own play, when it is against m_contract
     bool m_userPickedContract = false;
+    // Why the board's own contract is not the one played, when it cannot be
+    // read: said until a contract is chosen.
+    QString m_contractNote;
     QHash<QString, DoubleDummy::PlayValues> m_known;   // by the cards played
     quint64 m_request = 0;
     quint64 m_tableRequest = 0;

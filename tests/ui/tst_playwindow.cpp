@@ -38,6 +38,7 @@ private slots:
     void cleanup();
     void valuesAreTheLibrarys();
     void parComesBeforeTheBoardsContract();
+    void anUnreadableContractIsSaid();
     void keyboardPlaysCards_data();
     void keyboardPlaysCards();
     void undoRedoAndGoingBack();
@@ -131,6 +132,20 @@ void TestPlayWindow::parComesBeforeTheBoardsContract()
     const Contract par = OpeningLeads::defaultContract(analysis, Deck::Vulnerability::None, Deck::North);
     QVERIFY(par != (Contract{2, 3, Deck::East}));
     QTRY_COMPARE_WITH_TIMEOUT(m_window->contract(), par, 20000);
+}
+
+// A contract the board holds but that cannot be read is said, not passed
+// over in silence for par, until the person chooses one.
+void TestPlayWindow::anUnreadableContractIsSaid()
+{
+    m_window->setBoard(boardOf(Sample1, QStringLiteral("[Contract \"4Z\"]\n[Declarer \"E\"]\n")));
+    QVERIFY2(m_window->status().startsWith(QStringLiteral("\"4Z\" is not a contract")), qPrintable(m_window->status()));
+    const DoubleDummy::Analysis analysis = DoubleDummy::solveWithLibrary(deal(Sample1));
+    const Contract par = OpeningLeads::defaultContract(analysis, Deck::Vulnerability::None, Deck::North);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->contract(), par, 20000);
+    QVERIFY2(m_window->status().contains(QStringLiteral("Par is played")), qPrintable(m_window->status()));
+    m_window->setContract(Contract{4, 0, Deck::East});
+    QCOMPARE(m_window->status(), QString());
 }
 
 void TestPlayWindow::keyboardPlaysCards_data()
