@@ -411,6 +411,13 @@ void SimulatePanel::run(std::shared_ptr<const DealScript::Script> script, const 
         m_contracts->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // The bounds the command line keeps: a dozen contracts, each once.
+    if (QString problem = Simulation::contractsProblem(*contracts); !problem.isEmpty()) {
+        problem[0] = problem.at(0).toUpper();
+        setStatus(problem + QStringLiteral(" Nothing was simulated."));
+        m_contracts->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     const std::optional<quint64> seed = seedOfText(m_seed->text());
     if (!seed) {
         setStatus(seedProblemText() + QStringLiteral("; nothing was simulated."));

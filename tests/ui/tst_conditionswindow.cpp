@@ -914,6 +914,12 @@ void TestConditionsWindow::simulateRefuses_data()
     QTest::newRow("two contracts to lead against") << SpadesScript << true << "3NS, 4SS"
                                                    << "Type one contract with its declarer, as 3NS for 3NT by South; "
                                                       "nothing was simulated.";
+    QTest::newRow("a contract twice") << SpadesScript << false << "4SS, 3NS, 4ss"
+                                      << "4SS is given twice. Nothing was simulated.";
+    QTest::newRow("thirteen contracts") << SpadesScript << false
+                                        << "1CS,2CS,3CS,4CS,5CS,6CS,7CS,1DS,2DS,3DS,4DS,5DS,6DS"
+                                        << "At most 12 contracts are compared at once; 13 are given. Nothing was "
+                                           "simulated.";
 }
 
 void TestConditionsWindow::simulateRefuses()
