@@ -9,19 +9,6 @@
 
 namespace DealScript {
 
-Holdings holdingsOf(const Deal &deal)
-{
-    Holdings holdings{};
-    for (int card = 1; card <= Deck::CardCount; ++card) {
-        const int seat = deal.seatOfCard[card];
-        if (Deck::isSeat(seat)) {
-            Deck::RankSet &set = holdings[seat - 1][Deck::suitOfCard(card)];
-            set = Deck::withRank(set, Deck::rankOfCard(card));
-        }
-    }
-    return holdings;
-}
-
 Deal dealOf(const Holdings &holdings)
 {
     Deal deal;

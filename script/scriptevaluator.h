@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dealscript.h"
+#include "pbnboard.h"
 
 #include <QString>
 #include <array>
@@ -16,9 +17,9 @@
 
 namespace DealScript {
 
-// The ranks each seat holds, [seat - 1][suit], as Deck::RankSet bits.
-using Holdings = std::array<std::array<Deck::RankSet, Deck::SuitCount>, Deck::SeatCount>;
-Holdings holdingsOf(const Deal &deal);
+// The ranks each seat holds, [seat - 1][suit], as the core keeps them.
+using Holdings = Deck::Holdings;
+using Deck::holdingsOf;
 Deal dealOf(const Holdings &holdings);
 
 // The double-dummy tricks of a deal, [strain][seat] with seat 0 unused, as
