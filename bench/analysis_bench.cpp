@@ -8,7 +8,8 @@
 //     solver's memory along the way (it must not grow from board to board).
 //
 //   tetrahand_analysis_bench [--single N] [--batch N] [--batch-size N]
-//   (100 and 1000 deals unless told; requests of the size the program uses)
+//   (100 and 1000 deals unless told; requests as large as `tetrahand analyze`
+//   makes them)
 //
 // Exits 1 if a solve fails or the two ways disagree on a figure.
 
@@ -128,14 +129,13 @@ int main(int argc, char *argv[])
     if (!solveInProcess(randomDeal(*QRandomGenerator::global())).ok())
         return fail(answer.error);
 
-    // A whole hand record in batches through the process, as the Hand
-    // Record window and the analyze command do it.
+    // A whole hand record in batches through the process, as the analyze
+    // command sends them.
     const qint64 solverPid = solver.processId();
     std::vector<double> solverRss;
     QList<DoubleDummy::Analysis> batchAnswers(batchDeals.size());
     DoubleDummy::BatchAnalysis batch(solver);
-    if (requestSize > 0)
-        batch.setBatchSize(requestSize);
+    batch.setBatchSize(requestSize > 0 ? requestSize : DoubleDummy::BatchAnalysis::LargestBatch);
     QEventLoop batchLoop;
     QObject::connect(&batch, &DoubleDummy::BatchAnalysis::analysed, &batchLoop,
                      [&](int index, const DoubleDummy::Analysis &analysis) { batchAnswers[index] = analysis; });

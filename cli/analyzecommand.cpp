@@ -52,6 +52,7 @@ bool analyseRecord(HandRecord &record, bool again, DoubleDummy::SolverConnection
     const bool showProgress = isatty(STDERR_FILENO);
     QList<std::pair<int, QString>> failures;
     DoubleDummy::BatchAnalysis batch(solver);
+    batch.setBatchSize(DoubleDummy::BatchAnalysis::LargestBatch);
     QEventLoop loop;
     QObject::connect(&batch, &DoubleDummy::BatchAnalysis::analysed, &loop,
                      [&](int index, const DoubleDummy::Analysis &analysis) {

@@ -159,8 +159,13 @@ public:
     explicit BatchAnalysis(SolverConnection &connection, QObject *parent = nullptr);
     ~BatchAnalysis() override;
 
-    // Deals per request: enough to keep every processor busy, few enough
-    // that a cancel is felt at once.
+    // Deals per request. The default keeps every processor busy while a
+    // cancel is felt at once and the progress moves often, as a window
+    // wants. A command that only waits for the end asks for the largest
+    // request the solver takes: the library's batch call then waits less
+    // often for its slowest deal, and a hand record takes less time and
+    // processor time.
+    static constexpr int LargestBatch = SolverProtocol::MaxTablesPerRequest;
     void setBatchSize(int deals);
     int batchSize() const { return m_batchSize; }
     // Starts on the deals; a batch under way is cancelled first.
