@@ -5,8 +5,9 @@
 //   app/       start-up (App), the main window, its menus, the screenshot,
 //              the Deal menu, and the toolkit's Qt implementation
 //   cli/       the commands, which need no display
-//   ui/        the windows beside the main one: Analysis, Hand Record,
-//              Type Deal, a board leaving the program as a picture
+//   ui/        the windows beside the main one, a folder each: Analysis,
+//              Play, Hand Record, Type Deal, Deal to Conditions, and what
+//              they share (a board leaving the program as a picture)
 //   help/      the help window, printing the help, the About box
 //   update/    the update check and its windows
 //   output/    a board as a diagram, a printed page, an image or text

@@ -2,7 +2,8 @@
 # Every folder may include only its own headers and those of the folders it
 # builds on, so that the dependencies point one way:
 #   app      the application that wires everything
-#   cli, ui  the command line; the windows beside the main one
+#   cli      the command line
+#   ui/*     the windows beside the main one, a folder each (ui/CMakeLists.txt)
 #   help, update
 #   output   a board as pictures, pages and text
 #   simulation  deals to a script solved for one question
@@ -28,10 +29,18 @@ declare -A allowed=(
     [help]="help toolkit"
     [update]="update toolkit"
     [cli]="cli output simulation solver script formats core"
-    [ui]="ui output simulation solver deal script formats core toolkit"
-    [app]="app cli ui help update output simulation solver deal script formats core toolkit"
-    [bench]="bench app cli ui help update output simulation solver deal script formats core toolkit"
 )
+# The windows build on everything below them; among themselves only the Hand
+# Record's folder uses the windows it opens, and every one uses ui/common.
+below="output simulation solver deal script formats core toolkit"
+allowed[ui/common]="ui/common $below"
+for window in typedeal play analysis conditions; do
+    allowed[ui/$window]="ui/$window ui/common $below"
+done
+allowed[ui/handrecord]="ui/handrecord ui/analysis ui/play ui/typedeal ui/common $below"
+ui="ui/handrecord ui/conditions ui/analysis ui/play ui/typedeal ui/common"
+allowed[app]="app cli $ui help update $below"
+allowed[bench]="bench ${allowed[app]}"
 
 declare -A home
 for folder in "${!allowed[@]}"; do
@@ -41,6 +50,16 @@ for folder in "${!allowed[@]}"; do
 done
 
 bad=0
+# A window's folder without an entry here would go unchecked, its headers
+# with no home.
+while read -r dir; do
+    folder=${dir#"$root"/}
+    if [ -z "${allowed[$folder]+set}" ]; then
+        echo "$folder/ has no entry in tests/folder_graph.sh"
+        bad=1
+    fi
+done < <(find "$root/ui" \( -name '*.h' -o -name '*.cpp' \) -printf '%h\n' | sort -u)
+
 for folder in "${!allowed[@]}"; do
     for source in "$root/$folder"/*.h "$root/$folder"/*.cpp; do
         [ -e "$source" ] || continue
