@@ -457,18 +457,13 @@ void TestScriptCommands::stoppedWritesWhatIsDealt()
     // Longer each time, until some boards were dealt before the signal.
     for (const int waitMs : {2000, 8000, 20000}) {
         QFile::remove(out);
-        QProcess process;
+        TestSupport::ProgramRun how;
+        how.program = program;
         if (!toFile)
-            process.setStandardOutputFile(out);
-        process.start(program, arguments);
-        QVERIFY(process.waitForStarted());
-        QTest::qWait(waitMs);
-        QCOMPARE(process.state(), QProcess::Running);
-        QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
-        QVERIFY(process.waitForFinished(60000));
-        const QString err = QString::fromLocal8Bit(process.readAllStandardError());
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 128 + signal);
+            how.outputFile = out;
+        const TestSupport::ProgramResult result = TestSupport::stopProgram(arguments, signal, waitMs, how);
+        QCOMPARE(result.status, 128 + signal);
+        const QString &err = result.err;
         const QRegularExpressionMatch match = told.match(err);
         QVERIFY2(match.hasMatch(), qPrintable(err));
         const qsizetype boards = match.captured(1).toLongLong();
