@@ -5,7 +5,6 @@
 #include "solverclient.h"
 
 #include <QCommandLineParser>
-#include <QEventLoop>
 #include <QHash>
 #include <unistd.h>
 
@@ -33,7 +32,7 @@ void tellFailures(const QList<std::pair<int, QString>> &failures)
 
 }
 
-bool analyseRecord(HandRecord &record, bool again, DoubleDummy::SolverConnection &solver)
+bool analyseRecord(HandRecord &record, bool again, DoubleDummy::SolverConnection &solver, int seconds)
 {
     QList<int> boards;
     QList<Deal> deals;
@@ -53,8 +52,8 @@ bool analyseRecord(HandRecord &record, bool again, DoubleDummy::SolverConnection
     QList<std::pair<int, QString>> failures;
     DoubleDummy::BatchAnalysis batch(solver);
     batch.setBatchSize(DoubleDummy::BatchAnalysis::LargestBatch);
-    QEventLoop loop;
-    QObject::connect(&batch, &DoubleDummy::BatchAnalysis::analysed, &loop,
+    SolverWait wait(seconds, solver);
+    QObject::connect(&batch, &DoubleDummy::BatchAnalysis::analysed, &wait.loop(),
                      [&](int index, const DoubleDummy::Analysis &analysis) {
                          RecordBoard &board = record.boards[boards.at(index)];
                          if (analysis.ok())
@@ -62,7 +61,7 @@ bool analyseRecord(HandRecord &record, bool again, DoubleDummy::SolverConnection
                          else
                              failures.append({board.number(), analysis.error});
                      });
-    QObject::connect(&batch, &DoubleDummy::BatchAnalysis::progressed, &loop, [&](int done, int total) {
+    QObject::connect(&batch, &DoubleDummy::BatchAnalysis::progressed, &wait.loop(), [&](int done, int total) {
         if (!showProgress)
             return;
         const double left = batch.secondsLeft();
@@ -70,18 +69,25 @@ bool analyseRecord(HandRecord &record, bool again, DoubleDummy::SolverConnection
                             .arg(QString::number(done), QString::number(total),
                                  left < 0 ? QString() : QStringLiteral(", about %1 s left").arg(qRound(left))));
     });
-    QObject::connect(&batch, &DoubleDummy::BatchAnalysis::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&batch, &DoubleDummy::BatchAnalysis::finished, &wait.loop(), &QEventLoop::quit);
+    bool silent = false;
     if (!deals.isEmpty()) {
         batch.start(deals);
-        loop.exec();
+        silent = wait.exec() == SolverWait::End::Silent;
         if (showProgress)
             printTo(stderr, QStringLiteral("\n"));
+        if (silent) {
+            batch.cancel();
+            printError(QStringLiteral("%1 of the %2 boards were analysed before that; the others are left without "
+                                      "analysis.")
+                           .arg(QString::number(batch.done()), QString::number(batch.total())));
+        }
     }
     tellFailures(failures);
-    return failures.isEmpty();
+    return failures.isEmpty() && !silent;
 }
 
-// tetrahand analyze IN.pbn [-o OUT.pbn | --in-place] [--threads N] [--again] [--shard K/N]
+// tetrahand analyze IN.pbn [-o OUT.pbn | --in-place] [--threads N] [--again] [--shard K/N] [--timeout SECONDS]
 int analyzeCommand(const QStringList &arguments, const QString &name)
 {
     QCommandLineParser parser;
@@ -106,7 +112,8 @@ int analyzeCommand(const QStringList &arguments, const QString &name)
                                      QStringLiteral("Writes the analysis into IN itself, which is replaced only once "
                                                     "the new file is written whole; all but the analysis stays byte "
                                                     "for byte."));
-    parser.addOptions({output, inPlace, threads, again, shard});
+    const QCommandLineOption timeout = solverTimeoutOption();
+    parser.addOptions({output, inPlace, threads, again, shard, timeout});
     if (const auto status = parse(parser, name, arguments))
         return *status;
     auto wrong = [&parser, &name](const QString &what) { return usageError(parser, name, what); };
@@ -123,6 +130,9 @@ int analyzeCommand(const QStringList &arguments, const QString &name)
     const std::optional<Simulation::Shard> part = shardOf(parser, shard);
     if (!part)
         return wrong(ShardUsage);
+    const std::optional<int> seconds = solverTimeout(parser, timeout);
+    if (!seconds)
+        return wrong(TimeoutUsage);
 
     const QString in = parser.positionalArguments().constFirst();
     if (parser.isSet(inPlace)) {
@@ -157,7 +167,7 @@ int analyzeCommand(const QStringList &arguments, const QString &name)
         record.header.clear();
         record.byteOrderMark = false;
     }
-    const bool analysed = analyseRecord(record, parser.isSet(again), solver);
+    const bool analysed = analyseRecord(record, parser.isSet(again), solver, *seconds);
 
     if (writeOutput(path, PbnFile::serialize(record)) != Success)
         return Failure;

@@ -5,11 +5,14 @@
 #include "printable.h"
 #include "recordfile.h"
 #include "safefile.h"
+#include "solverclient.h"
+#include "stopsignals.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <cerrno>
 #include <cstring>
 
@@ -303,35 +306,48 @@ std::optional<int> solverTimeout(const QCommandLineParser &parser, const QComman
     return seconds ? std::optional<int>(int(*seconds)) : std::nullopt;
 }
 
-SolverWait::SolverWait(int seconds)
+SolverWait::SolverWait(int seconds, DoubleDummy::SolverConnection &connection, const StopSignals *stopSignals)
     : m_seconds(seconds)
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(std::chrono::seconds(seconds));
-    QObject::connect(&m_timer, &QTimer::timeout, &m_loop, [this] {
-        m_timedOut = true;
+    QObject::connect(&connection, &DoubleDummy::SolverConnection::traffic, &m_loop, [this] {
+        if (m_timer.isActive())
+            m_timer.start();
+    });
+    QObject::connect(&m_timer, &QTimer::timeout, &m_loop, [this, &connection] {
+        if (!connection.owesAnswers()) {
+            m_timer.start();
+            return;
+        }
+        m_end = End::Silent;
         m_loop.quit();
     });
+    if (stopSignals && stopSignals->descriptor() >= 0) {
+        m_stop = std::make_unique<QSocketNotifier>(stopSignals->descriptor(), QSocketNotifier::Read);
+        QObject::connect(m_stop.get(), &QSocketNotifier::activated, &m_loop, [this] {
+            // The signal stays to be read: the notifier would keep firing.
+            m_stop->setEnabled(false);
+            m_end = End::Signal;
+            m_loop.quit();
+        });
+    }
 }
 
-void SolverWait::answered()
-{
-    if (m_timer.isActive())
-        m_timer.start();
-}
+SolverWait::~SolverWait() = default;
 
-bool SolverWait::exec()
+SolverWait::End SolverWait::exec()
 {
-    m_timedOut = false;
+    m_end = End::Quit;
     m_timer.start();
     m_loop.exec();
     m_timer.stop();
-    if (m_timedOut) {
-        printError(QStringLiteral("the double-dummy solver gave no answer in %1 seconds; it was stopped "
+    if (m_end == End::Silent) {
+        printError(QStringLiteral("the double-dummy solver gave no answer in %1; it was stopped "
                                   "(--timeout gives it longer).")
-                       .arg(m_seconds));
+                       .arg(m_seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(m_seconds)));
     }
-    return !m_timedOut;
+    return m_end;
 }
 
 QCommandLineOption shardOption(const QString &description)

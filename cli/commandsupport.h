@@ -29,8 +29,11 @@ class SolverConnection;
 }
 
 class QCommandLineParser;
+class QSocketNotifier;
 
 namespace CommandLine {
+
+class StopSignals;
 
 constexpr int Success = 0;
 constexpr int Failure = 1;
@@ -128,24 +131,29 @@ QCommandLineOption solverTimeoutOption();
 std::optional<int> solverTimeout(const QCommandLineParser &parser, const QCommandLineOption &option);
 inline const QString TimeoutUsage = QStringLiteral("the timeout must be a whole number of seconds from 1 to 86400.");
 
-// The solver's answers waited for in an event loop, for at most the given
-// seconds from the start or the last answer.
+// The solver's answers waited for in an event loop, giving up once the
+// solver has owed an answer and said nothing for the given seconds; time
+// it owes nothing (while a script deals) does not count. With stop
+// signals, one that comes ends the wait too.
 class SolverWait {
 public:
-    explicit SolverWait(int seconds);
+    SolverWait(int seconds, DoubleDummy::SolverConnection &connection, const StopSignals *stopSignals = nullptr);
+    ~SolverWait();
     // The loop the answers quit; a context for their connections.
     QEventLoop &loop() { return m_loop; }
-    // An answer came: the solver has the whole time again.
-    void answered();
-    // Runs the loop until it is quit; false, told on standard error, when
-    // the solver said nothing for the whole time.
-    bool exec();
+    enum class End {
+        Quit,      // by whoever waited
+        Silent,    // the solver said nothing for the whole time, told on standard error
+        Signal,    // a stop signal came, left for StopSignals::take()
+    };
+    End exec();
 
 private:
     QEventLoop m_loop;
     QTimer m_timer;
+    std::unique_ptr<QSocketNotifier> m_stop;
     int m_seconds;
-    bool m_timedOut = false;
+    End m_end = End::Quit;
 };
 
 // The commands, each given the words after its name; each returns its status.
@@ -153,7 +161,8 @@ int dealCommand(const QStringList &arguments);
 int filterCommand(const QStringList &arguments);
 
 // deal --script: boards that satisfy a script, as a hand record, or the
-// script's actions' output.
+// script's actions' output. Stopped by SIGINT or SIGTERM, or by a solver
+// given up on, it writes the boards dealt so far and says so.
 struct ScriptDealRequest {
     QString scriptPath;
     std::optional<qint64> count;   // else the script's produce
@@ -164,6 +173,7 @@ struct ScriptDealRequest {
     int threads = 0;               // one a core
     QList<std::pair<QString, QString>> tags;   // set on every board
     Simulation::Shard shard;       // the part of the boards written
+    int solverSeconds = 0;         // --timeout, for a script's tricks()
 };
 int scriptDeal(const ScriptDealRequest &request);
 // --shard K/N, for commands whose work splits into N equal parts.
@@ -180,8 +190,9 @@ int mergeResultsCommand(const QStringList &arguments);
 // Works out the table and par of the record's boards with four hands that
 // have none (every such board when again), keeping them in the boards'
 // tags; progress and failures are told on standard error. False when some
-// board could not be analysed. The solver answers through the connection.
-bool analyseRecord(HandRecord &record, bool again, DoubleDummy::SolverConnection &solver);
+// board could not be analysed. The solver answers through the connection,
+// and is given up after the seconds of --timeout without an answer.
+bool analyseRecord(HandRecord &record, bool again, DoubleDummy::SolverConnection &solver, int seconds);
 // name: as the command was typed, analyze or analyse.
 int analyzeCommand(const QStringList &arguments, const QString &name);
 int convertCommand(const QStringList &arguments);

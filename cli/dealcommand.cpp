@@ -9,7 +9,7 @@
 namespace CommandLine {
 
 // tetrahand deal [-n COUNT] [--seed N] [--first-board N] [--event TEXT] [--date DATE]
-//                [-o OUT.pbn] [--script FILE [--actions]] [--shard K/N]
+//                [-o OUT.pbn] [--script FILE [--actions]] [--shard K/N] [--timeout SECONDS]
 int dealCommand(const QStringList &arguments)
 {
     QCommandLineParser parser;
@@ -17,7 +17,9 @@ int dealCommand(const QStringList &arguments)
                                                     "the first board, with dealer and vulnerability by the usual "
                                                     "cycle. With --script, deals boards that satisfy the script "
                                                     "(in the dealer language), with the script's dealer and "
-                                                    "vulnerability when it sets them."));
+                                                    "vulnerability when it sets them. Stopped by Ctrl+C or SIGTERM, "
+                                                    "a dealing to a script writes the boards dealt so far, each "
+                                                    "whole, and ends with 130 or 143."));
     const QCommandLineOption count({QStringLiteral("n"), QStringLiteral("count")},
                                    QStringLiteral("How many boards (default 1; with --script, the script's produce, "
                                                   "else 16)."),
@@ -52,7 +54,8 @@ int dealCommand(const QStringList &arguments)
     const QCommandLineOption shard = shardOption(QStringLiteral(
         "Writes the K-th of N equal parts of the boards, with their numbers in the whole; needs --seed. The parts "
         "written one after another (only the first has the file's header) are the whole file, byte for byte."));
-    parser.addOptions({count, seed, first, event, date, output, script, actions, threads, shard});
+    const QCommandLineOption timeout = solverTimeoutOption();
+    parser.addOptions({count, seed, first, event, date, output, script, actions, threads, shard, timeout});
     if (const auto status = parse(parser, QStringLiteral("deal"), arguments))
         return *status;
     auto wrong = [&parser](const QString &what) { return usageError(parser, QStringLiteral("deal"), what); };
@@ -94,6 +97,9 @@ int dealCommand(const QStringList &arguments)
     const auto threadCount = wholeNumber(parser.value(threads), 0, 1024);
     if (!threadCount)
         return wrong(QStringLiteral("the number of threads must be a whole number from 0 (one a core) to 1024."));
+    const std::optional<int> seconds = solverTimeout(parser, timeout);
+    if (!seconds)
+        return wrong(TimeoutUsage);
     if (parser.isSet(script)) {
         if (const auto refused = refuseOutputOverInput(parser, QStringLiteral("deal"), {parser.value(script)},
                                                        parser.value(output)))
@@ -109,6 +115,7 @@ int dealCommand(const QStringList &arguments)
         request.actions = parser.isSet(actions);
         request.tags = tags;
         request.shard = *part;
+        request.solverSeconds = *seconds;
         return scriptDeal(request);
     }
 

@@ -43,14 +43,14 @@ int leadsCommand(const QStringList &arguments)
     DoubleDummy::SolverConnection connection;
     DoubleDummy::SolverClient solver(connection);
     DoubleDummy::Leads leads;
-    SolverWait wait(*seconds);
+    SolverWait wait(*seconds, connection);
     QObject::connect(&solver, &DoubleDummy::SolverClient::leadsAnswered, &wait.loop(),
                      [&leads, &wait](quint64, const DoubleDummy::Leads &answer) {
                          leads = answer;
                          wait.loop().quit();
                      });
     solver.solveLeads(*deal, against.declarer, against.strain);
-    if (!wait.exec())
+    if (wait.exec() != SolverWait::End::Quit)
         return Failure;
     if (!leads.ok()) {
         printError(leads.error);

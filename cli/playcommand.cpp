@@ -110,14 +110,14 @@ std::optional<DoubleDummy::PlayValues> solvePosition(const CardPlay &play, int s
     DoubleDummy::SolverConnection connection;
     DoubleDummy::SolverClient solver(connection);
     DoubleDummy::PlayValues values;
-    SolverWait wait(seconds);
+    SolverWait wait(seconds, connection);
     QObject::connect(&solver, &DoubleDummy::SolverClient::playAnswered, &wait.loop(),
                      [&values, &wait](quint64, const DoubleDummy::PlayValues &answer) {
                          values = answer;
                          wait.loop().quit();
                      });
     solver.solvePlay(play);
-    if (!wait.exec())
+    if (wait.exec() != SolverWait::End::Quit)
         return std::nullopt;
     return values;
 }
@@ -129,10 +129,9 @@ std::optional<DoubleDummy::PlayReport> review(const CardPlay &play, int seconds,
 {
     DoubleDummy::SolverConnection connection;
     DoubleDummy::PlayReview reviewer(connection);
-    SolverWait wait(seconds);
+    SolverWait wait(seconds, connection);
     QObject::connect(&reviewer, &DoubleDummy::PlayReview::reviewed, &wait.loop(),
                      [error, &wait](int, const DoubleDummy::PlayValues &values) {
-                         wait.answered();
                          if (!values.ok() && error->isEmpty()) {
                              *error = values.error;
                              wait.loop().quit();
@@ -140,7 +139,7 @@ std::optional<DoubleDummy::PlayReport> review(const CardPlay &play, int seconds,
                      });
     QObject::connect(&reviewer, &DoubleDummy::PlayReview::finished, &wait.loop(), &QEventLoop::quit);
     reviewer.start(play);
-    if (!wait.exec())
+    if (wait.exec() != SolverWait::End::Quit)
         return std::nullopt;
     return reviewer.report();
 }

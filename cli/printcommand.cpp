@@ -9,6 +9,7 @@
 namespace CommandLine {
 
 // tetrahand print IN.pbn -o OUT.pdf [--per-page N] [--paper a4|letter] [--boards RANGES] [--analyze]
+//                 [--timeout SECONDS]
 int printCommand(const QStringList &arguments)
 {
     QCommandLineParser parser;
@@ -28,7 +29,8 @@ int printCommand(const QStringList &arguments)
     const QCommandLineOption analyze({QStringLiteral("analyze"), QStringLiteral("analyse")},
                                      QStringLiteral("Works out the double-dummy table and par of the boards that "
                                                     "have none before printing them."));
-    parser.addOptions({output, perPage, paper, boards, analyze, blackAndWhiteOption()});
+    const QCommandLineOption timeout = solverTimeoutOption();
+    parser.addOptions({output, perPage, paper, boards, analyze, blackAndWhiteOption(), timeout});
     parser.addPositionalArgument(QStringLiteral("IN.pbn"), QStringLiteral("The hand record."));
     if (const auto status = parse(parser, QStringLiteral("print"), arguments))
         return *status;
@@ -57,6 +59,9 @@ int printCommand(const QStringList &arguments)
                              .arg(quoted(parser.value(boards))));
         }
     }
+    const std::optional<int> seconds = solverTimeout(parser, timeout);
+    if (!seconds)
+        return wrong(TimeoutUsage);
     const QString path = parser.positionalArguments().first();
     const QString target = parser.value(output);
     if (const auto refused = refuseOutputOverInput(parser, QStringLiteral("print"), {path}, target))
@@ -71,7 +76,7 @@ int printCommand(const QStringList &arguments)
         return Failure;
     }
     DoubleDummy::SolverConnection solver;
-    const bool analysed = !parser.isSet(analyze) || analyseRecord(read->record, false, solver);
+    const bool analysed = !parser.isSet(analyze) || analyseRecord(read->record, false, solver, *seconds);
     DiagramOptions options;
     if (parser.isSet(QStringLiteral("black-and-white")))
         options.suits = SuitStyle::Outline;

@@ -5,31 +5,47 @@
 #include "scriptactions.h"
 #include "dealingjob.h"
 #include "solverclient.h"
+#include "stopsignals.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 
 namespace CommandLine {
 
 namespace {
 
-// The script's tricks() through the solver process, one table a deal.
-DealScript::TricksFunction solverTricks(DoubleDummy::SolverConnection &connection)
+// The script's tricks() through the solver process, one table a deal. The
+// answer is waited for at most `seconds` of the solver's silence (then
+// *silent is set), and no longer than until a stop signal comes.
+DealScript::TricksFunction solverTricks(DoubleDummy::SolverConnection &connection, int seconds,
+                                        const StopSignals *stopSignals, bool *silent)
 {
-    return [&connection](const Deal &deal, QString *error) -> std::optional<DealScript::TrickTable> {
+    return [&connection, seconds, stopSignals, silent](const Deal &deal,
+                                                         QString *error) -> std::optional<DealScript::TrickTable> {
         DoubleDummy::SolverClient solver(connection);
         DoubleDummy::Analysis answer;
-        QEventLoop loop;
-        QObject::connect(&solver, &DoubleDummy::SolverClient::answered, &loop,
-                         [&answer, &loop](quint64, const DoubleDummy::Analysis &analysis) {
+        SolverWait wait(seconds, connection, stopSignals);
+        QObject::connect(&solver, &DoubleDummy::SolverClient::answered, &wait.loop(),
+                         [&answer, &wait](quint64, const DoubleDummy::Analysis &analysis) {
                              answer = analysis;
-                             loop.quit();
+                             wait.loop().quit();
                          });
         solver.solve(deal);
-        loop.exec();
+        switch (wait.exec()) {
+        case SolverWait::End::Quit:
+            break;
+        case SolverWait::End::Silent:
+            *silent = true;
+            *error = QStringLiteral("the double-dummy solver gave no answer.");
+            return std::nullopt;
+        case SolverWait::End::Signal:
+            *error = QStringLiteral("stopped.");
+            return std::nullopt;
+        }
         if (!answer.ok()) {
             *error = answer.error;
             return std::nullopt;
@@ -37,7 +53,6 @@ DealScript::TricksFunction solverTricks(DoubleDummy::SolverConnection &connectio
         return answer.table.tricks;
     };
 }
-
 
 QCommandLineOption scriptOption()
 {
@@ -71,6 +86,11 @@ std::shared_ptr<const DealScript::Script> compiledScript(const QString &path)
 
 int scriptDeal(const ScriptDealRequest &request)
 {
+    // Caught from here on, before any thread starts: a stop while dealing
+    // still writes the boards dealt.
+    StopSignals stopSignals;
+    std::atomic_bool stop{false};
+    const StopFlag stopFlag(stopSignals, stop);
     const std::shared_ptr<const DealScript::Script> script = compiledScript(request.scriptPath);
     if (!script)
         return Failure;
@@ -87,7 +107,10 @@ int scriptDeal(const ScriptDealRequest &request)
     QElapsedTimer clock;
     clock.start();
     DoubleDummy::SolverConnection solver;
-    const DealScript::TricksFunction tricks = script->usesTricks ? solverTricks(solver) : DealScript::TricksFunction();
+    bool silent = false;
+    const DealScript::TricksFunction tricks = script->usesTricks
+        ? solverTricks(solver, request.solverSeconds, &stopSignals, &silent)
+        : DealScript::TricksFunction();
     // The deals are handed over in order on this thread; this evaluator
     // works out what the actions print.
     DealScript::Evaluator evaluator(script, tricks);
@@ -124,10 +147,22 @@ int scriptDeal(const ScriptDealRequest &request)
         out.write(text.data(), text.size());
         return out.failure().isEmpty() && evaluator.failure().isEmpty();
     };
-    const DealScript::DealingRun::Outcome outcome = job.run(tricks, format, found);
+    const DealScript::DealingRun::Outcome outcome = job.run(tricks, format, found, &stop);
     const quint64 tries = outcome.progress.tries;
+    // Stopped where it stands, by a signal or by a solver given up on: what
+    // was dealt is written, each board whole.
+    const int stoppedBy = stopSignals.take();
+    QString stopped;
+    if (stoppedBy || silent) {
+        stopped = QStringLiteral("%1 after %2 of the %3 %4")
+                      .arg(stoppedBy ? QStringLiteral("stopped by %1").arg(signalName(stoppedBy))
+                                     : QStringLiteral("gave up on the solver"),
+                           QString::number(std::max<qint64>(0, produced - partFirst)),
+                           QString::number(partEnd - partFirst),
+                           request.actions ? QStringLiteral("deals") : QStringLiteral("boards"));
+    }
     const QString failure = !outcome.failure.isEmpty() ? outcome.failure : evaluator.failure();
-    if (!failure.isEmpty()) {
+    if (stopped.isEmpty() && !failure.isEmpty()) {
         out.cancel();
         printError(QStringLiteral("%1: %2").arg(shownPath(request.scriptPath), failure));
         return Failure;
@@ -148,6 +183,10 @@ int scriptDeal(const ScriptDealRequest &request)
     }
     if (const QString error = out.commit(); !error.isEmpty())
         return outputFailed(request.output, error);
+    if (!stopped.isEmpty()) {
+        printError(QStringLiteral("%1; %2 holds those.").arg(stopped, outputName(request.output)));
+        return stoppedBy ? signalStatus(stoppedBy) : Failure;
+    }
     if (produced < partEnd && !request.actions) {
         printError(QStringLiteral("%1: gave up after %2 deals, the script's limit (generate), with %3 of the %4 boards "
                                   "found; they are written.")
@@ -158,7 +197,7 @@ int scriptDeal(const ScriptDealRequest &request)
     return Success;
 }
 
-// tetrahand filter --script FILE IN [-o OUT.pbn]
+// tetrahand filter --script FILE IN [-o OUT.pbn] [--timeout SECONDS]
 int filterCommand(const QStringList &arguments)
 {
     QCommandLineParser parser;
@@ -171,7 +210,8 @@ int filterCommand(const QStringList &arguments)
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("Writes to this file instead of standard output."),
                                     QStringLiteral("OUT.pbn"));
-    parser.addOptions({script, output});
+    const QCommandLineOption timeout = solverTimeoutOption();
+    parser.addOptions({script, output, timeout});
     if (const auto status = parse(parser, QStringLiteral("filter"), arguments))
         return *status;
     auto wrong = [&parser](const QString &what) { return usageError(parser, QStringLiteral("filter"), what); };
@@ -184,11 +224,17 @@ int filterCommand(const QStringList &arguments)
     if (const auto refused = refuseOutputOverInput(parser, QStringLiteral("filter"), {in, parser.value(script)}, path))
         return *refused;
 
+    const std::optional<int> seconds = solverTimeout(parser, timeout);
+    if (!seconds)
+        return wrong(TimeoutUsage);
+
     const std::shared_ptr<const DealScript::Script> compiled = compiledScript(parser.value(script));
     if (!compiled)
         return Failure;
     DoubleDummy::SolverConnection solver;
-    DealScript::Evaluator evaluator(compiled, compiled->usesTricks ? solverTricks(solver) : DealScript::TricksFunction());
+    bool silent = false;
+    DealScript::Evaluator evaluator(compiled, compiled->usesTricks ? solverTricks(solver, *seconds, nullptr, &silent)
+                                                                   : DealScript::TricksFunction());
     const Deal &predeal = compiled->predeal;
     const std::optional<CommandRecord> read = readRecord(in, [&](const RecordBoard &board) {
         if (!evaluator.failure().isEmpty())
@@ -205,6 +251,10 @@ int filterCommand(const QStringList &arguments)
     });
     if (!read)
         return Failure;
+    if (silent) {
+        printError(QStringLiteral("gave up on the solver; nothing is written."));
+        return Failure;
+    }
     if (!evaluator.failure().isEmpty()) {
         printError(QStringLiteral("%1: %2").arg(shownPath(parser.value(script)), evaluator.failure()));
         return Failure;

@@ -3,15 +3,12 @@
 #include "pbnfile.h"
 #include "simulationrun.h"
 #include "solverclient.h"
+#include "stopsignals.h"
 
 #include <QCommandLineParser>
-#include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
-#include <QSocketNotifier>
-#include <csignal>
 #include <optional>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 namespace CommandLine {
@@ -28,63 +25,10 @@ QByteArray jsonText(const Simulation::Results &results)
     return jsonText(Simulation::toJson(results));
 }
 
-// Ctrl+C (SIGINT) and a polite kill (SIGTERM) stop a simulation where it
-// stands instead of ending the program with the deals solved lost. From
-// construction on both are blocked, on this thread and every thread and
-// process started after it (the dealers, the solver), and come through a
-// descriptor the event loop watches.
-class StopSignals {
-public:
-    StopSignals()
-    {
-        sigemptyset(&m_signals);
-        sigaddset(&m_signals, SIGINT);
-        sigaddset(&m_signals, SIGTERM);
-        if (pthread_sigmask(SIG_BLOCK, &m_signals, &m_before) != 0)
-            return;
-        m_fd = signalfd(-1, &m_signals, SFD_CLOEXEC | SFD_NONBLOCK);
-        if (m_fd < 0)
-            pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
-    }
-    // A signal that comes after the last look ends the program as usual
-    // once the command is done.
-    ~StopSignals()
-    {
-        if (m_fd < 0)
-            return;
-        ::close(m_fd);
-        pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
-    }
-    StopSignals(const StopSignals &) = delete;
-    StopSignals &operator=(const StopSignals &) = delete;
-
-    // Readable once a signal has come; -1 when they cannot be caught.
-    int descriptor() const { return m_fd; }
-    // The signal that came, 0 for none.
-    int take()
-    {
-        signalfd_siginfo info{};
-        if (m_fd < 0 || ::read(m_fd, &info, sizeof info) != ssize_t(sizeof info))
-            return 0;
-        return int(info.ssi_signo);
-    }
-
-private:
-    sigset_t m_signals;
-    sigset_t m_before;
-    int m_fd = -1;
-};
-
-QString signalName(int signal)
-{
-    return signal == SIGINT ? QStringLiteral("SIGINT") : signal == SIGTERM ? QStringLiteral("SIGTERM")
-                                                                           : QString::number(signal);
-}
-
 }
 
 // tetrahand simulate --script FILE (--contract 4SS[,3NS] | --lead 3NS) [-n N] [--seed N] [--vul V]
-//                    [--json] [--keep DEALS.pbn] [--shard K/N] [--symbols]
+//                    [--json] [--keep DEALS.pbn] [--shard K/N] [--symbols] [--timeout SECONDS]
 int simulateCommand(const QStringList &arguments)
 {
     QCommandLineParser parser;
@@ -92,7 +36,8 @@ int simulateCommand(const QStringList &arguments)
         "Deals hands that meet a script's condition and solves each double dummy for one question: how often "
         "contracts make and what they score (two or more are compared in IMPs and matchpoints), or which opening "
         "lead pays best against a contract. Stopped by Ctrl+C or SIGTERM, it writes the report and --keep with "
-        "the deals solved, marked as partial, and ends with 130 or 143."));
+        "the deals solved, marked as partial, and ends with 130 or 143; so it does, ending with 1, when the solver has "
+        "been silent for the --timeout."));
     const QCommandLineOption script(QStringLiteral("script"),
                                     QStringLiteral("The condition, in the language of the classic dealer program."),
                                     QStringLiteral("FILE"));
@@ -121,7 +66,8 @@ int simulateCommand(const QStringList &arguments)
         "Does the K-th of N equal parts of the simulation; the N parts' JSON reports merged (merge-results) are the "
         "whole's."));
     const QCommandLineOption symbols(QStringLiteral("symbols"), QStringLiteral("Writes suits as symbols, not letters."));
-    parser.addOptions({script, contracts, lead, count, seed, vulnerability, json, keep, shard, symbols});
+    const QCommandLineOption timeout = solverTimeoutOption();
+    parser.addOptions({script, contracts, lead, count, seed, vulnerability, json, keep, shard, symbols, timeout});
     if (const auto status = parse(parser, QStringLiteral("simulate"), arguments))
         return *status;
     auto wrong = [&parser](const QString &what) { return usageError(parser, QStringLiteral("simulate"), what); };
@@ -163,6 +109,9 @@ int simulateCommand(const QStringList &arguments)
     if (!shardGiven)
         return wrong(ShardUsage);
     const Simulation::Shard part = *shardGiven;
+    const std::optional<int> seconds = solverTimeout(parser, timeout);
+    if (!seconds)
+        return wrong(TimeoutUsage);
 
     const QString scriptPath = parser.value(script);
     if (const auto refused = refuseOutputOverInput(parser, QStringLiteral("simulate"), {scriptPath}, parser.value(keep)))
@@ -185,13 +134,13 @@ int simulateCommand(const QStringList &arguments)
     DoubleDummy::SolverConnection solver;
     Simulation::Run run(solver);
     QString error;
-    QEventLoop loop;
-    QObject::connect(&run, &Simulation::Run::finished, &loop, [&](const QString &why) {
+    SolverWait wait(*seconds, solver, &stopSignals);
+    QObject::connect(&run, &Simulation::Run::finished, &wait.loop(), [&](const QString &why) {
         error = why;
-        loop.quit();
+        wait.loop().quit();
     });
     if (parser.isSet(keep)) {
-        QObject::connect(&run, &Simulation::Run::dealSolved, &loop,
+        QObject::connect(&run, &Simulation::Run::dealSolved, &wait.loop(),
                          [&](const Deal &deal, const QList<std::pair<int, int>> &figures) {
                              const int number = int(part.first(job.key.deals) + quint64(kept.boards.size()) + 1);
                              kept.boards << Simulation::keptBoard(number, deal, job.key, figures);
@@ -200,39 +149,35 @@ int simulateCommand(const QStringList &arguments)
     // Progress for a person watching; nothing when the output is read by
     // another program.
     if (isatty(STDERR_FILENO)) {
-        QObject::connect(&run, &Simulation::Run::progressed, &loop, [](quint64 solved, quint64 wanted) {
+        QObject::connect(&run, &Simulation::Run::progressed, &wait.loop(), [](quint64 solved, quint64 wanted) {
             std::fprintf(stderr, "\r%llu of %llu deals solved", static_cast<unsigned long long>(solved),
                          static_cast<unsigned long long>(wanted));
             std::fflush(stderr);
         });
     }
-    int stoppedBy = 0;
-    std::optional<QSocketNotifier> stop;
-    if (stopSignals.descriptor() >= 0) {
-        stop.emplace(stopSignals.descriptor(), QSocketNotifier::Read);
-        QObject::connect(&*stop, &QSocketNotifier::activated, &loop, [&] {
-            stoppedBy = stopSignals.take();
-            if (!stoppedBy)
-                return;
-            run.cancel();
-            loop.quit();
-        });
-    }
     run.start(job);
-    loop.exec();
-    stop.reset();
+    const SolverWait::End end = wait.exec();
     if (isatty(STDERR_FILENO))
         std::fprintf(stderr, "\n");
+    // Stopped where it stands, by a signal or by a solver given up on: the
+    // report is of the deals solved so far.
+    const int stoppedBy = end == SolverWait::End::Signal ? stopSignals.take() : 0;
+    if (end != SolverWait::End::Quit)
+        run.cancel();
 
     int status = Success;
     const quint64 wanted = part.end(job.key.deals) - part.first(job.key.deals);
-    if (stoppedBy) {
-        // What the shell reports for a program a signal ended.
-        status = 128 + stoppedBy;
-        printError(QStringLiteral("stopped by %1 after %2 of the %3 deals; %4 those.")
-                       .arg(signalName(stoppedBy), QString::number(run.results().deals), QString::number(wanted),
-                            parser.isSet(keep) ? QStringLiteral("the report and %1 hold").arg(shownPath(parser.value(keep)))
-                                               : QStringLiteral("the report holds")));
+    QString stopped;
+    if (end != SolverWait::End::Quit) {
+        stopped = QStringLiteral("%1 after %2 of the %3 deals")
+                      .arg(stoppedBy ? QStringLiteral("stopped by %1").arg(signalName(stoppedBy))
+                                     : QStringLiteral("gave up on the solver"),
+                           QString::number(run.results().deals), QString::number(wanted));
+        status = stoppedBy ? signalStatus(stoppedBy) : Failure;
+        printError(QStringLiteral("%1; %2 those.")
+                       .arg(stopped, parser.isSet(keep)
+                                         ? QStringLiteral("the report and %1 hold").arg(shownPath(parser.value(keep)))
+                                         : QStringLiteral("the report holds")));
     } else if (!error.isEmpty()) {
         printError(error);
         status = Failure;
@@ -248,17 +193,14 @@ int simulateCommand(const QStringList &arguments)
     QByteArray report;
     if (parser.isSet(json)) {
         QJsonObject object = Simulation::toJson(run.results());
-        if (stoppedBy) {
+        if (!stopped.isEmpty()) {
             object.insert(QStringLiteral("partial"), true);
-            object.insert(QStringLiteral("stopped_by"), signalName(stoppedBy));
+            object.insert(QStringLiteral("stopped_by"), stoppedBy ? signalName(stoppedBy) : QStringLiteral("timeout"));
         }
         report = jsonText(object);
     } else {
-        if (stoppedBy) {
-            report = QStringLiteral("Partial: stopped by %1 after %2 of the %3 deals; the figures are of those.\n\n")
-                         .arg(signalName(stoppedBy), QString::number(run.results().deals), QString::number(wanted))
-                         .toUtf8();
-        }
+        if (!stopped.isEmpty())
+            report = QStringLiteral("Partial: %1; the figures are of those.\n\n").arg(stopped).toUtf8();
         report += Simulation::reportText(run.results(), style).toUtf8();
     }
     if (writeOutput({}, report) != Success)

@@ -219,6 +219,7 @@ quint64 SolverConnection::submit(Pending pending)
     m_order << request;
     if (ensureProcess())
         send(line);
+    emit traffic();
     return request;
 }
 
@@ -301,6 +302,7 @@ void SolverConnection::readAnswers()
 
 void SolverConnection::deliver(const QByteArray &line)
 {
+    emit traffic();
     if (!m_greeted) {
         const std::optional<int> version = SolverProtocol::versionOfGreeting(line);
         QString why;

@@ -75,9 +75,16 @@ public:
 
     // The process serving the requests, 0 when there is none.
     qint64 processId() const;
+    // Whether some request sent to the solver has not had all its answers.
+    bool owesAnswers() const { return !m_order.isEmpty(); }
     // A new process for the requests waiting, and those to come: the solver
     // program has changed.
     void restartProcess();
+
+signals:
+    // A request went to the solver or a line came from it: whoever waits
+    // for a solver that may have hung starts counting again.
+    void traffic();
 
 private:
     struct Pending {

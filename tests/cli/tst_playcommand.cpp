@@ -420,37 +420,108 @@ void TestPlayCommand::unreadableContract()
 
 void TestPlayCommand::aSolverThatNeverAnswers_data()
 {
-    QTest::addColumn<QStringList>("arguments");   // after the command and the file
+    QTest::addColumn<QByteArray>("solver");       // the stand-in's mode
+    QTest::addColumn<QStringList>("arguments");   // {record}, {script}, {tricks}, {rare}: files made here
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("err");
+    QTest::addColumn<QString>("err");             // how standard error begins
+    QTest::addColumn<QString>("out");             // in standard output; empty: nothing there
     const QString gaveUp = QStringLiteral(
         "tetrahand: the double-dummy solver gave no answer in 2 seconds; it was stopped (--timeout gives it longer).\n");
-    QTest::newRow("play") << QStringList{"play", "--timeout", "2"} << 1 << gaveUp;
-    QTest::newRow("play --replay") << QStringList{"play", "--replay", "--played", "HA H10 H5 H2", "--timeout", "2"} << 1
-                                   << gaveUp;
-    QTest::newRow("leads") << QStringList{"leads", "--timeout", "2"} << 1 << gaveUp;
-    QTest::newRow("no time at all") << QStringList{"play", "--timeout", "0"} << 2
-                                    << "tetrahand: the timeout must be a whole number of seconds from 1 to 86400.\n";
+    const QString gaveUpAtOnce = QStringLiteral(
+        "tetrahand: the double-dummy solver gave no answer in 1 second; it was stopped (--timeout gives it longer).\n");
+    const QString notAnalysed =
+        QStringLiteral("tetrahand: 0 of the 3 boards were analysed before that; the others are left without analysis.\n");
+    const QString simulated =
+        QStringLiteral("tetrahand: gave up on the solver after 0 of the 10 deals; the report holds those.\n");
+    QTest::newRow("play") << QByteArray("mute") << QStringList{"play", "{record}", "--timeout", "2"} << 1 << gaveUp
+                          << QString();
+    QTest::newRow("play --replay") << QByteArray("mute")
+                                   << QStringList{"play", "{record}", "--replay", "--played", "HA H10 H5 H2",
+                                                  "--timeout", "2"}
+                                   << 1 << gaveUp << QString();
+    QTest::newRow("leads") << QByteArray("mute") << QStringList{"leads", "{record}", "--timeout", "2"} << 1 << gaveUp
+                           << QString();
+    QTest::newRow("no time at all") << QByteArray("mute") << QStringList{"play", "{record}", "--timeout", "0"} << 2
+                                    << "tetrahand: the timeout must be a whole number of seconds from 1 to 86400.\n"
+                                    << QString();
+    // The boards analysed so far are written, the others as they were.
+    QTest::newRow("analyze") << QByteArray("mute") << QStringList{"analyze", "{record}", "--timeout", "1"} << 1
+                             << gaveUpAtOnce + notAnalysed << QStringLiteral("[Board \"3\"]");
+    QTest::newRow("print --analyze") << QByteArray("mute")
+                                     << QStringList{"print", "{record}", "-o", "{pdf}", "--analyze", "--timeout", "1"}
+                                     << 1
+                                     << gaveUpAtOnce + notAnalysed
+                                            + "tetrahand: 3 of 3 boards have no double-dummy table and par.\n"
+                                     << QString();
+    // The report of the deals solved, said to be partial, as after Ctrl+C.
+    QTest::newRow("simulate") << QByteArray("mute")
+                              << QStringList{"simulate", "--script", "{script}", "--contract", "4SN", "-n", "10",
+                                             "--timeout", "1"}
+                              << 1 << gaveUpAtOnce + simulated
+                              << "Partial: gave up on the solver after 0 of the 10 deals; the figures are of those.\n";
+    QTest::newRow("simulate --json") << QByteArray("mute")
+                                     << QStringList{"simulate", "--script", "{script}", "--lead", "3NS", "-n", "10",
+                                                    "--json", "--timeout", "1"}
+                                     << 1 << gaveUpAtOnce + simulated << "\"stopped_by\": \"timeout\"";
+    // The script's own tricks() waits on a dealing thread.
+    QTest::newRow("simulate, a script that counts tricks")
+        << QByteArray("mute")
+        << QStringList{"simulate", "--script", "{tricks}", "--contract", "4SN", "-n", "10", "--timeout", "1"} << 1
+        << gaveUpAtOnce + simulated << "Partial: gave up on the solver";
+    // The time the script takes to deal is no silence of the solver.
+    QTest::newRow("simulate, dealing longer than the timeout")
+        << QByteArray("quick")
+        << QStringList{"simulate", "--script", "{rare}", "--contract", "4SN", "-n", "40", "--timeout", "1"} << 0
+        << QString() << "40 deals";
+    QTest::newRow("deal --script") << QByteArray("mute")
+                                   << QStringList{"deal", "--script", "{tricks}", "-n", "2", "--timeout", "1"} << 1
+                                   << gaveUpAtOnce
+                                          + "tetrahand: gave up on the solver after 0 of the 2 boards; standard output "
+                                            "holds those.\n"
+                                   << "% PBN 2.1";
+    QTest::newRow("deal --script, a wrong timeout")
+        << QByteArray("mute") << QStringList{"deal", "--script", "{tricks}", "--timeout", "1.5"} << 2
+        << "tetrahand: the timeout must be a whole number of seconds from 1 to 86400.\n" << QString();
+    QTest::newRow("filter") << QByteArray("mute")
+                            << QStringList{"filter", "--script", "{tricks}", "{record}", "--timeout", "1"} << 1
+                            << gaveUpAtOnce + "tetrahand: gave up on the solver; nothing is written.\n" << QString();
 }
 
-// A solver that takes the requests and never answers: the command gives up
-// after --timeout seconds, says so, and ends with 1.
+// A solver that takes the requests and never answers: each command that
+// asks it gives up after --timeout seconds of its silence, says so, keeps
+// what it keeps when stopped by Ctrl+C, and ends with 1.
 void TestPlayCommand::aSolverThatNeverAnswers()
 {
+    QFETCH(QByteArray, solver);
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
     QFETCH(QString, err);
+    QFETCH(QString, out);
     QTemporaryDir dir;
     TestSupport::ProgramRun how;
-    how.program = TestSupport::programWithSolver(dir.path(), "'" TETRAHAND_FAKE_SOLVER "' mute");
+    how.program = TestSupport::programWithSolver(dir.path(), "'" TETRAHAND_FAKE_SOLVER "' " + solver);
     QVERIFY(!how.program.isEmpty());
-    arguments.insert(1, plainFile(dir));
+    const QString script = dir.filePath(QStringLiteral("any.dl"));
+    const QString tricks = dir.filePath(QStringLiteral("tricks.dl"));
+    const QString rare = dir.filePath(QStringLiteral("rare.dl"));
+    QVERIFY(writeFile(script, "condition hcp(north) >= 10\n"));
+    QVERIFY(writeFile(tricks, "condition tricks(north, notrumps) >= 7\n"));
+    // Some seconds to deal 40 of these on the machines tests run on.
+    QVERIFY(writeFile(rare, "generate 100000000\ncondition hcp(north) >= 27\n"));
+    arguments.replaceInStrings(QStringLiteral("{record}"), plainFile(dir));
+    arguments.replaceInStrings(QStringLiteral("{script}"), script);
+    arguments.replaceInStrings(QStringLiteral("{tricks}"), tricks);
+    arguments.replaceInStrings(QStringLiteral("{rare}"), rare);
+    arguments.replaceInStrings(QStringLiteral("{pdf}"), dir.filePath(QStringLiteral("out.pdf")));
     QElapsedTimer clock;
     clock.start();
     const TestSupport::ProgramResult result = TestSupport::runProgram(arguments, how);
     QCOMPARE(result.status, status);
     QCOMPARE(result.err.left(err.size()), err);
-    QCOMPARE(result.out, QByteArray());
+    if (out.isEmpty())
+        QCOMPARE(result.out, QByteArray());
+    else
+        QVERIFY2(result.outText().contains(out), result.out.constData());
     QVERIFY(clock.elapsed() < 30000);
 }
 

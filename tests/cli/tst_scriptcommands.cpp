@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 using TestSupport::contents;
 using TestSupport::runProgram;
 using TestSupport::writeFile;
@@ -64,6 +66,8 @@ private slots:
     void withoutActionsPrintsSomeDeals();
     void hostileScripts_data();
     void hostileScripts();
+    void stoppedWritesWhatIsDealt_data();
+    void stoppedWritesWhatIsDealt();
 
 private:
     QString file(const QString &name) const { return m_dir.filePath(name); }
@@ -413,6 +417,72 @@ void TestScriptCommands::hostileScripts()
     QVERIFY(!deals.isEmpty());
     for (const Deal &deal : deals)
         QVERIFY(satisfies(text, deal));
+}
+
+void TestScriptCommands::stoppedWritesWhatIsDealt_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("toFile");   // -o, else standard output
+    QTest::addColumn<bool>("asking");   // a script that waits on a solver that never answers
+    QTest::newRow("Ctrl+C, to a file") << int(SIGINT) << true << false;
+    QTest::newRow("a polite kill, to standard output") << int(SIGTERM) << false << false;
+    QTest::newRow("Ctrl+C while the solver is asked") << int(SIGINT) << true << true;
+}
+
+// Dealing to a script stopped by a signal writes the boards dealt so far,
+// each whole and in a file PBN reads, says how many, and ends as a program
+// the signal stopped. The script accepts a deal in some tens of thousands,
+// so that a thousand take minutes.
+void TestScriptCommands::stoppedWritesWhatIsDealt()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, toFile);
+    QFETCH(bool, asking);
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("slow.dl"));
+    const QString condition =
+        asking ? QStringLiteral("tricks(north, notrumps) >= 7") : QStringLiteral("hcp(north) >= 29");
+    const QString program = asking ? TestSupport::programWithSolver(dir.path(), "'" TETRAHAND_FAKE_SOLVER "' mute")
+                                   : TestSupport::testedProgram();
+    QVERIFY(!program.isEmpty());
+    QVERIFY(writeFile(script, "generate 1000000000\ncondition " + condition.toLatin1() + '\n'));
+    const QString out = dir.filePath(QStringLiteral("slow.pbn"));
+    QStringList arguments{"deal", "--script", script, "-n", "1000", "--seed", "3"};
+    if (toFile)
+        arguments << QStringLiteral("-o") << out;
+    const char *name = signal == SIGINT ? "SIGINT" : "SIGTERM";
+    const QRegularExpression told(QStringLiteral("^tetrahand: stopped by %1 after (\\d+) of the 1000 boards; %2 holds those\\.\n$")
+                                      .arg(QString::fromLatin1(name),
+                                           toFile ? QRegularExpression::escape(out) : QStringLiteral("standard output")));
+    // Longer each time, until some boards were dealt before the signal.
+    for (const int waitMs : {2000, 8000, 20000}) {
+        QFile::remove(out);
+        TestSupport::ProgramRun how;
+        how.program = program;
+        if (!toFile)
+            how.outputFile = out;
+        const TestSupport::ProgramResult result = TestSupport::stopProgram(arguments, signal, waitMs, how);
+        QCOMPARE(result.status, 128 + signal);
+        const QString &err = result.err;
+        const QRegularExpressionMatch match = told.match(err);
+        QVERIFY2(match.hasMatch(), qPrintable(err));
+        const qsizetype boards = match.captured(1).toLongLong();
+        const RecordFile::ReadResult read = RecordFile::read(out);
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QVERIFY(read.problems.isEmpty());
+        QCOMPARE(read.record.boards.size(), boards);
+        for (qsizetype i = 0; i < boards; ++i) {
+            const RecordBoard &board = read.record.boards.at(i);
+            QCOMPARE(board.number(), int(i + 1));
+            const std::optional<Deal> deal = board.deal();
+            QVERIFY(deal && deal->isComplete());
+            QVERIFY(satisfies(QStringLiteral("condition ") + condition, *deal));
+        }
+        // The stand-in solver never lets a board be dealt.
+        if (boards > 0 || asking)
+            return;
+    }
+    QFAIL("no board was dealt before the signal");
 }
 
 QTEST_GUILESS_MAIN(TestScriptCommands)

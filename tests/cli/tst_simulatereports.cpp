@@ -164,17 +164,12 @@ void TestSimulateReports::stoppedKeepsWhatIsSolved()
     // Longer each time, until some deals were solved before the signal.
     for (const int waitMs : {2000, 8000, 20000}) {
         QFile::remove(kept);
-        QProcess process;
-        process.start(program, arguments);
-        QVERIFY(process.waitForStarted());
-        QTest::qWait(waitMs);
-        QCOMPARE(process.state(), QProcess::Running);
-        QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
-        QVERIFY(process.waitForFinished(60000));
-        const QString err = QString::fromLocal8Bit(process.readAllStandardError());
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 128 + signal);
-        const QByteArray out = process.readAllStandardOutput();
+        TestSupport::ProgramRun how;
+        how.program = program;
+        const TestSupport::ProgramResult result = TestSupport::stopProgram(arguments, signal, waitMs, how);
+        QCOMPARE(result.status, 128 + signal);
+        const QString &err = result.err;
+        const QByteArray &out = result.out;
         qint64 deals = -1;
         if (json) {
             const QJsonObject report = QJsonDocument::fromJson(out).object();

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <csignal>
 
 namespace TestSupport {
 
@@ -50,9 +51,9 @@ inline QString programWithSolver(const QString &folder, const QByteArray &solver
     return program;
 }
 
-inline ProgramResult runProgram(const QStringList &arguments, const ProgramRun &how = {})
+// Starts the program as a user runs it from a shell, as runProgram says.
+inline void startProgram(QProcess &process, const QStringList &arguments, const ProgramRun &how)
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
         environment.remove(QString::fromLatin1(name));
@@ -64,6 +65,10 @@ inline ProgramResult runProgram(const QStringList &arguments, const ProgramRun &
     if (!how.inputFile.isEmpty())
         process.setStandardInputFile(how.inputFile);
     process.start(how.program, arguments);
+}
+
+inline ProgramResult endedProgram(QProcess &process)
+{
     if (!process.waitForFinished(60000)) {
         process.kill();
         process.waitForFinished();
@@ -71,6 +76,30 @@ inline ProgramResult runProgram(const QStringList &arguments, const ProgramRun &
     }
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
             QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+inline ProgramResult runProgram(const QStringList &arguments, const ProgramRun &how = {})
+{
+    QProcess process;
+    startProgram(process, arguments, how);
+    return endedProgram(process);
+}
+
+// The program run as above and sent the signal after waitMs, as Ctrl+C or
+// a kill would stop it; status -1 as well when it had ended before.
+inline ProgramResult stopProgram(const QStringList &arguments, int signal, int waitMs, const ProgramRun &how = {})
+{
+    QProcess process;
+    startProgram(process, arguments, how);
+    // Waiting for its end reads its output meanwhile, so that it never
+    // blocks on a full pipe.
+    if (!process.waitForStarted() || process.waitForFinished(waitMs) || process.state() != QProcess::Running
+        || ::kill(pid_t(process.processId()), signal) != 0) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return endedProgram(process);
 }
 
 }
