@@ -416,12 +416,25 @@ void PlayWindow::restart(const Contract &contract, const QList<int> &line)
 
 void PlayWindow::announceContract()
 {
-    // Said once the window is up and the reader has named the card the
-    // focus starts on.
     QString spoken = contractText(SuitStyle::Letters) + u' '
         + QStringLiteral("%1 leads.").arg(Deck::seatName(m_play.toMove()));
     if (m_undo->count() > 0)
         spoken += u' ' + status();
+    // When the cards' values come, every card's name changes at once, and
+    // a reader drops what comes amid such a flood of events: the contract
+    // waits for them.
+    if (m_request != 0) {
+        m_contractToSay = spoken;
+        return;
+    }
+    sayContract(spoken);
+}
+
+// By value: the text passed may be the waiting one, which this clears.
+void PlayWindow::sayContract(QString spoken)
+{
+    m_contractToSay.clear();
+    // After the reader has named the card the focus starts on.
     QTimer::singleShot(AfterFocusSpeech, m_announcer, [announcer = m_announcer, spoken] { announcer->announce(spoken); });
 }
 
@@ -727,6 +740,8 @@ void PlayWindow::valuesArrived(quint64 request, const DoubleDummy::PlayValues &v
     if (!values.ok())
         setStatus(values.error);
     showPosition();
+    if (!m_contractToSay.isEmpty())
+        sayContract(m_contractToSay);
     afterValues();
     emit valuesShown();
 }

@@ -91,6 +91,7 @@ private:
     void restart(const Contract &contract, const QList<int> &line);
     // Says the contract and who leads.
     void announceContract();
+    void sayContract(QString spoken);
     // The position changed: values asked for and everything shown again.
     void positionChanged();
     void valuesArrived(quint64 request, const DoubleDummy::PlayValues &values);
@@ -126,6 +127,8 @@ private:
     // Why the board's own contract is not the one played, when it cannot be
     // read: said until a contract is chosen.
     QString m_contractNote;
+    // The contract, to be said once the values of the cards are in.
+    QString m_contractToSay;
     QHash<QString, DoubleDummy::PlayValues> m_known;   // by the cards played
     quint64 m_request = 0;
     quint64 m_tableRequest = 0;

@@ -282,12 +282,16 @@ void TestPlayWindow::leavingARecordedPlaySaysSo()
     QCOMPARE(m_window->status(), QString());
 }
 
-// Opening the window says what is played and who leads.
+// Opening the window says what is played and who leads, once the cards'
+// values are in: they rename every card at once, a flood of events in which
+// a reader drops what else is said.
 void TestPlayWindow::openingSaysTheContract()
 {
     const TestSupport::Announcements announcements;
     QVERIFY(announcements.listening());
     start(Sample1, Contract{4, 1, Deck::North});
+    QVERIFY(announcements.heard().isEmpty());
+    QVERIFY(waitForValues());
     QTRY_VERIFY(!announcements.heard().isEmpty());
     QCOMPARE(announcements.heard().last(), QStringLiteral("4 hearts by North: declarer needs 10 tricks. East leads."));
 }
