@@ -1,5 +1,7 @@
 #include "printable.h"
 
+#include <algorithm>
+
 #include <QChar>
 
 namespace {
@@ -30,39 +32,41 @@ bool invisible(char32_t u)
 
 QString printable(QStringView text, qsizetype maxChars)
 {
-    const bool cut = maxChars >= 0 && text.size() > maxChars;
-    QStringView kept = cut ? text.first(maxChars) : text;
-    // A pair is never cut in two.
-    if (cut && !kept.isEmpty() && kept.back().isHighSurrogate())
-        kept.chop(1);
     QString shown;
-    shown.reserve(kept.size() + 1);
-    for (qsizetype i = 0; i < kept.size(); ++i) {
-        const QChar c = kept.at(i);
+    shown.reserve(maxChars >= 0 ? std::min(text.size(), maxChars) + 1 : text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         const char16_t u = c.unicode();
         char32_t point = u;
         qsizetype width = 1;
-        if (c.isHighSurrogate() && i + 1 < kept.size() && kept.at(i + 1).isLowSurrogate()) {
-            point = QChar::surrogateToUcs4(c, kept.at(i + 1));
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            point = QChar::surrogateToUcs4(c, text.at(i + 1));
             width = 2;
         }
+        QString piece;
         if (u == u'\t')
-            shown += QLatin1String("\\t");
+            piece = QStringLiteral("\\t");
         else if (u == u'\n')
-            shown += QLatin1String("\\n");
+            piece = QStringLiteral("\\n");
         else if (u == u'\r')
-            shown += QLatin1String("\\r");
+            piece = QStringLiteral("\\r");
         else if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0))
-            shown += QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0'));
+            piece = QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0'));
         else if (invisible(point) && point > 0xffff)
-            shown += QStringLiteral("\\U%1").arg(uint(point), 8, 16, QLatin1Char('0'));
+            piece = QStringLiteral("\\U%1").arg(uint(point), 8, 16, QLatin1Char('0'));
         else if (invisible(point))
-            shown += QStringLiteral("\\u%1").arg(uint(point), 4, 16, QLatin1Char('0'));
+            piece = QStringLiteral("\\u%1").arg(uint(point), 4, 16, QLatin1Char('0'));
         else
-            shown += kept.mid(i, width);
+            piece = text.mid(i, width).toString();
+        // The limit is on what is shown: an escape is several characters
+        // long, and a text of invisible characters would be ten times it.
+        // A pair is never cut in two, nor an escape.
+        if (maxChars >= 0 && shown.size() + piece.size() > maxChars) {
+            shown += u'…';
+            return shown;
+        }
+        shown += piece;
         i += width - 1;
     }
-    if (cut)
-        shown += u'…';
     return shown;
 }

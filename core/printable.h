@@ -11,8 +11,8 @@
 // The text with every control character written as an escape ("\t", "\n",
 // "\x1b") and every character that is invisible or reorders the text as
 // "\u200b" ("\U000e0001" beyond the first plane; a lone surrogate too), cut
-// after maxChars characters with "…" when longer; maxChars below 0 keeps it
-// whole.
+// with "…" where what is shown would pass maxChars characters, escapes
+// counted as they are shown; maxChars below 0 keeps it whole.
 QString printable(QStringView text, qsizetype maxChars = -1);
 
 // A quotation of file text in a message: at most a few dozen characters.

@@ -307,6 +307,15 @@ void TestRecordFile::quotedTextIsShortAndPrintable_data()
     QTest::newRow("PBN: a long vulnerability") << "[Board \"1\"]\n[Vulnerable \"" + junk + "\"]\n";
     QTest::newRow("LIN: a long deal") << "md|3S" + junk + ",,,|\n";
     QTest::newRow("LIN: a long hand") << "md|3" + junk + ",,,|\n";
+    // Each shown as an escape several times its length.
+    QByteArray zeroWidth;
+    QByteArray tagCharacters;
+    for (int i = 0; i < 60; ++i) {
+        zeroWidth += "\xe2\x80\x8b";
+        tagCharacters += "\xf3\xa0\x80\x81";
+    }
+    QTest::newRow("PBN: a vulnerability of zero-width spaces") << "[Board \"1\"]\n[Vulnerable \"" + zeroWidth + "\"]\n";
+    QTest::newRow("PBN: no tag, but tag characters") << "[Board \"1\"]\n[ " + tagCharacters + "\n";
 }
 
 void TestRecordFile::quotedTextIsShortAndPrintable()
