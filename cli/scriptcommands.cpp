@@ -154,12 +154,8 @@ int scriptDeal(const ScriptDealRequest &request)
     const int stoppedBy = stopSignals.take();
     QString stopped;
     if (stoppedBy || silent) {
-        stopped = QStringLiteral("%1 after %2 of the %3 %4")
-                      .arg(stoppedBy ? QStringLiteral("stopped by %1").arg(signalName(stoppedBy))
-                                     : QStringLiteral("gave up on the solver"),
-                           QString::number(std::max<qint64>(0, produced - partFirst)),
-                           QString::number(partEnd - partFirst),
-                           request.actions ? QStringLiteral("deals") : QStringLiteral("boards"));
+        stopped = stoppedText(stoppedBy, std::max<qint64>(0, produced - partFirst), partEnd - partFirst,
+                              request.actions ? QStringLiteral("deals") : QStringLiteral("boards"));
     }
     const QString failure = !outcome.failure.isEmpty() ? outcome.failure : evaluator.failure();
     if (stopped.isEmpty() && !failure.isEmpty()) {

@@ -169,10 +169,7 @@ int simulateCommand(const QStringList &arguments)
     const quint64 wanted = part.end(job.key.deals) - part.first(job.key.deals);
     QString stopped;
     if (end != SolverWait::End::Quit) {
-        stopped = QStringLiteral("%1 after %2 of the %3 deals")
-                      .arg(stoppedBy ? QStringLiteral("stopped by %1").arg(signalName(stoppedBy))
-                                     : QStringLiteral("gave up on the solver"),
-                           QString::number(run.results().deals), QString::number(wanted));
+        stopped = stoppedText(stoppedBy, qint64(run.results().deals), qint64(wanted), QStringLiteral("deals"));
         status = stoppedBy ? signalStatus(stoppedBy) : Failure;
         printError(QStringLiteral("%1; %2 those.")
                        .arg(stopped, parser.isSet(keep)

@@ -43,6 +43,13 @@ QString signalName(int signal)
                                                                            : QString::number(signal);
 }
 
+QString stoppedText(int signal, qint64 done, qint64 wanted, const QString &things)
+{
+    return QStringLiteral("%1 after %2 of the %3 %4")
+        .arg(signal ? QStringLiteral("stopped by %1").arg(signalName(signal)) : QStringLiteral("gave up on the solver"),
+             QString::number(done), QString::number(wanted), things);
+}
+
 StopFlag::StopFlag(const StopSignals &stopSignals, std::atomic_bool &flag)
 {
     const int descriptor = stopSignals.descriptor();

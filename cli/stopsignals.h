@@ -36,6 +36,9 @@ private:
 
 // SIGINT, SIGTERM, as messages and reports name them.
 QString signalName(int signal);
+// How a run stopped short says so: "stopped by SIGINT after 3 of the 16
+// boards", or with no signal "gave up on the solver after …".
+QString stoppedText(int signal, qint64 done, qint64 wanted, const QString &things);
 // What the shell reports for a program the signal ended: 130, 143.
 constexpr int signalStatus(int signal) { return 128 + signal; }
 
