@@ -52,10 +52,13 @@ QStringList auctionLines(const Auction &auction, SuitStyle style)
     const AuctionTable::Table table = AuctionTable::layout(auction);
     if (table.rows.isEmpty())
         return {};
+    // "All Pass" ends the auction: nothing stands after it to run into.
     qsizetype width = 5;
     for (const auto &row : table.rows) {
-        for (const AuctionTable::Cell &cell : row)
-            width = qMax(width, cellText(cell, style).size());
+        for (const AuctionTable::Cell &cell : row) {
+            if (!cell.allPass)
+                width = qMax(width, cellText(cell, style).size());
+        }
     }
     width += 2;
     QStringList lines;
