@@ -1,9 +1,8 @@
 #include "auctiontable.h"
 
+#include "boardauction.h"
 #include "contract.h"
 #include "recordedplay.h"
-
-#include <QRegularExpression>
 
 namespace AuctionTable {
 
@@ -62,51 +61,14 @@ Table layout(const Auction &auction)
     return table;
 }
 
-// Until the board's own reader of its auction: the calls of the section,
-// alerts and notes.
 std::optional<Auction> boardAuction(const RecordBoard &board)
 {
-    if (!board.hasTag(QStringLiteral("Auction")))
+    // The calls up to one the file gets wrong are the auction as far as it
+    // can be drawn.
+    BoardAuction::Reading reading = BoardAuction::read(board);
+    if (!reading.present)
         return std::nullopt;
-    const int dealer = Deck::seatOfLetter(board.value(QStringLiteral("Auction")));
-    if (!dealer)
-        return std::nullopt;
-    QHash<int, QString> notes;
-    for (const RecordBoard::Tag &tag : board.tags()) {
-        if (tag.name != QLatin1String("Note"))
-            continue;
-        const qsizetype colon = tag.value.indexOf(u':');
-        if (colon > 0)
-            notes.insert(tag.value.left(colon).toInt(), tag.value.mid(colon + 1));
-    }
-    QList<MadeCall> calls;
-    static const QRegularExpression word(QStringLiteral("\\S+"));
-    auto it = word.globalMatch(board.sectionLines(QStringLiteral("Auction")).join(u' '));
-    while (it.hasNext()) {
-        QString token = it.next().captured();
-        if (token == QLatin1String("AP")) {
-            for (int i = 0; i < 3; ++i)
-                calls.append(MadeCall{Call{}, false, {}});
-            break;
-        }
-        if (token.startsWith(u'=') && token.endsWith(u'=') && token.size() > 2 && !calls.isEmpty()) {
-            calls.last().alerted = true;
-            calls.last().explanation = notes.value(token.mid(1, token.size() - 2).toInt());
-            continue;
-        }
-        if (token == QLatin1String("!") && !calls.isEmpty()) {
-            calls.last().alerted = true;
-            continue;
-        }
-        bool alerted = false;
-        if (token.endsWith(u'!')) {
-            alerted = true;
-            token.chop(1);
-        }
-        if (const auto call = Deck::readCall(token))
-            calls.append(MadeCall{*call, alerted, {}});
-    }
-    return Auction::fromCalls(calls, dealer).auction;
+    return std::move(reading.auction);
 }
 
 std::optional<Contract> boardContract(const RecordBoard &board)

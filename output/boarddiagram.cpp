@@ -123,8 +123,9 @@ BoardDiagram::BoardDiagram(const RecordBoard &board, DiagramOptions options, QSt
     // given, then the commentary.
     m_under = m_size.height() + m_line * 0.6;
     qreal under = 0;
+    const std::optional<Auction> auction = AuctionTable::boardAuction(board);
     if (m_options.auction) {
-        if (const std::optional<Auction> auction = AuctionTable::boardAuction(board))
+        if (auction)
             m_auction = AuctionTable::layout(*auction);
         if (!m_auction.rows.isEmpty()) {
             for (int seat : AuctionTable::Columns)
@@ -153,7 +154,14 @@ BoardDiagram::BoardDiagram(const RecordBoard &board, DiagramOptions options, QSt
     }
     under += m_line * m_lines.size();
     if (m_options.commentary) {
+        // Commentary on a call's line is that call's explanation, among the
+        // notes already.
+        QStringList explanations;
+        for (const MadeCall &call : auction ? auction->calls() : QList<MadeCall>())
+            explanations << call.explanation.simplified();
         for (const QString &paragraph : BoardFacts::commentary(board)) {
+            if (explanations.contains(paragraph))
+                continue;
             if (!m_commentary.isEmpty())
                 m_commentary << QString();
             m_commentary << wrapped(paragraph, m_text);

@@ -343,15 +343,15 @@ void TestHandRecordPrinter::problemLayouts()
         QCOMPARE(texts(printed.first()).count(QStringLiteral("lead:")), 3);
 }
 
-// The auction under the hands, its alert marked and explained, the
+// The auction under the hands, its alerts marked and explained, the
 // contract, then the commentary.
 void TestHandRecordPrinter::auctionAndCommentary()
 {
-    RecordBoard board = OutputBoards::seven();
-    board.setTagWithSection(QStringLiteral("Auction"), QStringLiteral("S"),
-                            {QStringLiteral("Pass Pass 1S =1= 2D"), QStringLiteral("4S AP")});
-    board.setValue(QStringLiteral("Note"), QStringLiteral("1:five or more spades"));
-    board = RecordBoard(board.utf8() + "{Bid the spade game; a [bracket] is no tag.}\n");
+    const RecordBoard board = OutputBoards::parse(QByteArray(OutputBoards::SevenText).chopped(1)
+                                                  + "[Auction \"S\"]\nPass Pass 1S =1= 2D {a weak jump}\n4S AP\n"
+                                                    "[Note \"1:five or more spades\"]\n"
+                                                    "{Bid the spade game; a [bracket] is no tag.}\n\n")
+                                  .boards.first();
     const QString path = m_dir.filePath(QStringLiteral("auction.pdf"));
     QCOMPARE(HandRecordPrinter({board}, QStringLiteral("seven"), 1).writePdf(path, QPageSize::A4), QString());
     QString error;
@@ -361,9 +361,10 @@ void TestHandRecordPrinter::auctionAndCommentary()
     const qsizetype header = lines.indexOf(QStringLiteral("West North East South"));
     QVERIFY2(header > 0, qPrintable(lines.join(u'\n')));
     // The note's number stands raised, a line of its own to the reader.
-    QCOMPARE(lines.mid(header + 1, 8),
-             (QStringList{"Pass", "1", "Pass 1\u2660 2\u2666 4\u2660", "All Pass", "1", "five or more spades",
-                          "Contract: 4\u2660 by North", "Bid the spade game; a [bracket] is no tag."}));
+    // The commentary that explains 2D is its note, not commentary again.
+    QCOMPARE(lines.mid(header + 1, 10),
+             (QStringList{"Pass", "1 2", "Pass 1\u2660 2\u2666 4\u2660", "All Pass", "1", "five or more spades", "2",
+                          "a weak jump", "Contract: 4\u2660 by North", "Bid the spade game; a [bracket] is no tag."}));
 }
 
 // A PDF that cannot be made replaces nothing.
