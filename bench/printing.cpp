@@ -1,0 +1,108 @@
+// Printing a teacher's set: 32 boards, each with an auction (an alert and
+// its explanation on half of them), to PDF with the command line, as whole
+// boards and as lead and declarer problems with their answer pages, the
+// answers worked out by the solver on the way.
+//   bench_printing PROGRAM [RUNS]   (PROGRAM: the tetrahand executable)
+// Prints "name wall_ms cpu_ms" lines, medians of RUNS (default 5); the
+// processor time is the command's and its solver's, user and system.
+#include "boardauction.h"
+#include "handrecord.h"
+#include "pbnfile.h"
+#include "randomdeal.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Runs the command to its end: its wall time and its processor time, with
+// its children's, in ms.
+bool runCommand(const std::vector<std::string> &words, double *wallMs, double *cpuMs)
+{
+    std::vector<char *> argv;
+    for (const std::string &word : words)
+        argv.push_back(const_cast<char *>(word.c_str()));
+    argv.push_back(nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return false;
+    *wallMs = clock.nsecsElapsed() / 1e6;
+    auto ms = [](const timeval &t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    *cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+    return true;
+}
+
+// 32 boards, each opened 1NT by its dealer and raised to 3NT; on the even
+// boards the dealer opens 1C, alerted and explained, and rebids 3NT.
+HandRecord lessons()
+{
+    HandRecord record = HandRecord::fresh();
+    RandomDealer dealer(31);
+    for (int number = 1; number <= 32; ++number) {
+        RecordBoard board = RecordBoard::fresh(number, dealer.deal());
+        Auction auction(board.dealer());
+        const QList<MadeCall> calls =
+            number % 2 ? QList<MadeCall>{{Call::bid(1, Deck::NoTrump)}, {}, {Call::bid(3, Deck::NoTrump)}, {}, {}, {}}
+                       : QList<MadeCall>{{Call::bid(1, 3), true, QStringLiteral("could be short")}, {},
+                                         {Call::bid(1, Deck::NoTrump)}, {}, {Call::bid(3, Deck::NoTrump)}, {}, {}, {}};
+        for (const MadeCall &call : calls)
+            auction.add(call);
+        BoardAuction::write(board, auction);
+        record.append(board);
+    }
+    return record;
+}
+
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() < 2) {
+        std::fprintf(stderr, "usage: bench_printing PROGRAM [RUNS]\n");
+        return 2;
+    }
+    const std::string program = arguments.at(1).toStdString();
+    const int runs = qMax(1, arguments.value(2, QStringLiteral("5")).toInt());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lessons.pbn"));
+    if (!PbnFile::saveFile(path, lessons()).isEmpty())
+        return 1;
+    const std::string out = dir.filePath(QStringLiteral("out.pdf")).toStdString();
+    for (const char *layout : {"boards", "lead-problems", "declarer-problems"}) {
+        std::vector<double> walls, cpus;
+        for (int i = 0; i < runs; ++i) {
+            double wall = 0, cpu = 0;
+            if (!runCommand({program, "print", path.toStdString(), "-o", out, "--layout", layout}, &wall, &cpu)) {
+                std::fprintf(stderr, "print --layout %s failed\n", layout);
+                return 1;
+            }
+            walls.push_back(wall);
+            cpus.push_back(cpu);
+        }
+        std::printf("print_32_boards_%s %.0f ms wall, %.0f ms processor\n", layout, median(walls), median(cpus));
+    }
+    return 0;
+}
