@@ -6,6 +6,7 @@
 // Prints "name wall_ms cpu_ms" lines, medians of RUNS (default 5); the
 // processor time is the command's and its solver's, user and system.
 #include "boardauction.h"
+#include "childrun.h"
 #include "handrecord.h"
 #include "pbnfile.h"
 #include "randomdeal.h"
@@ -13,45 +14,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <vector>
-
-extern char **environ;
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// Runs the command to its end: its wall time and its processor time, with
-// its children's, in ms.
-bool runCommand(const std::vector<std::string> &words, double *wallMs, double *cpuMs)
-{
-    std::vector<char *> argv;
-    for (const std::string &word : words)
-        argv.push_back(const_cast<char *>(word.c_str()));
-    argv.push_back(nullptr);
-    QElapsedTimer clock;
-    clock.start();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return false;
-    *wallMs = clock.nsecsElapsed() / 1e6;
-    auto ms = [](const timeval &t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-    *cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
-    return true;
-}
 
 // 32 boards, each opened 1NT by its dealer and raised to 3NT; on the even
 // boards the dealer opens 1C, alerted and explained, and rebids 3NT.
@@ -95,7 +60,8 @@ int main(int argc, char *argv[])
         std::vector<double> walls, cpus;
         for (int i = 0; i < runs; ++i) {
             double wall = 0, cpu = 0;
-            if (!runCommand({program, "print", path.toStdString(), "-o", out, "--layout", layout}, &wall, &cpu)) {
+            long peak = 0;
+            if (!runCommand({program, "print", path.toStdString(), "-o", out, "--layout", layout}, &wall, &peak, &cpu)) {
                 std::fprintf(stderr, "print --layout %s failed\n", layout);
                 return 1;
             }

@@ -2,6 +2,7 @@
 // dealing 100,000 random boards to a file with the command line.
 //   bench_records PROGRAM [RUNS]   (PROGRAM: the tetrahand executable)
 // Prints "name value unit" lines; times are medians of RUNS (default 5).
+#include "childrun.h"
 #include "handrecord.h"
 #include "pbnfile.h"
 #include "recordfile.h"
@@ -11,45 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <vector>
-
-extern char **environ;
-
-namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// Runs the command to its end; its wall time in ms and peak memory in KiB.
-bool runCommand(const std::vector<std::string> &words, double *ms, long *peakKib)
-{
-    std::vector<char *> argv;
-    for (const std::string &word : words)
-        argv.push_back(const_cast<char *>(word.c_str()));
-    argv.push_back(nullptr);
-    QElapsedTimer clock;
-    clock.start();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return false;
-    *ms = clock.nsecsElapsed() / 1e6;
-    *peakKib = usage.ru_maxrss;
-    return true;
-}
-
-}
 
 int main(int argc, char *argv[])
 {
