@@ -136,6 +136,10 @@ QStringList commentary(const RecordBoard &board)
     if (!paragraph.isEmpty())
         paragraphs.append(QString::fromUtf8(paragraph).simplified());
     paragraphs.removeAll(QString());
+    // A board read from LIN keeps the pairs it had no use for as commentary
+    // ("{pg||rh||}"): the file's, not words for a reader.
+    static const QRegularExpression linPairs(QStringLiteral("^(\\s*[A-Za-z]{2}\\|[^|]*\\|)+\\s*$"));
+    paragraphs.removeIf([](const QString &p) { return linPairs.match(p).hasMatch(); });
     return paragraphs;
 }
 

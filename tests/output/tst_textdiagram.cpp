@@ -11,6 +11,8 @@ private slots:
     void wholeDiagram();
     void auctionAndContract_data();
     void auctionAndContract();
+    void commentary_data();
+    void commentary();
     void facts_data();
     void facts();
     void titles_data();
@@ -183,6 +185,31 @@ void TestTextDiagram::auctionAndContract()
     const qsizetype hands = diagram.indexOf(QStringLiteral(" 7 6\n"));
     QVERIFY(hands > 0);
     QCOMPARE(diagram.mid(hands + 5), QStringLiteral("\n") + expected);
+}
+
+// The board's commentary as it is printed under the board: each {...} a
+// paragraph, and nothing that only looks like one.
+void TestTextDiagram::commentary_data()
+{
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QStringList>("paragraphs");
+    QTest::newRow("over lines, blanks folded") << QByteArray("{A lesson\n   in  two lines.}\n")
+                                               << QStringList{"A lesson in two lines."};
+    QTest::newRow("two, one after a tag on its line")
+        << QByteArray("[Site \"Club\"] {First.}\n{Second.}\n") << QStringList{"First.", "Second."};
+    QTest::newRow("braces in a value, a comment, a directive")
+        << QByteArray("[Event \"a {b} c\"]\n; not {this}\n%{nor this}\n{Only this.}\n")
+        << QStringList{"Only this."};
+    QTest::newRow("the pairs a LIN file leaves") << QByteArray("{pg||rh||}\n{Read me.}\n") << QStringList{"Read me."};
+    QTest::newRow("empty braces") << QByteArray("{ }\n") << QStringList{};
+}
+
+void TestTextDiagram::commentary()
+{
+    QFETCH(QByteArray, after);
+    QFETCH(QStringList, paragraphs);
+    const RecordBoard board("[Board \"1\"]\n" + after + "\n");
+    QCOMPARE(BoardFacts::commentary(board), paragraphs);
 }
 
 void TestTextDiagram::facts_data()
