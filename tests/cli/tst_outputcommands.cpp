@@ -101,6 +101,10 @@ void TestOutputCommands::statusAndMessages_data()
                                         << "there is no board 99";
     QTest::newRow("show: board 0") << QStringList{"show", "session.pbn", "--board", "0"} << 2
                                    << "whole number from 1";
+    QTest::newRow("show: hide no seat") << QStringList{"show", "session.pbn", "--hide", "EX"} << 2
+                                        << "tetrahand: the seats to hide \"EX\" are not seat letters, as EW or NSW.";
+    QTest::newRow("image: hide nothing") << QStringList{"image", "session.pbn", "-o", "x.png", "--hide", ""} << 2
+                                         << "not seat letters";
     QTest::newRow("show: two files") << QStringList{"show", "session.pbn", "session.pbn"} << 2 << "one hand record";
 }
 
