@@ -27,10 +27,13 @@ HandRecord lessons()
     for (int number = 1; number <= 32; ++number) {
         RecordBoard board = RecordBoard::fresh(number, dealer.deal());
         Auction auction(board.dealer());
+        const MadeCall pass{Call{}, false, {}};
+        const MadeCall oneNotrump{Call::bid(1, Deck::NoTrump), false, {}};
+        const MadeCall threeNotrump{Call::bid(3, Deck::NoTrump), false, {}};
         const QList<MadeCall> calls =
-            number % 2 ? QList<MadeCall>{{Call::bid(1, Deck::NoTrump)}, {}, {Call::bid(3, Deck::NoTrump)}, {}, {}, {}}
-                       : QList<MadeCall>{{Call::bid(1, 3), true, QStringLiteral("could be short")}, {},
-                                         {Call::bid(1, Deck::NoTrump)}, {}, {Call::bid(3, Deck::NoTrump)}, {}, {}, {}};
+            number % 2 ? QList<MadeCall>{oneNotrump, pass, threeNotrump, pass, pass, pass}
+                       : QList<MadeCall>{{Call::bid(1, 3), true, QStringLiteral("could be short")}, pass, oneNotrump,
+                                         pass, threeNotrump, pass, pass, pass};
         for (const MadeCall &call : calls)
             auction.add(call);
         BoardAuction::write(board, auction);

@@ -33,7 +33,7 @@ bool solveProblems(const HandRecordPrinter &printer, const QList<RecordBoard> &b
     SolverWait wait(seconds, connection);
     QObject::connect(&solver, &Solver::finished, &wait.loop(), &QEventLoop::quit);
     solver.start(problems);
-    if (solver.answers().size() < problems.size() && wait.exec() != SolverWait::End::Quit)
+    if (!solver.done() && wait.exec() != SolverWait::End::Quit)
         return false;
     answers->clear();
     answers->resize(boards.size());

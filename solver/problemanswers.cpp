@@ -114,97 +114,134 @@ Solver::Solver(SolverConnection &connection, Kind kind, SuitStyle style, QObject
 void Solver::start(const QList<Problem> &problems)
 {
     m_problems = problems;
-    m_answers.clear();
+    m_answers = QList<QStringList>(problems.size());
+    m_lines = QList<Line>(problems.size());
+    m_left = problems.size();
+    m_next = 0;
     m_error.clear();
-    next();
-}
-
-void Solver::next()
-{
-    while (m_answers.size() < m_problems.size()) {
-        const Problem &problem = m_problems.at(m_answers.size());
-        if (!problem.deal.isComplete()) {
-            m_answers.append({Pbn::incompleteDealError()});
-            continue;
-        }
-        m_play = CardPlay(problem.deal, problem.contract.strain, problem.contract.declarer);
-        m_tricks = -1;
-        if (m_kind == Kind::Declarer && problem.openingLead) {
-            playFrom(problem.openingLead);
-            return;
-        }
-        m_connection.leads(problem.deal, problem.contract.declarer, problem.contract.strain, this,
-                           [this](const Leads &leads) { leadsAnswered(leads); });
+    if (problems.isEmpty()) {
+        emit finished();
         return;
     }
-    emit finished();
+    // The leads of different deals solve side by side on the solver's two
+    // threads. A declarer problem's positions follow one another on one
+    // deal, which the solver keeps in mind from one to the next: two of
+    // them side by side would cost it more than they gain.
+    const int together = m_kind == Kind::Leads ? 2 : 1;
+    for (int i = 0; i < together && m_next < problems.size(); ++i)
+        startNext();
 }
 
-void Solver::fail(const QString &error)
+void Solver::startNext()
+{
+    while (m_next < m_problems.size()) {
+        const int i = int(m_next++);
+        const Problem &problem = m_problems.at(i);
+        if (!problem.deal.isComplete()) {
+            answer(i, {Pbn::incompleteDealError()});
+            continue;
+        }
+        m_lines[i].play = CardPlay(problem.deal, problem.contract.strain, problem.contract.declarer);
+        if (m_kind == Kind::Declarer) {
+            // Without the board's lead, the values of the leads give the
+            // best one, on the deal the rest of the play is solved on.
+            if (problem.openingLead)
+                return playFrom(i, problem.openingLead);
+            return askValues(i);
+        }
+        m_connection.leads(problem.deal, problem.contract.declarer, problem.contract.strain, this,
+                           [this, i](const Leads &leads) { leadsAnswered(i, leads); });
+        return;
+    }
+}
+
+void Solver::answer(int index, const QStringList &lines)
+{
+    m_answers[index] = lines;
+    if (--m_left == 0)
+        emit finished();
+    else
+        startNext();
+}
+
+void Solver::fail(int index, const QString &error)
 {
     if (m_error.isEmpty())
         m_error = error;
-    m_answers.append({error});
-    next();
+    answer(index, {error});
 }
 
-void Solver::leadsAnswered(const Leads &leads)
+void Solver::leadsAnswered(int index, const Leads &leads)
 {
     if (!leads.ok() || leads.leads.isEmpty())
-        return fail(leads.ok() ? QStringLiteral("The solver gave no leads.") : leads.error);
-    const Problem &problem = m_problems.at(m_answers.size());
-    if (m_kind == Kind::Leads) {
-        m_answers.append(leadLines(leads, problem.contract.level, m_style)
-                         + simulationLines(problem.simulationLeads, m_style));
-        return next();
-    }
-    playFrom(leads.leads.first().card);
+        return fail(index, leads.ok() ? QStringLiteral("The solver gave no leads.") : leads.error);
+    const Problem &problem = m_problems.at(index);
+    if (m_kind == Kind::Leads)
+        return answer(index, leadLines(leads, problem.contract.level, m_style)
+                                 + simulationLines(problem.simulationLeads, m_style));
+    playFrom(index, leads.leads.first().card);
 }
 
-void Solver::playFrom(int lead)
+void Solver::playFrom(int index, int lead)
 {
-    m_lead = lead;
-    if (!m_play.play(lead))
-        return fail(m_play.whyNot(lead));
-    m_connection.play(m_play, this, [this](const PlayValues &values) { valuesAnswered(values); });
+    Line &line = m_lines[index];
+    line.lead = lead;
+    if (!line.play.play(lead))
+        return fail(index, line.play.whyNot(lead));
+    askValues(index);
+}
+
+void Solver::askValues(int index)
+{
+    m_connection.play(m_lines.at(index).play, this,
+                      [this, index](const PlayValues &values) { valuesAnswered(index, values); });
 }
 
 // Along the best line, the defence's best card first among equals, until
 // declarer or dummy has a card that costs a trick.
-void Solver::valuesAnswered(const PlayValues &values)
+void Solver::valuesAnswered(int index, const PlayValues &values)
 {
     if (!values.ok() || values.cards.isEmpty())
-        return fail(values.ok() ? QStringLiteral("The solver valued no cards.") : values.error);
-    const Contract &contract = m_problems.at(m_answers.size()).contract;
-    const int seat = m_play.toMove();
+        return fail(index, values.ok() ? QStringLiteral("The solver valued no cards.") : values.error);
+    Line &line = m_lines[index];
+    const Contract &contract = m_problems.at(index).contract;
+    if (line.play.played().isEmpty()) {
+        QList<Lead> leads;
+        for (const CardValue &value : values.cards)
+            leads.append(Lead{value.card, Deck::TrickCount - value.declarerTricks});
+        sortLeads(leads);
+        line.tricks = Deck::TrickCount - leads.first().tricks;
+        line.lead = leads.first().card;
+        if (!line.play.play(line.lead))
+            return fail(index, line.play.whyNot(line.lead));
+        return askValues(index);
+    }
+    const int seat = line.play.toMove();
     const bool declarerSide = Deck::sameSide(seat, contract.declarer);
     // After the lead dummy plays: the first values give the tricks.
-    if (m_tricks < 0)
-        m_tricks = values.best(true);
+    if (line.tricks < 0)
+        line.tricks = values.best(true);
     std::optional<KeyCard> key;
     if (declarerSide) {
         for (const CardValue &value : values.cards) {
             if (values.cost(value.card, true) > 0) {
-                key = KeyCard{m_play.tricksDone() + 1, seat, values};
+                key = KeyCard{line.play.tricksDone() + 1, seat, values};
                 break;
             }
         }
     }
-    if (!key && m_play.played().size() < Deck::CardCount - 1) {
+    if (!key && line.play.played().size() < Deck::CardCount - 1) {
         const int best = values.best(declarerSide);
         for (const CardValue &value : values.cards) {
             if (value.declarerTricks == best) {
-                m_play.play(value.card);
+                line.play.play(value.card);
                 break;
             }
         }
-        if (m_play.toMove()) {
-            m_connection.play(m_play, this, [this](const PlayValues &next) { valuesAnswered(next); });
-            return;
-        }
+        if (line.play.toMove())
+            return askValues(index);
     }
-    m_answers.append(declarerLines(contract, m_lead, m_tricks, key, m_style));
-    next();
+    answer(index, declarerLines(contract, line.lead, line.tricks, key, m_style));
 }
 
 }

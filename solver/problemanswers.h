@@ -49,8 +49,9 @@ struct KeyCard {
 QStringList declarerLines(const Contract &contract, int lead, int tricks, const std::optional<KeyCard> &key,
                           SuitStyle style);
 
-// Works out the answers of many problems, one request to the solver at a
-// time; finished() once every problem has its lines.
+// Works out the answers of many problems, all at once: the solver process
+// solves two requests at a time, and each problem's requests follow one
+// another. finished() once every problem has its lines.
 class Solver : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +61,7 @@ public:
     // The lines of each problem, in order; a problem the solver could not
     // answer has the reason.
     const QList<QStringList> &answers() const { return m_answers; }
+    bool done() const { return m_left == 0; }
     // The first failure of the solver's, when any.
     const QString &error() const { return m_error; }
 
@@ -67,22 +69,29 @@ signals:
     void finished();
 
 private:
-    void next();
-    void fail(const QString &error);
-    void leadsAnswered(const Leads &leads);
-    void playFrom(int lead);
-    void valuesAnswered(const PlayValues &values);
+    // A problem under way: its play along the best line.
+    struct Line {
+        CardPlay play;
+        int lead = 0;
+        int tricks = -1;
+    };
+    void startNext();
+    void answer(int index, const QStringList &lines);
+    void fail(int index, const QString &error);
+    void leadsAnswered(int index, const Leads &leads);
+    void playFrom(int index, int lead);
+    void askValues(int index);
+    void valuesAnswered(int index, const PlayValues &values);
 
     SolverConnection &m_connection;
     Kind m_kind;
     SuitStyle m_style;
     QList<Problem> m_problems;
     QList<QStringList> m_answers;
+    QList<Line> m_lines;
+    qsizetype m_left = 0;
+    qsizetype m_next = 0;       // the first problem not yet started
     QString m_error;
-    // The problem under way: its play along the best line.
-    CardPlay m_play;
-    int m_lead = 0;
-    int m_tricks = -1;
 };
 
 }
