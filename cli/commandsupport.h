@@ -196,6 +196,7 @@ bool analyseRecord(HandRecord &record, bool again, DoubleDummy::SolverConnection
 // name: as the command was typed, analyze or analyse.
 int analyzeCommand(const QStringList &arguments, const QString &name);
 int convertCommand(const QStringList &arguments);
+int auctionCommand(const QStringList &arguments);
 int leadsCommand(const QStringList &arguments);
 int playCommand(const QStringList &arguments);
 int printCommand(const QStringList &arguments);
