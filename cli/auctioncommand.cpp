@@ -1,11 +1,8 @@
 #include "commandsupport.h"
 
 #include "boardauction.h"
-#include "lin.h"
-#include "pbnfile.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 #include <algorithm>
 
 namespace CommandLine {
@@ -64,8 +61,7 @@ int auctionCommand(const QStringList &arguments)
     const QString out = parser.value(output);
     if (out.isEmpty())
         return wrong(QStringLiteral("auction needs the file to write: -o OUT.pbn."));
-    const bool lin = RecordFile::hasLinExtension(out);
-    if (!lin && QFileInfo(out).suffix().compare(QLatin1String("pbn"), Qt::CaseInsensitive) != 0)
+    if (!isPbnPath(out) && !RecordFile::hasLinExtension(out))
         return wrong(QStringLiteral("%1 is neither a .pbn nor a .lin file.").arg(shownPath(out)));
     std::optional<qint64> number;
     if (parser.isSet(board)) {
@@ -106,13 +102,8 @@ int auctionCommand(const QStringList &arguments)
             kept << old;
     }
     BoardAuction::write(chosen, typed.auction, kept);
-    QStringList leftOut;
-    const QByteArray bytes = lin ? Lin::handRecordToLin(read->record, &leftOut).toUtf8() : PbnFile::serialize(read->record);
-    if (writeOutput(out, bytes) != Success)
+    if (writeRecord(out, read->record) != Success)
         return Failure;
-    // What LIN cannot carry is written without it, and said.
-    for (const QString &what : std::as_const(leftOut))
-        printError(QStringLiteral("%1: %2").arg(shownPath(out), what));
     return read->status();
 }
 

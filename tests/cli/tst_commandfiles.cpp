@@ -75,7 +75,8 @@ QList<QStringList> readingCommands()
 {
     return {{"analyze", "IN", "--threads", "1"}, {"analyze", "IN", "-o", "OUT.pbn", "--threads", "1"},
             {"convert", "IN", "-o", "OUT.pbn"}, {"show", "IN"}, {"leads", "IN"}, {"image", "IN", "-o", "OUT.svg"},
-            {"print", "IN", "-o", "OUT.pdf"}, {"auction", "IN", "1NT", "P", "-o", "OUT.pbn"}};
+            {"print", "IN", "-o", "OUT.pdf"}, {"auction", "IN", "1NT", "P", "-o", "OUT.pbn"},
+            {"rotate", "IN", "--south", "W", "-o", "OUT.pbn"}};
 }
 
 // Whether anything is left with a control character a terminal would act on.
@@ -213,6 +214,7 @@ void TestCommandFiles::neverOverItsInput_data()
     QTest::newRow("auction, the same name") << QStringList{"auction", "IN", "P", "-o", "OUT.pbn"} << "same";
     QTest::newRow("auction, through a symbolic link")
         << QStringList{"auction", "IN", "P", "-o", "OUT.pbn"} << "symbolic";
+    QTest::newRow("rotate, a hard link") << QStringList{"rotate", "IN", "--south", "N", "-o", "OUT.pbn"} << "hard";
 }
 
 void TestCommandFiles::neverOverItsInput()

@@ -26,6 +26,8 @@ private slots:
     void convertBetweenPbnAndLin();
     void auctionOfABoard_data();
     void auctionOfABoard();
+    void rotateTurnsEveryBoard_data();
+    void rotateTurnsEveryBoard();
     void leadsOfABoard_data();
     void leadsOfABoard();
     void leadsErrors_data();
@@ -38,6 +40,13 @@ private:
         QString err;
     };
     static Result run(const QStringList &arguments);
+    // Runs a command that writes a hand record on Monday's, as
+    // "COMMAND IN WORDS -o OUT", and checks its status, its standard error
+    // (which starts with err, IN standing for the input; nothing when err
+    // is empty) and that OUT is written only on success; *written is OUT
+    // read back, without a problem.
+    static void runOnMonday(const QString &command, const QStringList &words, int status, const QString &err,
+                            RecordFile::ReadResult *written);
 };
 
 TestCommandLine::Result TestCommandLine::run(const QStringList &arguments)
@@ -428,6 +437,26 @@ void TestCommandLine::leadsErrors()
 }
 
 
+void TestCommandLine::runOnMonday(const QString &command, const QStringList &words, int status, const QString &err,
+                                  RecordFile::ReadResult *written)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("monday.pbn"));
+    const QString out = dir.filePath(QStringLiteral("written.pbn"));
+    QVERIFY(writeFile(in, Monday));
+    const Result result = run(QStringList{command, in} + words + QStringList{"-o", out});
+    if (err.isEmpty())
+        QCOMPARE(result.err, QString());
+    else
+        QVERIFY2(result.err.startsWith(QString(err).replace(QStringLiteral("IN"), in)), qPrintable(result.err));
+    QCOMPARE(result.status, status);
+    QCOMPARE(QFile::exists(out), status == 0);
+    if (status != 0)
+        return;
+    *written = RecordFile::read(out);
+    QVERIFY2(written->problems.isEmpty(), qPrintable(PbnFile::problemList(written->problems)));
+}
+
 void TestCommandLine::auctionOfABoard_data()
 {
     QTest::addColumn<QStringList>("words");      // after IN
@@ -483,21 +512,10 @@ void TestCommandLine::auctionOfABoard()
     QFETCH(QString, contract);
     QFETCH(QString, declarer);
     QFETCH(QString, explained);
-    QTemporaryDir dir;
-    const QString in = dir.filePath(QStringLiteral("monday.pbn"));
-    const QString out = dir.filePath(QStringLiteral("bid.pbn"));
-    QVERIFY(writeFile(in, Monday));
-    const Result result = run(QStringList{"auction", in} + words + QStringList{"-o", out});
-    if (err.isEmpty())
-        QCOMPARE(result.err, QString());
-    else
-        QVERIFY2(result.err.startsWith(QString(err).replace(QStringLiteral("IN"), in)), qPrintable(result.err));
-    QCOMPARE(result.status, status);
-    QCOMPARE(QFile::exists(out), status == 0);
-    if (status != 0)
+    RecordFile::ReadResult read;
+    runOnMonday(QStringLiteral("auction"), words, status, err, &read);
+    if (QTest::currentTestFailed() || status != 0)
         return;
-    const RecordFile::ReadResult read = RecordFile::read(out);
-    QVERIFY2(read.problems.isEmpty(), qPrintable(PbnFile::problemList(read.problems)));
     const RecordFile::ReadResult before = RecordFile::parseAs(RecordFile::Format::Pbn, Monday);
     QCOMPARE(read.record.boards.size(), 2);
     const RecordBoard &written = read.record.boards[board - 1];
@@ -513,6 +531,51 @@ void TestCommandLine::auctionOfABoard()
     QCOMPARE(explanations.join(u' '), explained);
     // The other board, byte for byte.
     QCOMPARE(read.record.boards[2 - board].utf8(), before.record.boards[2 - board].utf8());
+}
+
+
+void TestCommandLine::rotateTurnsEveryBoard_data()
+{
+    QTest::addColumn<QStringList>("words");   // after IN
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");         // standard error starts with
+    QTest::addColumn<QStringList>("dealers"); // of the boards written
+
+    QTest::newRow("West to South") << QStringList{"--south", "west"} << 0 << "" << QStringList{"W", "N"};
+    QTest::newRow("South stays") << QStringList{"--south", "S"} << 0 << "" << QStringList{"N", "E"};
+    // Board 1's 7NT is North's; board 2 has no contract.
+    QTest::newRow("each declarer South")
+        << QStringList{"--declarer-south"} << 0 << "tetrahand: IN: board 2 has no contract with a declarer; it is not turned.\n"
+        << QStringList{"S", "E"};
+    QTest::newRow("no seat") << QStringList{"--south", "X"} << 2 << "tetrahand: 'X' is no seat" << QStringList();
+    QTest::newRow("both ways") << QStringList{"--south", "N", "--declarer-south"} << 2
+                               << "tetrahand: rotate takes either --south SEAT or --declarer-south." << QStringList();
+    QTest::newRow("neither") << QStringList() << 2 << "tetrahand: rotate takes either" << QStringList();
+}
+
+void TestCommandLine::rotateTurnsEveryBoard()
+{
+    QFETCH(QStringList, words);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QFETCH(QStringList, dealers);
+    RecordFile::ReadResult read;
+    runOnMonday(QStringLiteral("rotate"), words, status, err, &read);
+    if (QTest::currentTestFailed() || status != 0)
+        return;
+    QStringList written;
+    for (const RecordBoard &board : read.record.boards)
+        written << Deck::seatLetter(board.dealer());
+    QCOMPARE(written, dealers);
+    // The same cards, each with the seat it was turned to.
+    const RecordFile::ReadResult before = RecordFile::parseAs(RecordFile::Format::Pbn, Monday);
+    for (qsizetype i = 0; i < before.record.boards.size(); ++i) {
+        const int turns = Deck::seatsAfter(before.record.boards[i].dealer(), read.record.boards[i].dealer());
+        const Deal was = *before.record.boards[i].deal();
+        const Deal is = *read.record.boards[i].deal();
+        for (int card = 1; card <= 52; ++card)
+            QCOMPARE(is.seatOfCard[card], Deck::Clockwise[size_t((Deck::clockwiseIndex(was.seatOfCard[card]) + turns) % 4)]);
+    }
 }
 
 TETRAHAND_TEST_MAIN(TestCommandLine)
