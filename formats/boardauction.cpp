@@ -4,6 +4,9 @@
 #include "pbntags.h"
 #include "printable.h"
 
+#include <QRegularExpression>
+#include <functional>
+
 namespace BoardAuction {
 
 namespace {
@@ -46,23 +49,13 @@ QList<RecordBoard::Tag> auctionNotes(const RecordBoard &board)
 
 }
 
-Reading read(const RecordBoard &board)
+namespace {
+
+// Reads the calls of a section's words from the first seat; `note` gives a
+// note's text by its number.
+void readWords(Reading &reading, const QList<PbnSection::Word> &words, int first,
+               const std::function<QString(const QString &)> &note)
 {
-    Reading reading;
-    const QList<RecordBoard::Tag> tags = board.tags();
-    const qsizetype at = PbnSection::tagIndex(tags, AuctionTag);
-    if (at < 0)
-        return reading;
-    reading.present = true;
-    reading.tagLine = lineOf(board, tags[at].start);
-    const int first = Deck::seatOfLetter(tags[at].value);
-    if (!first) {
-        reading.error = QStringLiteral("The auction starts with \"%1\", which is no seat.")
-                            .arg(printable(tags[at].value, QuotedChars));
-        reading.line = reading.tagLine;
-        return reading;
-    }
-    const QList<PbnSection::Word> words = PbnSection::words(board, tags, at);
     int dealer = first;
     for (const PbnSection::Word &word : words) {
         if (!PbnSection::isNoEntry(word.text))
@@ -88,9 +81,9 @@ Reading read(const RecordBoard &board)
             reading.ending = text == QLatin1String("+") ? Ending::Continued : Ending::Unfinished;
             break;
         }
-        const QString note = PbnSection::noteReference(text);
-        if (!note.isEmpty()) {
-            const QString explanation = PbnSection::note(tags, at, note);
+        const QString number = PbnSection::noteReference(text);
+        if (!number.isEmpty()) {
+            const QString explanation = note(number);
             if (made > 0 && auction.calls().last().explanation.isEmpty() && !explanation.isEmpty())
                 auction.setExplanation(made - 1, explanation);
             else
@@ -136,6 +129,59 @@ Reading read(const RecordBoard &board)
     if (auction.isOver())
         reading.ending = Ending::Complete;
     reading.auction = auction;
+}
+
+}
+
+namespace {
+
+Reading readWithTags(const RecordBoard &board, const QList<RecordBoard::Tag> &tags)
+{
+    Reading reading;
+    const qsizetype at = PbnSection::tagIndex(tags, AuctionTag);
+    if (at < 0)
+        return reading;
+    reading.present = true;
+    reading.tagLine = lineOf(board, tags[at].start);
+    const int first = Deck::seatOfLetter(tags[at].value);
+    if (!first) {
+        reading.error = QStringLiteral("The auction starts with \"%1\", which is no seat.")
+                            .arg(printable(tags[at].value, QuotedChars));
+        reading.line = reading.tagLine;
+        return reading;
+    }
+    readWords(reading, PbnSection::words(board, tags, at), first,
+              [&](const QString &number) { return PbnSection::note(tags, at, number); });
+    return reading;
+}
+
+QString disagreementWithTags(const RecordBoard &board, const QList<RecordBoard::Tag> &tags, const Reading &reading);
+
+}
+
+Reading read(const RecordBoard &board)
+{
+    return readWithTags(board, board.tags());
+}
+
+Checked check(const RecordBoard &board)
+{
+    // The board's tags are looked through once: the file's reader checks
+    // every board it reads.
+    const QList<RecordBoard::Tag> tags = board.tags();
+    Checked checked{readWithTags(board, tags), {}};
+    checked.disagreement = disagreementWithTags(board, tags, checked.reading);
+    return checked;
+}
+
+Reading fromText(const QString &calls, int dealer)
+{
+    Reading reading;
+    reading.present = true;
+    QList<PbnSection::Word> words;
+    for (const QString &word : calls.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts))
+        words << PbnSection::Word{word, 1, false};
+    readWords(reading, words, dealer, [](const QString &) { return QString(); });
     return reading;
 }
 
@@ -227,10 +273,23 @@ QString disagreement(const RecordBoard &board)
 
 QString disagreement(const RecordBoard &board, const Reading &reading)
 {
+    return disagreementWithTags(board, board.tags(), reading);
+}
+
+namespace {
+
+QString disagreementWithTags(const RecordBoard &board, const QList<RecordBoard::Tag> &tags, const Reading &reading)
+{
     if (!reading.present || !reading.ok())
         return {};
+    auto value = [&](const QString &name) {
+        const qsizetype at = PbnSection::tagIndex(tags, name);
+        if (at < 0)
+            return QString();
+        return tags[at].value == QLatin1String("#") ? board.value(name).trimmed() : tags[at].value.trimmed();
+    };
     QStringList differ;
-    const QString dealer = board.value(QStringLiteral("Dealer")).trimmed();
+    const QString dealer = value(QStringLiteral("Dealer"));
     if (!isUnknown(dealer) && Deck::seatOfLetter(dealer) != reading.auction.dealer()) {
         return QStringLiteral("The auction starts with %1, but the dealer is \"%2\".")
             .arg(Deck::seatName(reading.auction.dealer()), printable(dealer, QuotedChars));
@@ -238,7 +297,7 @@ QString disagreement(const RecordBoard &board, const Reading &reading)
     const std::optional<Contract> reached = reading.auction.contract();
     if (!reached)
         return {};
-    const QString contract = board.value(QStringLiteral("Contract")).trimmed();
+    const QString contract = value(QStringLiteral("Contract"));
     if (!isUnknown(contract)) {
         const Deck::ContractReading written = Deck::readContract(contract, Deck::ContractForm::WithoutDeclarer);
         const bool same = written.ok() && written.contract->passedOut() == reached->passedOut()
@@ -248,7 +307,7 @@ QString disagreement(const RecordBoard &board, const Reading &reading)
         if (!same)
             differ << QStringLiteral("[Contract \"%1\"]").arg(printable(contract, QuotedChars));
     }
-    const QString declarer = board.value(QStringLiteral("Declarer")).trimmed();
+    const QString declarer = value(QStringLiteral("Declarer"));
     if (!reached->passedOut() && !isUnknown(declarer) && Deck::seatOfLetter(declarer) != reached->declarer)
         differ << QStringLiteral("[Declarer \"%1\"]").arg(printable(declarer, QuotedChars));
     if (differ.isEmpty())
@@ -259,6 +318,8 @@ QString disagreement(const RecordBoard &board, const Reading &reading)
     return QStringLiteral("%1 %2 the auction, %3.")
         .arg(differ.join(QStringLiteral(" and ")),
              differ.size() > 1 ? QStringLiteral("disagree with") : QStringLiteral("disagrees with"), ends);
+}
+
 }
 
 }
