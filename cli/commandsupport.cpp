@@ -1,6 +1,7 @@
 #include "commandsupport.h"
 
 #include "analysistags.h"
+#include "hiddenhands.h"
 #include "lin.h"
 #include "openingleads.h"
 #include "pbnfile.h"
@@ -274,12 +275,12 @@ std::optional<int> hiddenSeats(const QCommandLineParser &parser, const QCommandL
     *hidden = 0;
     if (!parser.isSet(option))
         return std::nullopt;
-    const std::optional<SeatSet> seats = BoardFacts::seatsOfLetters(parser.value(option));
-    if (!seats || !*seats) {
+    const std::optional<QList<int>> seats = HiddenHands::seatsOfLetters(parser.value(option));
+    if (!seats || seats->isEmpty()) {
         return wrong(QStringLiteral("the seats to hide \"%1\" are not seat letters, as EW or NSW.")
                          .arg(quoted(parser.value(option))));
     }
-    *hidden = *seats;
+    *hidden = BoardFacts::seatSet(*seats);
     return std::nullopt;
 }
 

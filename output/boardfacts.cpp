@@ -2,6 +2,7 @@
 
 #include "analysistags.h"
 #include "contract.h"
+#include "hiddenhands.h"
 #include "pbndate.h"
 #include "pbntags.h"
 
@@ -46,25 +47,17 @@ QString vulnerabilityCaption(const RecordBoard &board)
     return QStringLiteral("Vul: %1").arg(Deck::vulnerabilityText(board.vulnerability()));
 }
 
-std::optional<SeatSet> seatsOfLetters(const QString &letters)
+SeatSet seatSet(const QList<int> &seats)
 {
-    SeatSet seats = 0;
-    for (const QChar c : letters) {
-        if (c.isSpace() || c == u'-')
-            continue;
-        const int seat = Deck::seatOfLetter(QString(c));
-        if (!seat)
-            return std::nullopt;
-        seats |= seatBit(seat);
-    }
-    return seats;
+    SeatSet set = 0;
+    for (int seat : seats)
+        set |= seatBit(seat);
+    return set;
 }
 
 SeatSet hiddenSeats(const RecordBoard &board, const DiagramOptions &options)
 {
-    // A tag that names no seats hides none: the cards show rather than a
-    // board of nothing but names.
-    return options.hidden | seatsOfLetters(board.value(QStringLiteral("Hidden"))).value_or(0);
+    return options.hidden | seatSet(HiddenHands::seats(board));
 }
 
 std::optional<Deal> shownDeal(const RecordBoard &board, const DiagramOptions &options)

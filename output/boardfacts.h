@@ -37,9 +37,8 @@ QString boardCaption(const RecordBoard &board);
 QString dealerCaption(const RecordBoard &board);
 QString vulnerabilityCaption(const RecordBoard &board);
 
-// The seats a text of seat letters names, "EW", "nsw", blanks and "-"
-// allowed ("" and "-" name none); nothing for any other letter.
-std::optional<SeatSet> seatsOfLetters(const QString &letters);
+// The seats as a set.
+SeatSet seatSet(const QList<int> &seats);
 // The hands the board is drawn without: the options' and those its
 // [Hidden] tag names.
 SeatSet hiddenSeats(const RecordBoard &board, const DiagramOptions &options);
