@@ -137,6 +137,12 @@ bool Auction::add(const MadeCall &call, QString *error, SuitStyle style)
     return true;
 }
 
+void Auction::setExplanation(qsizetype index, const QString &explanation)
+{
+    if (index >= 0 && index < m_calls.size())
+        m_calls[index].explanation = explanation;
+}
+
 bool Auction::takeBack()
 {
     if (m_calls.isEmpty())

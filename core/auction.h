@@ -51,6 +51,8 @@ public:
     // as it was and, when asked, says why.
     bool add(const MadeCall &call, QString *error = nullptr, SuitStyle style = SuitStyle::Colour);
     bool add(const Call &call, QString *error = nullptr) { return add(MadeCall{call, false, {}}, error); }
+    // Gives a call already made its explanation; the call stays as it was.
+    void setExplanation(qsizetype index, const QString &explanation);
     // Takes the last call back; false when there is none.
     bool takeBack();
 

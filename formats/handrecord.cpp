@@ -313,6 +313,18 @@ void RecordBoard::removeTag(const QString &name)
     }
 }
 
+void RecordBoard::removeTagAt(qsizetype start)
+{
+    std::optional<Place> place;
+    eachTag(m_text, [&](const PbnTags::Found &found) {
+        if (found.start == start)
+            place = Place{found};
+        return !place && found.start < start;
+    });
+    if (place)
+        removeOne(*place);
+}
+
 void RecordBoard::removeOne(const Place &found)
 {
     const QByteArrayView text(m_text);

@@ -75,6 +75,9 @@ public:
     // nothing else is on it, its line: a second tag of the name left behind
     // would take the place of the one removed. Nothing when there is none.
     void removeTag(const QString &name);
+    // Removes the one tag that starts at `start` (a Tag's start), with its
+    // section, as removeTag does; nothing when no tag starts there.
+    void removeTagAt(qsizetype start);
     // What "#" stands for in this board's tags: the previous board's values.
     void setInherited(const QString &name, const QString &value);
 

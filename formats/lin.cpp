@@ -1,9 +1,12 @@
 #include "lin.h"
 
+#include "auction.h"
+#include "boardauction.h"
 #include "call.h"
 #include "cardplay.h"
 #include "contract.h"
 #include "pbnboard.h"
+#include "pbnsection.h"
 #include "pbntags.h"
 #include "printable.h"
 #include "recordedplay.h"
@@ -24,18 +27,10 @@ using Deck::seatsAfter;
 // LIN lists the hands from South, clockwise.
 const int LinOrder[4] = {Deck::South, Deck::West, Deck::North, Deck::East};
 
-// A call as LIN has it: alerted with a "!" after it, with the
-// explanation of an "an" pair after it.
-struct LinCall {
-    Call call;
-    QString note;       // the alert's explanation; empty when none
-    bool alerted = false;
-};
-
-// A call as either notation writes it, a "!" after it for an alert.
-std::optional<LinCall> callOfText(QString text)
+// A call as LIN writes it, a "!" after it for an alert.
+std::optional<MadeCall> callOfText(QString text)
 {
-    LinCall call;
+    MadeCall call;
     text = text.trimmed();
     while (text.endsWith(u'!')) {
         call.alerted = true;
@@ -58,15 +53,6 @@ QString linCall(const Call &call)
         return QString::number(call.level) + (call.strain == NoTrump ? QStringLiteral("N") : QString(Deck::suitLetter(call.strain)));
     }
     return {};
-}
-
-std::optional<Contract> contractOf(const QList<LinCall> &calls, int dealer)
-{
-    QList<Call> plain;
-    plain.reserve(calls.size());
-    for (const LinCall &call : calls)
-        plain << call.call;
-    return Deck::contractOfAuction(plain, dealer);
 }
 
 // The strain of a [Contract] value such as "4S", "3NTX"; nothing for "Pass"
@@ -110,97 +96,6 @@ QString linHand(const Deal &deal, int seat)
     return hand;
 }
 
-// The words of a section: what follows the tag up to the next tag, split at
-// blanks, without comments. A commentary is one word, in its braces, and
-// starts with a line break when one came between it and the word before.
-QStringList sectionWords(const RecordBoard &board, qsizetype tagIndex)
-{
-    const QList<RecordBoard::Tag> tags = board.tags();
-    const qsizetype start = tags[tagIndex].end;
-    const qsizetype end = tagIndex + 1 < tags.size() ? tags[tagIndex + 1].start : board.utf8().size();
-    const QString text = QString::fromUtf8(QByteArrayView(board.utf8()).sliced(start, end - start));
-    QStringList words;
-    QString word;
-    bool newLine = false;
-    auto endWord = [&] {
-        if (!word.isEmpty()) {
-            words << std::exchange(word, QString());
-            newLine = false;
-        }
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'{') {
-            endWord();
-            const qsizetype close = text.indexOf(u'}', i);
-            words << (newLine ? QStringLiteral("\n") : QString()) + text.mid(i, close < 0 ? -1 : close - i + 1);
-            newLine = false;
-            if (close < 0)
-                break;
-            i = close;
-        } else if (c == u';') {
-            endWord();
-            while (i + 1 < text.size() && text.at(i + 1) != u'\n' && text.at(i + 1) != u'\r')
-                ++i;
-        } else if (c.isSpace()) {
-            endWord();
-            newLine = newLine || c == u'\n' || c == u'\r';
-        } else {
-            word += c;
-        }
-    }
-    endWord();
-    return words;
-}
-
-qsizetype tagIndex(const QList<RecordBoard::Tag> &tags, const QString &name)
-{
-    for (qsizetype i = 0; i < tags.size(); ++i) {
-        if (tags[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
-// The texts of the [Note "n:text"] tags that follow a section's tag.
-QString noteOf(const QList<RecordBoard::Tag> &tags, qsizetype sectionTag, const QString &number)
-{
-    for (qsizetype i = sectionTag + 1; i < tags.size(); ++i) {
-        if (tags[i].name.compare(QLatin1String("Note"), Qt::CaseInsensitive) != 0)
-            continue;
-        const qsizetype colon = tags[i].value.indexOf(u':');
-        if (colon > 0 && tags[i].value.left(colon).trimmed() == number)
-            return tags[i].value.mid(colon + 1);
-    }
-    return {};
-}
-
-// Strips the suffix annotations "!", "?" and their pairs from a word.
-QString withoutSuffix(QString word)
-{
-    while (word.size() > 1 && (word.endsWith(u'!') || word.endsWith(u'?')))
-        word.chop(1);
-    return word;
-}
-
-bool isAnnotation(const QString &word)
-{
-    static const QStringList annotations = {QStringLiteral("!"),  QStringLiteral("?"),  QStringLiteral("!!"),
-                                            QStringLiteral("??"), QStringLiteral("!?"), QStringLiteral("?!")};
-    return annotations.contains(word);
-}
-
-// "-", no call or no card where a seat had none; some programs write "--".
-bool isNoEntry(const QString &word)
-{
-    return !word.isEmpty() && word.count(u'-') == word.size();
-}
-
-bool isCommentary(const QString &word)
-{
-    return word.startsWith(u'{') || word.startsWith(QLatin1String("\n{"));
-}
-
 // How messages about a board name it.
 QString boardName(const RecordBoard &board)
 {
@@ -214,67 +109,41 @@ void tell(QStringList *leftOut, const RecordBoard &board, const QString &what)
         *leftOut << QStringLiteral("%1: %2").arg(boardName(board), what);
 }
 
-// The calls of the board's auction section; nothing when the board has
-// none, the auction does not start with the dealer, or a word of it is not
-// understood: a half-read auction would mislead. Annotations, which LIN
-// cannot write, are passed over; what is left out is told.
-std::optional<QList<LinCall>> auctionCalls(const RecordBoard &board, QStringList *leftOut)
+// The board's auction as LIN can give it: nothing when the board has none,
+// it does not start with the dealer, or a word of it is not understood or
+// breaks the rules: a half-read auction would mislead. The annotations, which
+// LIN cannot write, are told.
+std::optional<Auction> linAuction(const RecordBoard &board, QStringList *leftOut)
 {
-    const QList<RecordBoard::Tag> tags = board.tags();
-    const qsizetype tag = tagIndex(tags, QStringLiteral("Auction"));
-    if (tag < 0 || Deck::seatOfLetter(tags[tag].value) != board.dealer())
+    const BoardAuction::Reading reading = BoardAuction::read(board);
+    if (!reading.present)
         return std::nullopt;
-    QList<LinCall> calls;
-    for (const QString &word : sectionWords(board, tag)) {
-        if (word == QLatin1String("*"))
-            break;
-        if (word.startsWith(u'$') || word == QLatin1String("+") || isNoEntry(word))
-            continue;
-        if (isCommentary(word)) {
-            // On the line of the call before it: its explanation, not an
-            // alert. On a line of its own, it is about the board.
-            if (word.startsWith(u'{') && !calls.isEmpty() && calls.last().note.isEmpty())
-                calls.last().note = word.mid(1, word.endsWith(u'}') ? word.size() - 2 : -1).trimmed();
-            continue;
-        }
-        if (isAnnotation(word)) {
-            tell(leftOut, board,
-                 QStringLiteral("the annotation \"%1\" of the auction has no LIN form and is left out.").arg(word));
-            continue;
-        }
-        if (word.size() > 2 && word.startsWith(u'=') && word.endsWith(u'=')) {
-            if (!calls.isEmpty()) {
-                calls.last().alerted = true;
-                calls.last().note = noteOf(tags, tag, word.mid(1, word.size() - 2));
-            }
-            continue;
-        }
-        if (word.compare(QLatin1String("AP"), Qt::CaseInsensitive) == 0) {
-            calls << LinCall() << LinCall() << LinCall();
-            continue;
-        }
-        const auto call = callOfText(withoutSuffix(word));
-        if (!call) {
-            tell(leftOut, board,
-                 QStringLiteral("the auction is left out: \"%1\" is not a call.").arg(printable(word, QuotedChars)));
-            return std::nullopt;
-        }
-        calls << *call;
+    if (!reading.ok()) {
+        tell(leftOut, board, QStringLiteral("the auction is left out: %1").arg(reading.error));
+        return std::nullopt;
     }
-    return calls;
+    if (reading.auction.dealer() != board.dealer())
+        return std::nullopt;
+    for (const BoardAuction::Kept &kept : reading.kept) {
+        if (PbnSection::isAnnotation(kept.word)) {
+            tell(leftOut, board,
+                 QStringLiteral("the annotation \"%1\" of the auction has no LIN form and is left out.").arg(kept.word));
+        }
+    }
+    return reading.auction;
 }
 
 // The calls of the board's auction section as LIN pairs.
 QString auctionPairs(const RecordBoard &board, QStringList *leftOut)
 {
-    const auto calls = auctionCalls(board, leftOut);
-    if (!calls)
+    const auto auction = linAuction(board, leftOut);
+    if (!auction)
         return {};
     QString pairs;
-    for (const LinCall &call : *calls) {
+    for (const MadeCall &call : auction->calls()) {
         pairs += pair("mb", linCall(call.call) + (call.alerted ? QStringLiteral("!") : QString()));
-        if (!call.note.isEmpty())
-            pairs += pair("an", call.note);
+        if (!call.explanation.isEmpty())
+            pairs += pair("an", call.explanation);
     }
     return pairs;
 }
@@ -283,10 +152,8 @@ QString auctionPairs(const RecordBoard &board, QStringList *leftOut)
 // auction, or when the board was passed out.
 std::optional<Contract> auctionContract(const RecordBoard &board)
 {
-    const auto calls = auctionCalls(board, nullptr);
-    if (!calls)
-        return std::nullopt;
-    const auto contract = contractOf(*calls, board.dealer());
+    const auto auction = linAuction(board, nullptr);
+    const auto contract = auction ? auction->contract() : std::nullopt;
     if (!contract || contract->passedOut())
         return std::nullopt;
     return contract;
@@ -404,15 +271,6 @@ std::optional<Deck::Vulnerability> vulnerabilityOfLin(const QString &value)
 QString tagLine(const QString &name, const QString &value)
 {
     return QString::fromUtf8(PbnTags::tagText(name, value)) + PbnTags::Crlf;
-}
-
-// Lines of words, at most `perLine` a line.
-QString wordLines(const QStringList &words, int perLine)
-{
-    QString text;
-    for (qsizetype i = 0; i < words.size(); i += perLine)
-        text += words.mid(i, perLine).join(u' ') + PbnTags::Crlf;
-    return text;
 }
 
 // The play in PBN's section form: one line a trick, the cards by seat from
@@ -590,17 +448,17 @@ private:
         m_callsRead = m_callsRead && call.has_value();
         if (call)
             m_calls << *call;
-        m_callPairs << i;
+        m_callPairs << QList<qsizetype>{i};
     }
 
     // An explanation of the call just before; the call is alerted only when
     // its "!" says so.
     void readExplanation(qsizetype i)
     {
-        if (m_calls.isEmpty() || m_callPairs.last() != i - 1)
+        if (m_calls.isEmpty() || m_callPairs.last().last() != i - 1)
             return;
-        m_calls.last().note = m_pairs[i].value;
-        m_callPairs << i;
+        m_calls.last().explanation = m_pairs[i].value;
+        m_callPairs.last() << i;
     }
 
     void readCard(qsizetype i)
@@ -631,33 +489,27 @@ private:
     }
 
     // The [Auction] section and its notes; sets the contract when the
-    // auction ends.
+    // auction ends. A call the rules refuse is told, and it and the calls
+    // after it stay as commentary.
     QString auctionSection(int dealer)
     {
         if (m_calls.isEmpty() || !m_callsRead)
             return {};
-        m_contract = contractOf(m_calls, dealer);
-        QStringList words;
-        QString notes;
-        int noteCount = 0;
-        for (const LinCall &call : std::as_const(m_calls)) {
-            words << Deck::callText(call.call);
-            if (call.alerted) {
-                ++noteCount;
-                words.last() += QStringLiteral(" =%1=").arg(noteCount);
-                notes += tagLine(QStringLiteral("Note"),
-                                 QStringLiteral("%1:%2").arg(QString::number(noteCount),
-                                                             call.note.isEmpty() ? QStringLiteral("Alert") : call.note));
-            } else if (!call.note.isEmpty()) {
-                // Commentary cannot hold its closing brace.
-                words.last() += QStringLiteral(" {%1}").arg(QString(call.note).replace(u'}', u')'));
-            }
+        const Auction::Reading read = Auction::fromCalls(m_calls, dealer);
+        if (!read.ok()) {
+            const Reader::Pair &p = m_pairs[m_callPairs[read.refusedAt].first()];
+            problem(p.line, QStringLiteral("The auction stops at \"%1\", call %2: %3 The calls before it are read.")
+                                .arg(printable(p.written, QuotedChars), QString::number(read.refusedAt + 1), read.error));
         }
-        if (!m_contract)
-            words << QStringLiteral("*");
-        for (qsizetype i : std::as_const(m_callPairs))
-            m_used[i] = true;
-        return tagLine(QStringLiteral("Auction"), Deck::seatLetter(dealer)) + wordLines(words, 4) + notes;
+        if (read.auction.isEmpty())
+            return {};
+        m_contract = read.auction.contract();
+        for (qsizetype k = 0; k < read.auction.calls().size(); ++k) {
+            for (qsizetype i : std::as_const(m_callPairs[k]))
+                m_used[i] = true;
+        }
+        return tagLine(QStringLiteral("Auction"), Deck::seatLetter(dealer))
+            + BoardAuction::sectionLines(read.auction).join(PbnTags::Crlf) + PbnTags::Crlf;
     }
 
     // The [Play] section: the cards in the order played, as far as each may
@@ -738,8 +590,8 @@ private:
     int m_headingLine = 0;
     int m_namesLine = 0;
 
-    QList<LinCall> m_calls;
-    QList<qsizetype> m_callPairs;
+    QList<MadeCall> m_calls;
+    QList<QList<qsizetype>> m_callPairs;   // by call: its "mb" pair, then its "an"
     bool m_callsRead = true;
     QList<int> m_cards;         // 0 for a pair that is no card
     QList<qsizetype> m_cardPairs;
@@ -1002,24 +854,25 @@ QList<int> cards(const RecordBoard &board, int trump, QString *stoppedAt)
 {
     QList<int> cards;
     const QList<RecordBoard::Tag> tags = board.tags();
-    const qsizetype tag = tagIndex(tags, QStringLiteral("Play"));
+    const qsizetype tag = PbnSection::tagIndex(tags, QStringLiteral("Play"));
     if (tag < 0)
         return cards;
     const int openingLeader = Deck::seatOfLetter(tags[tag].value);
     if (!openingLeader)
         return cards;
     QList<int> entries;   // by seat from the opening leader; 0 for "-"
-    for (const QString &word : sectionWords(board, tag)) {
+    for (const PbnSection::Word &sectionWord : PbnSection::words(board, tags, tag)) {
+        const QString &word = sectionWord.text;
         if (word == QLatin1String("*"))
             break;
-        if (word.startsWith(u'$') || word == QLatin1String("+") || isCommentary(word) || isAnnotation(word)
-            || (word.startsWith(u'=') && word.endsWith(u'=')))
+        if (word.startsWith(u'$') || word == QLatin1String("+") || PbnSection::isCommentary(word)
+            || PbnSection::isAnnotation(word) || !PbnSection::noteReference(word).isEmpty())
             continue;
-        if (isNoEntry(word)) {
+        if (PbnSection::isNoEntry(word)) {
             entries << 0;
             continue;
         }
-        const int card = Deck::cardOfText(withoutSuffix(word));
+        const int card = Deck::cardOfText(PbnSection::withoutSuffix(word));
         if (!card) {
             if (stoppedAt)
                 *stoppedAt = word;
@@ -1066,16 +919,15 @@ RecordBoard withPlay(const RecordBoard &board, const CardPlay &play)
         // The contract played is the one the play is against; its level
         // stays the board's when only that is unknown.
         Contract played{contract ? contract->level : 1, play.strain(), play.declarer()};
-        shared.setValue(QStringLiteral("Contract"), Deck::contractCode(played));
-        shared.setValue(QStringLiteral("Declarer"), Deck::seatLetter(play.declarer()));
         // An auction the hand viewer can follow: passes up to declarer,
         // the contract, and three passes.
-        QStringList calls;
-        for (int seat = shared.dealer(); seat != play.declarer(); seat = nextSeat(seat))
-            calls << QStringLiteral("Pass");
-        calls << Deck::bidText(played.level, played.strain) << QStringLiteral("Pass") << QStringLiteral("Pass")
-              << QStringLiteral("Pass");
-        shared.setTagWithSection(QStringLiteral("Auction"), Deck::seatLetter(shared.dealer()), {calls.join(u' ')});
+        Auction auction(shared.dealer());
+        while (auction.toCall() != play.declarer())
+            auction.add(Call());
+        auction.add(Call::bid(played.level, played.strain));
+        for (int pass = 0; pass < 3; ++pass)
+            auction.add(Call());
+        BoardAuction::write(shared, auction);
     }
     const QStringList lines = section(play).split(PbnTags::Crlf, Qt::SkipEmptyParts);
     shared.setTagWithSection(QStringLiteral("Play"), Deck::seatLetter(Deck::leftHandOpponent(play.declarer())),

@@ -1,5 +1,6 @@
 #include "pbnfile.h"
 
+#include "boardauction.h"
 #include "charset.h"
 #include "pbntags.h"
 #include "printable.h"
@@ -127,6 +128,13 @@ void Reader::closeGame(qsizetype end)
             const Pbn::ParseResult deal = Pbn::parseDealValue(board.value(tag.name), true);
             if (!deal.ok())
                 m_problems << Problem{tag.line, deal.error};
+        } else if (tag.name.compare(QLatin1String("Auction"), Qt::CaseInsensitive) == 0) {
+            // A file may be wrong about its own contract; it is told, not mended.
+            const BoardAuction::Reading auction = BoardAuction::read(board);
+            if (!auction.ok())
+                m_problems << Problem{tag.line + auction.line - auction.tagLine, auction.error};
+            else if (const QString differ = BoardAuction::disagreement(board, auction); !differ.isEmpty())
+                m_problems << Problem{tag.line, differ};
         } else if (tag.name.compare(QLatin1String("Vulnerable"), Qt::CaseInsensitive) == 0) {
             const QString value = tag.value.trimmed();
             if (!value.isEmpty() && value != QLatin1String("?") && value != QLatin1String("#")

@@ -362,7 +362,7 @@ void TestHandRecord::editsTouchNoOtherTag_data()
                .arg(SampleDeal)
         << "dealer";
     QTest::newRow("the first board's first tag taken away, directives before two tags and a section")
-        << QStringLiteral("[ParContract \"NS 4H\"]\n% EXPORT\n[Board \"1\"] [Auction \"N\"]\n1S Pass Pass Pass\n") << "dealer";
+        << QStringLiteral("[ParContract \"NS 4H\"]\n% EXPORT\n[Board \"1\"] [Auction \"W\"]\n1S Pass Pass Pass\n") << "dealer";
     QTest::newRow("the first board's first tag taken away, directives before a table")
         << QStringLiteral("[ParContract \"NS 4H\"]\n% EXPORT\n") + table + QStringLiteral("[Board \"1\"]\n") << "dealer";
 }

@@ -1,4 +1,5 @@
 #include "lin.h"
+#include "boardauction.h"
 #include "recordfile.h"
 #include "recordedplay.h"
 #include "pbnfile.h"
@@ -383,19 +384,19 @@ void TestLin::auctionAndPlayBothWays_data()
 
     QTest::newRow("suit contract: a ruff wins")
         << "mb|1S|mb|p|mb|p|mb|p|pg||pc|HA|pc|D2|pc|C2|pc|S2|pc|SA|pc|H2|pc|D3|pc|C3|"
-        << "[Auction \"N\"]\r\n1S Pass Pass Pass\r\n[Play \"E\"]\r\nHA D2 C2 S2\r\nH2 D3 C3 SA\r\n*\r\n"
+        << "[Auction \"N\"]\r\n1S AP\r\n[Play \"E\"]\r\nHA D2 C2 S2\r\nH2 D3 C3 SA\r\n*\r\n"
         << "1S" << "N" << "?";
     QTest::newRow("notrump: the suit led wins")
         << "mb|1N|mb|p|mb|p|mb|d|mb|r|mb|p|mb|p|mb|p|pg||pc|HA|pc|D2|pc|C2|pc|S2|pc|HK|pc|D3|pc|C3|pc|S3|"
-        << "[Auction \"N\"]\r\n1NT Pass Pass X\r\nXX Pass Pass Pass\r\n[Play \"E\"]\r\nHA D2 C2 S2\r\nHK D3 C3 S3\r\n*\r\n"
+        << "[Auction \"N\"]\r\n1NT Pass Pass X\r\nXX AP\r\n[Play \"E\"]\r\nHA D2 C2 S2\r\nHK D3 C3 S3\r\n*\r\n"
         << "1NTXX" << "N" << "?";
     QTest::newRow("declarer is the partner who named the strain first, and a claim")
         << "mb|p|mb|p|mb|1S|mb|p|mb|2S|mb|p|mb|p|mb|p|pg||pc|CA|pc|S2|pc|HA|pc|DA|mc|7|"
-        << "[Auction \"N\"]\r\nPass Pass 1S Pass\r\n2S Pass Pass Pass\r\n[Play \"W\"]\r\nCA S2 HA DA\r\n*\r\n"
+        << "[Auction \"N\"]\r\nPass Pass 1S Pass\r\n2S AP\r\n[Play \"W\"]\r\nCA S2 HA DA\r\n*\r\n"
         << "2S" << "S" << "7";
     QTest::newRow("auction not finished: no contract, no play")
         << "mb|1S|mb|p|" << "[Auction \"N\"]\r\n1S Pass *\r\n" << "?" << "?" << "?";
-    QTest::newRow("passed out") << "mb|p|mb|p|mb|p|mb|p|" << "[Auction \"N\"]\r\nPass Pass Pass Pass\r\n" << "Pass"
+    QTest::newRow("passed out") << "mb|p|mb|p|mb|p|mb|p|" << "[Auction \"N\"]\r\nAP\r\n" << "Pass"
                                 << "?" << "?";
 }
 
@@ -430,11 +431,11 @@ void TestLin::alertsBecomeNotes()
     const RecordFile::ReadResult read = readLin(QStringLiteral(
         "md|3S765H8765D8765C76,S432H432D432C5432,SAKQJHAKQDAKQCAKQ,|mb|1C!|an|16+, any shape|mb|p|mb|2D!|mb|p|"));
     const RecordBoard &board = read.record.boards.first();
-    QVERIFY2(board.text().contains(QStringLiteral("[Auction \"N\"]\r\n1C =1= Pass 2D =2= Pass\r\n*\r\n"
-                                                  "[Note \"1:16+, any shape\"]\r\n[Note \"2:Alert\"]\r\n")),
+    QVERIFY2(board.text().contains(QStringLiteral("[Auction \"N\"]\r\n1C! =1= Pass 2D! Pass\r\n*\r\n"
+                                                  "[Note \"1:16+, any shape\"]\r\n\r\n")),
              qPrintable(board.text()));
     QVERIFY(Lin::boardToLin(board).endsWith(
-        QStringLiteral("mb|1C!|an|16+, any shape|mb|p|mb|2D!|an|Alert|mb|p|")));
+        QStringLiteral("mb|1C!|an|16+, any shape|mb|p|mb|2D!|mb|p|")));
 }
 
 // A PBN auction with words the program does not know is left out of the LIN
@@ -470,6 +471,17 @@ void TestLin::handviewerAddress()
         QVERIFY2(!query.contains(c), qPrintable(text));
     QCOMPARE(QUrl::fromPercentEncoding(query.toLatin1()), Lin::boardToLin(board));
     QVERIFY(query.startsWith(QStringLiteral("pn%7C%2C%2CNora%20Smith%2C%7Cmd%7C3")));
+
+    // The auction goes with it, alerts and their explanations included.
+    Auction auction(Deck::North);
+    for (const MadeCall &call : {MadeCall{Call::bid(1, Deck::NoTrump), false, {}}, MadeCall{},
+                                 MadeCall{Call::bid(2, 1), true, QStringLiteral("transfer")}, MadeCall{},
+                                 MadeCall{Call::bid(2, 0), false, {}}, MadeCall{}, MadeCall{}, MadeCall{}})
+        QVERIFY(auction.add(call));
+    BoardAuction::write(board, auction);
+    QVERIFY2(QUrl::fromPercentEncoding(Lin::handviewerUrl(board).toEncoded())
+                 .endsWith(QStringLiteral("mb|1N|mb|p|mb|2H!|an|transfer|mb|p|mb|2S|mb|p|mb|p|mb|p|")),
+             qPrintable(board.text()));
 }
 
 // A board without a deal has no LIN line: written as one, its pairs would
@@ -587,8 +599,8 @@ void TestLin::explanationIsNoAlert()
     const RecordFile::ReadResult read =
         readLin(md + QStringLiteral("mb|1C|an|natural|mb|p|mb|2D!|an|transfer|mb|p|"));
     const RecordBoard &board = read.record.boards.first();
-    QVERIFY2(board.text().contains(QStringLiteral("[Auction \"N\"]\r\n1C {natural} Pass 2D =1= Pass\r\n*\r\n"
-                                                  "[Note \"1:transfer\"]\r\n")),
+    QVERIFY2(board.text().contains(QStringLiteral("[Auction \"N\"]\r\n1C =1= Pass 2D! =2= Pass\r\n*\r\n"
+                                                  "[Note \"1:natural\"]\r\n[Note \"2:transfer\"]\r\n")),
              qPrintable(board.text()));
     QVERIFY(Lin::boardToLin(board).endsWith(QStringLiteral("mb|1C|an|natural|mb|p|mb|2D!|an|transfer|mb|p|")));
 }
