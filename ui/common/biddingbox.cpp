@@ -1,6 +1,7 @@
 #include "biddingbox.h"
 
 #include "announcer.h"
+#include "boardauction.h"
 #include "suitink.h"
 
 #include <QCheckBox>
@@ -195,14 +196,40 @@ BiddingBox::BiddingBox(QWidget *parent)
     showAuction();
 }
 
-void BiddingBox::setAuction(const Auction &auction, Deck::Vulnerability vulnerability)
+void BiddingBox::setAuction(const Auction &auction, Deck::Vulnerability vulnerability, const QString &locked)
 {
-    if (auction == m_auction && vulnerability == m_vulnerability)
+    if (auction == m_auction && vulnerability == m_vulnerability && locked == m_locked)
         return;
     m_auction = auction;
     m_vulnerability = vulnerability;
-    m_message->clear();
+    m_locked = locked;
+    m_message->setText(locked);
     showAuction();
+}
+
+void BiddingBox::showBoard(const RecordBoard *board)
+{
+    if (!board) {
+        setAuction(Auction(), Deck::Vulnerability::None, QStringLiteral("No board is selected."));
+        return;
+    }
+    const BoardAuction::Reading reading = BoardAuction::read(*board);
+    if (!reading.present) {
+        setAuction(Auction(board->dealer()), board->vulnerability());
+        return;
+    }
+    QString locked;
+    if (!reading.ok())
+        locked = QStringLiteral("The board's auction cannot be read (line %1: %2); mend it in the file to bid here.")
+                     .arg(QString::number(reading.line), reading.error);
+    else if (reading.ending == BoardAuction::Ending::Continued)
+        locked = QStringLiteral("The board's auction goes on beyond the calls it gives; it is not entered here.");
+    setAuction(reading.auction, board->vulnerability(), locked);
+}
+
+void BiddingBox::writeAuction(RecordBoard &board, const Auction &auction)
+{
+    BoardAuction::write(board, auction, BoardAuction::read(board).kept);
 }
 
 QPushButton *BiddingBox::button(const Call &call) const
@@ -216,12 +243,18 @@ QPushButton *BiddingBox::button(const Call &call) const
 
 bool BiddingBox::makeCall(const Call &call)
 {
+    if (isLocked())
+        return false;
     const bool alerted = m_alert->isChecked();
     return add({MadeCall{call, alerted, alerted ? m_explanation->text().trimmed() : QString()}});
 }
 
 bool BiddingBox::enter(const QString &typed)
 {
+    if (isLocked()) {
+        refuse(m_locked, m_locked);
+        return false;
+    }
     const Typed read = readTyped(typed, m_explanation->text());
     if (!read.error.isEmpty()) {
         refuse(read.error, read.error);
@@ -289,6 +322,10 @@ bool BiddingBox::alertLast(const QString &explanation)
 
 bool BiddingBox::takeBack()
 {
+    if (isLocked()) {
+        refuse(m_locked, m_locked);
+        return false;
+    }
     if (m_auction.isEmpty()) {
         refuse(QStringLiteral("There is no call to take back."), QStringLiteral("There is no call to take back."));
         return false;
@@ -338,8 +375,8 @@ void BiddingBox::showAuction()
     m_vulnerable->setText(QStringLiteral("Vulnerable: %1").arg(Deck::vulnerabilityText(m_vulnerability)));
     m_vulnerable->setAccessibleName(
         QStringLiteral("Vulnerable: %1").arg(Deck::spokenVulnerability(m_vulnerability)));
-    // Focused, the line says whose turn it is.
-    m_line->setAccessibleDescription(spokenTurn());
+    // Focused, the line says whose turn it is, or why it takes no call.
+    m_line->setAccessibleDescription(isLocked() ? m_locked : spokenTurn());
 
     // The calls in four columns, the dealer's the first filled; the
     // vulnerable seats' letters in red, as on the boards.
@@ -375,8 +412,10 @@ void BiddingBox::showAuction()
     m_calls->setAccessibleName(spoken.isEmpty() ? QStringLiteral("No calls yet.") : spoken.join(u' '));
 
     for (const auto &[call, button] : m_buttons)
-        button->setEnabled(m_auction.allows(call));
-    m_takeBack->setEnabled(!m_auction.isEmpty());
+        button->setEnabled(!isLocked() && m_auction.allows(call));
+    m_takeBack->setEnabled(!isLocked() && !m_auction.isEmpty());
+    m_alert->setEnabled(!isLocked());
+    m_explanation->setEnabled(!isLocked());
 }
 
 bool BiddingBox::eventFilter(QObject *watched, QEvent *event)

@@ -9,6 +9,7 @@
 
 #include "auction.h"
 #include "boardconditions.h"
+#include "handrecord.h"
 
 #include <QList>
 #include <QWidget>
@@ -25,8 +26,19 @@ public:
     explicit BiddingBox(QWidget *parent = nullptr);
 
     // The auction on show, and the vulnerability of its board; nothing is
-    // spoken, as nobody made a call.
-    void setAuction(const Auction &auction, Deck::Vulnerability vulnerability);
+    // spoken, as nobody made a call. With a reason given, the box shows the
+    // calls and the reason but takes no call.
+    void setAuction(const Auction &auction, Deck::Vulnerability vulnerability, const QString &locked = {});
+    bool isLocked() const { return !m_locked.isEmpty(); }
+    // The board's auction as its [Auction] section gives it, from its dealer
+    // when it has none. An auction that cannot be read whole is shown
+    // locked: a call written after an unreadable one would be lost with it.
+    // No board locks the box.
+    void showBoard(const RecordBoard *board);
+    // The board with the auction written into it ([Auction], its notes,
+    // [Contract] and [Declarer]), what its section held beyond the calls
+    // kept after the calls it followed.
+    static void writeAuction(RecordBoard &board, const Auction &auction);
     const Auction &auction() const { return m_auction; }
     Deck::Vulnerability vulnerability() const { return m_vulnerability; }
 
@@ -75,6 +87,7 @@ private:
 
     Auction m_auction;
     Deck::Vulnerability m_vulnerability = Deck::Vulnerability::None;
+    QString m_locked;
     QList<std::pair<Call, QPushButton *>> m_buttons;
     QLineEdit *m_line = nullptr;
     QCheckBox *m_alert = nullptr;

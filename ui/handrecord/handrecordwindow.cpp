@@ -1,7 +1,9 @@
 #include "handrecordwindow.h"
 
+#include "biddingbox.h"
 #include "boardfacts.h"
 #include "boardlistmodel.h"
+#include "diagramview.h"
 #include "folders.h"
 #include "handrecordprinter.h"
 #include "lin.h"
@@ -32,10 +34,20 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace {
 
 const QString PbnFilter = QStringLiteral("Portable Bridge Notation (*.pbn);;All files (*)");
+// Board > Rotate and Record > Rotate: who is to sit South, by the items'
+// names; "Declarer" is each board's own.
+const std::pair<const char *, QString> RotateChoices[] = {
+    {"West", QStringLiteral("&West Sits South")},
+    {"North", QStringLiteral("&North Sits South")},
+    {"East", QStringLiteral("&East Sits South")},
+    {"Declarer", QStringLiteral("&Declarer Sits South")},
+};
+
 // Problems beyond these are counted, not listed: the message must fit.
 constexpr int ListedProblems = 20;
 
@@ -83,10 +95,21 @@ HandRecordWindow::HandRecordWindow(Toolkit &toolkit, DoubleDummy::SolverConnecti
     m_list->setItemDelegateForColumn(BoardListModel::Vulnerable,
                                      new ChoiceDelegate(BoardListModel::vulnerabilityChoices(), m_list));
     m_diagram = new DiagramView(this);
+    // The selected board's auction is entered below its diagram; Tab goes
+    // from the diagram to the box's call line.
+    m_bidding = new BiddingBox(this);
+    auto *board = new QWidget(this);
+    auto *boardLayout = new QVBoxLayout(board);
+    boardLayout->setContentsMargins(0, 0, 0, 0);
+    boardLayout->addWidget(m_diagram, 1);
+    boardLayout->addWidget(m_bidding);
+    connect(m_bidding, &BiddingBox::auctionEdited, this, [this](const Auction &after, const QString &what) {
+        setBoardAuction(currentBoard(), after, what);
+    });
 
     auto *splitter = new QSplitter(this);
     splitter->addWidget(m_list);
-    splitter->addWidget(m_diagram);
+    splitter->addWidget(board);
     splitter->setStretchFactor(1, 1);
     setCentralWidget(splitter);
 
@@ -130,7 +153,7 @@ HandRecordWindow::HandRecordWindow(Toolkit &toolkit, DoubleDummy::SolverConnecti
     buildMenus();
     AddMenuHandlers();
     updateTitle();
-    resize(760, 420);
+    resize(760, 720);
     enableItems();
 }
 
@@ -199,6 +222,10 @@ void HandRecordWindow::buildMenus()
         redo->setText(what.isEmpty() ? QStringLiteral("&Redo") : QStringLiteral("&Redo %1").arg(what));
     });
 
+    QMenu *record = bar->addNamedMenu(QStringLiteral("RecordRecordMenu"), QStringLiteral("&Record"));
+    QMenu *rotateAll = record->addMenu(QStringLiteral("&Rotate"));
+    rotateAll->setObjectName(QStringLiteral("RecordRotateMenu"));
+
     QMenu *analysis = bar->addNamedMenu(QStringLiteral("RecordAnalysisMenu"), QStringLiteral("&Analysis"));
     add(analysis, "RecordAnalyseAll", QStringLiteral("Analyse &All"), QKeySequence(QStringLiteral("Ctrl+Shift+A")));
     add(analysis, "RecordAnalyseBoard", QStringLiteral("Analyse &Board"), QKeySequence(QStringLiteral("Ctrl+Shift+B")));
@@ -222,8 +249,17 @@ void HandRecordWindow::buildMenus()
     add(board, "RecordOpeningLeads", QStringLiteral("&Opening Leads..."));
     add(board, "RecordPlay", QStringLiteral("&Play..."), QKeySequence(QStringLiteral("Ctrl+Shift+P")));
     board->addSeparator();
+    QMenu *rotate = board->addMenu(QStringLiteral("Rotat&e"));
+    rotate->setObjectName(QStringLiteral("RecordBoardRotateMenu"));
+    board->addSeparator();
     add(board, "RecordCopyLin", QStringLiteral("Copy &LIN"));
     add(board, "RecordCopyHandviewerLink", QStringLiteral("Copy &Handviewer Link"));
+
+    // The seat to sit South, for the selected board or every board.
+    for (const auto &[suffix, caption] : RotateChoices) {
+        bar->addItem(rotate, QStringLiteral("RecordBoardRotate") + QLatin1String(suffix), caption);
+        bar->addItem(rotateAll, QStringLiteral("RecordRotate") + QLatin1String(suffix), caption);
+    }
 }
 
 // New and Open are the application's: it makes the windows.
@@ -361,6 +397,7 @@ void HandRecordWindow::showSelected()
 {
     const RecordBoard *board = selectedBoard();
     m_diagram->setBoard(board ? std::optional<RecordBoard>(*board) : std::nullopt);
+    m_bidding->showBoard(board);
     if (m_leads)
         m_leads->showBoard(board);
 }
@@ -568,6 +605,17 @@ void HandRecordWindow::setBoardDeal(int index, const Deal &deal)
     HandRecord after = m_record;
     after.boards[index].setDeal(deal);
     apply(QStringLiteral("Type Deal"), after, index);
+}
+
+void HandRecordWindow::setBoardAuction(int index, const Auction &auction, const QString &what)
+{
+    if (index < 0 || index >= m_record.boards.size())
+        return;
+    HandRecord after = m_record;
+    BiddingBox::writeAuction(after.boards[index], auction);
+    if (after.boards.at(index) == m_record.boards.at(index))
+        return;
+    apply(what, after, index);
 }
 
 void HandRecordWindow::analyseAll(bool again)

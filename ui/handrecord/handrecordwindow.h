@@ -12,6 +12,8 @@
 #include <QUndoStack>
 #include <optional>
 
+class Auction;
+class BiddingBox;
 class BoardListModel;
 class DiagramView;
 class OpeningLeadsWindow;
@@ -78,6 +80,14 @@ public:
     void setBoardDealer(int index, int seat);
     void setBoardVulnerability(int index, Deck::Vulnerability vulnerability);
     void setBoardDeal(int index, const Deal &deal);
+    // The board's auction as the bidding box left it: [Auction], its notes,
+    // [Contract] and [Declarer] rewritten, as one step called `what`.
+    void setBoardAuction(int index, const Auction &auction, const QString &what);
+    BiddingBox *biddingBox() const { return m_bidding; }
+    // Board > Rotate and Record > Rotate: the boards turned so that the seat
+    // sits South (0: each board's declarer; a board without one stays as it
+    // is), as one step.
+    void rotateBoards(const QList<int> &indexes, int south);
 
     // Analysis > Analyse All, Analyse All Again and Analyse Board: the
     // double-dummy table and par of boards with all four hands, solved in
@@ -151,6 +161,7 @@ private:
     BoardListModel *m_model = nullptr;
     QTableView *m_list = nullptr;
     DiagramView *m_diagram = nullptr;
+    BiddingBox *m_bidding = nullptr;
 
     DoubleDummy::BatchAnalysis m_batch{m_solver};
     RecordAnalysisBatch m_analysis;

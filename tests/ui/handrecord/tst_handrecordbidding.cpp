@@ -1,0 +1,159 @@
+#include "accessibility.h"
+#include "biddingbox.h"
+#include "boardauction.h"
+#include "handrecordwindow.h"
+#include "testfiles.h"
+#include "testmain.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using TestSupport::kit;
+
+namespace {
+
+const QByteArray Lesson =
+    "% PBN 2.1\n"
+    "% EXPORT\n"
+    "\n"
+    "[Event \"Lesson\"]\n"
+    "[Board \"1\"]\n"
+    "[Dealer \"N\"]\n"
+    "[Vulnerable \"None\"]\n"
+    "[Deal \"N:AKQJ.AKQ.AKQ.AKQ T98.JT9.JT9.JT98 765.8765.8765.76 432.432.432.5432\"]\n"
+    "[Declarer \"N\"]\n"
+    "[Contract \"7NT\"]\n"
+    "[Auction \"N\"]\n"
+    "7NT Pass Pass Pass\n"
+    "{ A grand slam. }\n"
+    "\n"
+    "[Event \"#\"]\n"
+    "[Board \"2\"]\n"
+    "[Dealer \"E\"]\n"
+    "[Vulnerable \"NS\"]\n"
+    "[Deal \"E:T98.JT9.JT9.JT98 765.8765.8765.76 432.432.432.5432 AKQJ.AKQ.AKQ.AKQ\"]\n"
+    "\n";
+
+// The calls of the board's auction as the command line writes them.
+QString calls(const RecordBoard &board)
+{
+    QStringList words;
+    const BoardAuction::Reading reading = BoardAuction::read(board);
+    for (const MadeCall &made : reading.auction.calls())
+        words << Deck::callText(made.call) + (made.alerted ? u'!' + made.explanation : QString());
+    return words.join(u' ');
+}
+
+void type(BiddingBox *box, const QString &text)
+{
+    QTest::keyClicks(box->callLine(), text);
+    QTest::keyClick(box->callLine(), Qt::Key_Return);
+}
+
+}
+
+class TestHandRecordBidding : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void everyCallIsAStepOfUndo();
+    void theBoardsAuctionIsTakenBack();
+    void boxFollowsTheSelection();
+
+private:
+    DoubleDummy::SolverConnection m_connection;
+    QTemporaryDir m_dir;
+    QString m_path;
+    QPointer<HandRecordWindow> window;
+};
+
+void TestHandRecordBidding::init()
+{
+    kit().clear();
+    m_path = m_dir.filePath(QStringLiteral("lesson.pbn"));
+    QVERIFY(TestSupport::writeFile(m_path, Lesson));
+    window = new HandRecordWindow(kit(), m_connection);
+    QVERIFY(window->openFile(m_path));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+}
+
+void TestHandRecordBidding::cleanup()
+{
+    delete window.data();
+}
+
+// A board bid with the keyboard alone: each line entered is one step,
+// undone and redone with the board's [Auction], [Contract] and [Declarer].
+void TestHandRecordBidding::everyCallIsAStepOfUndo()
+{
+    window->selectBoard(1);
+    BiddingBox *box = window->biddingBox();
+    box->callLine()->setFocus();
+    QCOMPARE(box->turnLabel()->text(), QStringLiteral("East to call"));
+    const TestSupport::Announcements announcements;
+    for (const char *line : {"1n", "p", "2h!transfer", "p", "2s", "p p p"})
+        type(box, QString::fromLatin1(line));
+    const RecordBoard bid = window->record().boards.at(1);
+    QCOMPARE(calls(bid), QStringLiteral("1NT Pass 2H!transfer Pass 2S Pass Pass Pass"));
+    QCOMPARE(bid.value(QStringLiteral("Contract")), QStringLiteral("2S"));
+    QCOMPARE(bid.value(QStringLiteral("Declarer")), QStringLiteral("E"));
+    QCOMPARE(announcements.heard().last(), QStringLiteral("South: pass. West: pass. North: pass. Contract: 2 spades by East."));
+    QCOMPARE(window->undoStack().count(), 6);
+    QCOMPARE(window->undoStack().undoText(), QStringLiteral("Call Pass Pass Pass"));
+    QVERIFY(window->isWindowModified());
+    // The typing stays where it was.
+    QCOMPARE(QApplication::focusWidget(), box->callLine());
+
+    window->undoStack().undo();
+    QCOMPARE(calls(window->record().boards.at(1)), QStringLiteral("1NT Pass 2H!transfer Pass 2S"));
+    QVERIFY(!window->record().boards.at(1).hasTag(QStringLiteral("Contract")));
+    QCOMPARE(box->turnLabel()->text(), QStringLiteral("South to call"));
+    for (int i = 0; i < 5; ++i)
+        window->undoStack().undo();
+    QCOMPARE(window->record().boards.at(1).utf8(), RecordBoard(Lesson.mid(Lesson.indexOf("[Event \"#\"]"))).utf8());
+    QVERIFY(box->auction().isEmpty());
+    QVERIFY(!window->isWindowModified());
+    for (int i = 0; i < 6; ++i)
+        window->undoStack().redo();
+    QCOMPARE(window->record().boards.at(1), bid);
+    QCOMPARE(box->auction(), BoardAuction::read(bid).auction);
+}
+
+// Backspace takes a call of the file's auction back, the words after the
+// calls staying with the board.
+void TestHandRecordBidding::theBoardsAuctionIsTakenBack()
+{
+    window->selectBoard(0);
+    BiddingBox *box = window->biddingBox();
+    QCOMPARE(box->turnLabel()->text(), QStringLiteral("Contract: 7NT by North"));
+    box->callLine()->setFocus();
+    QTest::keyClick(box->callLine(), Qt::Key_Backspace);
+    const RecordBoard &board = window->record().boards.at(0);
+    QCOMPARE(calls(board), QStringLiteral("7NT Pass Pass"));
+    // The auction goes on: its contract is not known yet.
+    QCOMPARE(board.value(QStringLiteral("Contract")), QStringLiteral("?"));
+    QCOMPARE(board.value(QStringLiteral("Declarer")), QStringLiteral("?"));
+    QVERIFY(board.text().contains(QStringLiteral("A grand slam.")));
+    QCOMPARE(window->undoStack().undoText(), QStringLiteral("Take Back Pass"));
+    QCOMPARE(box->turnLabel()->text(), QStringLiteral("West to call"));
+}
+
+void TestHandRecordBidding::boxFollowsTheSelection()
+{
+    BiddingBox *box = window->biddingBox();
+    window->selectBoard(1);
+    QCOMPARE(box->vulnerability(), Deck::Vulnerability::NS);
+    QCOMPARE(box->auction().dealer(), Deck::East);
+    window->selectBoard(-1);
+    QVERIFY(box->isLocked());
+    QVERIFY(!box->enter(QStringLiteral("1c")));
+    QCOMPARE(window->undoStack().count(), 0);
+}
+
+TETRAHAND_TEST_MAIN(TestHandRecordBidding)
+#include "tst_handrecordbidding.moc"
