@@ -259,6 +259,7 @@ void TestDealCommands::bidTheShownDeal()
     BidWindow *bid = m_app->bidWindow().open();
     QVERIFY(bid && bid->isVisible());
     QLineEdit *line = bid->biddingBox()->callLine();
+    QCOMPARE(bid->focusWidget(), line);
     QTest::keyClicks(line, QStringLiteral("2n p 3n p p p"));
     QTest::keyClick(line, Qt::Key_Return);
     QCOMPARE(bid->biddingBox()->turnLabel()->text(), QStringLiteral("Contract: 3NT by North"));

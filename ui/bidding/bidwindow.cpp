@@ -3,6 +3,7 @@
 #include "biddingbox.h"
 #include "diagramview.h"
 
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 BidWindow::BidWindow(QWidget *parent)
@@ -25,8 +26,9 @@ BidWindow::BidWindow(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_diagram, 1);
     layout->addWidget(m_bidding);
-    // The calls are typed as the window opens.
-    setFocusProxy(m_bidding);
+    // The calls are typed as the window opens; Tab goes on to the box's
+    // other controls and the diagram, read in words.
+    m_bidding->callLine()->setFocus();
     m_bidding->showBoard(nullptr);
 }
 

@@ -143,9 +143,18 @@ void TestHandRecordBidding::theBoardsAuctionIsTakenBack()
     QCOMPARE(box->turnLabel()->text(), QStringLiteral("West to call"));
 }
 
+// Tab goes from the diagram to the call line; Alt+L reaches it from
+// anywhere in the window.
 void TestHandRecordBidding::boxFollowsTheSelection()
 {
     BiddingBox *box = window->biddingBox();
+    QWidget *diagram = window->findChild<QWidget *>(QStringLiteral("Diagram"));
+    diagram->setFocus();
+    QTest::keyClick(diagram, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), box->callLine());
+    diagram->setFocus();
+    QTest::keyClick(diagram, Qt::Key_L, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), box->callLine());
     window->selectBoard(1);
     QCOMPARE(box->vulnerability(), Deck::Vulnerability::NS);
     QCOMPARE(box->auction().dealer(), Deck::East);
