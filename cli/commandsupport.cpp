@@ -242,6 +242,28 @@ QCommandLineOption blackAndWhiteOption()
                               QStringLiteral("Hearts and diamonds as outlined symbols, for a printer without colour."));
 }
 
+QCommandLineOption hideOption()
+{
+    return QCommandLineOption(QStringLiteral("hide"),
+                              QStringLiteral("Hands to show without their cards, as seat letters: EW, NSW."),
+                              QStringLiteral("SEATS"));
+}
+
+std::optional<int> hiddenSeats(const QCommandLineParser &parser, const QCommandLineOption &option,
+                               const std::function<int(const QString &)> &wrong, SeatSet *hidden)
+{
+    *hidden = 0;
+    if (!parser.isSet(option))
+        return std::nullopt;
+    const std::optional<SeatSet> seats = BoardFacts::seatsOfLetters(parser.value(option));
+    if (!seats || !*seats) {
+        return wrong(QStringLiteral("the seats to hide \"%1\" are not seat letters, as EW or NSW.")
+                         .arg(quoted(parser.value(option))));
+    }
+    *hidden = *seats;
+    return std::nullopt;
+}
+
 QCommandLineOption contractOption(const QString &byDefault)
 {
     return QCommandLineOption(QStringLiteral("contract"),

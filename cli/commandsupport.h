@@ -8,6 +8,7 @@
 // once its work is done. A file without boards is a Failure before any work.
 #pragma once
 
+#include "boardfacts.h"
 #include "contract.h"
 #include "dealscript.h"
 #include "handrecord.h"
@@ -122,6 +123,12 @@ Contract parContract(const RecordBoard &board);
 // "FILE: board N: ...".
 std::optional<Deal> completeDeal(const QCommandLineParser &parser, const RecordBoard &board);
 QCommandLineOption blackAndWhiteOption();
+// --hide SEATS: hands shown by their seat's name alone, on every board.
+QCommandLineOption hideOption();
+// The seats --hide names into *hidden (none without it); a status, through
+// wrong, when it names anything else.
+std::optional<int> hiddenSeats(const QCommandLineParser &parser, const QCommandLineOption &option,
+                               const std::function<int(const QString &)> &wrong, SeatSet *hidden);
 
 // --timeout: how long a command waits for an answer of the solver before it
 // gives up; a solver that hangs would otherwise hold the command for ever.

@@ -7,7 +7,7 @@
 
 namespace CommandLine {
 
-// tetrahand image IN.pbn [--board N] -o OUT.png|OUT.svg [--dpi D]
+// tetrahand image IN.pbn [--board N] -o OUT.png|OUT.svg [--dpi D] [--hide SEATS]
 int imageCommand(const QStringList &arguments)
 {
     QCommandLineParser parser;
@@ -19,7 +19,8 @@ int imageCommand(const QStringList &arguments)
                                     QStringLiteral("OUT.png"));
     const QCommandLineOption dpi(QStringLiteral("dpi"), QStringLiteral("A PNG's resolution in dots per inch, 36 to 1200 (default 192)."),
                                  QStringLiteral("D"), QStringLiteral("192"));
-    parser.addOptions({board, output, dpi, blackAndWhiteOption()});
+    const QCommandLineOption hide = hideOption();
+    parser.addOptions({board, output, dpi, blackAndWhiteOption(), hide});
     parser.addPositionalArgument(QStringLiteral("IN.pbn"), QStringLiteral("The hand record."));
     if (const auto status = parse(parser, QStringLiteral("image"), arguments))
         return *status;
@@ -36,10 +37,12 @@ int imageCommand(const QStringList &arguments)
     if (const auto refused = refuseOutputOverInput(parser, QStringLiteral("image"),
                                                    {parser.positionalArguments().constFirst()}, target))
         return *refused;
+    DiagramOptions options;
+    if (const auto status = hiddenSeats(parser, hide, wrong, &options.hidden))
+        return *status;
     const ChosenBoard chosen = chosenBoard(parser, board, wrong);
     if (!chosen.board)
         return chosen.status;
-    DiagramOptions options;
     if (parser.isSet(QStringLiteral("black-and-white")))
         options.suits = SuitStyle::Outline;
     const QString error = DiagramImage::save(target, *chosen.board, options, qreal(*resolution));

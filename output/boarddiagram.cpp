@@ -52,6 +52,9 @@ qreal tableWidth(const QFontMetricsF &metrics)
     return labelCell(metrics) + trickCell(metrics) * 5;
 }
 
+// A mark beside a call: raised, in the small font.
+constexpr qreal MarkRise = 0.4;
+
 QString heading(const std::optional<Deal> &deal, int seat)
 {
     QString text = Deck::seatName(seat);
@@ -62,11 +65,11 @@ QString heading(const std::optional<Deal> &deal, int seat)
 
 }
 
-BoardDiagram::BoardDiagram(const RecordBoard &board, DiagramOptions options)
+BoardDiagram::BoardDiagram(const RecordBoard &board, DiagramOptions options, QStringList extraLines)
     : m_board(board)
     , m_options(options)
-    , m_deal(board.deal())
-    , m_table(BoardFacts::trickTable(board))
+    , m_deal(BoardFacts::shownDeal(board, options))
+    , m_table(BoardFacts::shownTrickTable(board, options))
     , m_text(diagramFont(QStringLiteral("Liberation Sans"), TextUnits))
     , m_bold(diagramFont(QStringLiteral("Liberation Sans"), TextUnits, true))
     , m_symbols(diagramFont(QStringLiteral("DejaVu Sans"), TextUnits))
@@ -113,7 +116,100 @@ BoardDiagram::BoardDiagram(const RecordBoard &board, DiagramOptions options)
     m_columns = {qMax(MinimumColumn, left + gap), qMax(MinimumColumn, middle + gap), qMax(MinimumColumn, right)};
     const qreal hand = m_line * HandLines;
     m_row = hand + m_line * 0.6;
+    m_hidden = BoardFacts::hiddenSeats(board, options);
     m_size = QSizeF(m_columns[0] + m_columns[1] + m_columns[2], m_row * 2 + qMax(hand, tableHeight));
+
+    // Under the hands: the auction, its notes, the contract and the lines
+    // given, then the commentary.
+    m_under = m_size.height() + m_line * 0.6;
+    qreal under = 0;
+    const std::optional<Auction> auction = AuctionTable::boardAuction(board);
+    if (m_options.auction) {
+        if (auction)
+            m_auction = AuctionTable::layout(*auction);
+        if (!m_auction.rows.isEmpty()) {
+            for (int seat : AuctionTable::Columns)
+                m_callColumn = qMax(m_callColumn, bold.horizontalAdvance(Deck::seatName(seat)));
+            for (const auto &row : std::as_const(m_auction.rows)) {
+                for (const AuctionTable::Cell &cell : row)
+                    m_callColumn = qMax(m_callColumn, callWidth(cell));
+            }
+            m_callColumn += gap;
+            m_size.setWidth(qMax(m_size.width(), m_callColumn * Deck::SeatCount));
+            under += m_line * (1 + m_auction.rows.size());
+        }
+        if (const QString contract = AuctionTable::contractLine(board, m_options.suits); !contract.isEmpty())
+            m_lines << contract;
+    }
+    for (const QString &line : std::as_const(extraLines))
+        m_lines << wrapped(line, m_text);
+    if (!m_auction.notes.isEmpty()) {
+        m_noteIndent = small.horizontalAdvance(QString::number(m_auction.notes.size())) + text.horizontalAdvance(u' ');
+        for (int i = 0; i < m_auction.notes.size(); ++i) {
+            const QStringList lines = wrapped(m_auction.notes.at(i), m_text, m_noteIndent);
+            for (int j = 0; j < lines.size(); ++j)
+                m_notes.append({j == 0 ? QString::number(i + 1) : QString(), lines.at(j)});
+        }
+        under += m_line * m_notes.size();
+    }
+    under += m_line * m_lines.size();
+    if (m_options.commentary) {
+        // Commentary on a call's line is that call's explanation, among the
+        // notes already.
+        QStringList explanations;
+        for (const MadeCall &call : auction ? auction->calls() : QList<MadeCall>())
+            explanations << call.explanation.simplified();
+        for (const QString &paragraph : BoardFacts::commentary(board)) {
+            if (explanations.contains(paragraph))
+                continue;
+            if (!m_commentary.isEmpty())
+                m_commentary << QString();
+            m_commentary << wrapped(paragraph, m_text);
+        }
+        if (!m_commentary.isEmpty())
+            under += m_line * (m_commentary.size() + (under > 0 ? 0.6 : 0));
+    }
+    if (under > 0)
+        m_size.setHeight(m_under + under);
+}
+
+QStringList BoardDiagram::wrapped(const QString &text, const QFont &font, qreal indent) const
+{
+    const QFontMetricsF metrics(font);
+    const qreal width = qMax(m_size.width() - indent, MinimumColumn);
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + u' ' + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
+qreal BoardDiagram::callWidth(const AuctionTable::Cell &cell) const
+{
+    const QFontMetricsF text(m_text);
+    qreal width = 0;
+    if (cell.allPass) {
+        width = text.horizontalAdvance(QStringLiteral("All Pass"));
+    } else if (cell.call) {
+        if (cell.call->isBid() && cell.call->strain != Deck::NoTrump && m_options.suits != SuitStyle::Letters) {
+            width = text.horizontalAdvance(QString::number(cell.call->level))
+                + QFontMetricsF(m_symbols).horizontalAdvance(Deck::strainText(cell.call->strain, m_options.suits));
+        } else {
+            width = text.horizontalAdvance(Deck::callText(*cell.call, m_options.suits));
+        }
+    }
+    if (!cell.mark.isEmpty())
+        width += QFontMetricsF(m_small).horizontalAdvance(cell.mark);
+    return width;
 }
 
 qreal BoardDiagram::scaleToFit(const QSizeF &space) const
@@ -173,7 +269,81 @@ void BoardDiagram::draw(QPainter &painter, QPointF topLeft, qreal scale, QSizeF 
     paintCompass(painter, spread);
     if (m_table)
         paintTable(painter, QPointF(right, row * 2));
+    paintUnder(painter, m_under + spread.height() * 2);
     painter.restore();
+}
+
+void BoardDiagram::paintCall(QPainter &painter, QPointF base, const AuctionTable::Cell &cell) const
+{
+    painter.setPen(Qt::black);
+    painter.setFont(m_text);
+    qreal x = base.x();
+    if (cell.allPass) {
+        painter.drawText(base, QStringLiteral("All Pass"));
+        return;
+    }
+    if (!cell.call)
+        return;
+    const Call &call = *cell.call;
+    if (call.isBid() && call.strain != Deck::NoTrump && m_options.suits != SuitStyle::Letters) {
+        const QString level = QString::number(call.level);
+        painter.drawText(QPointF(x, base.y()), level);
+        x += QFontMetricsF(m_text).horizontalAdvance(level);
+        const QString suit = Deck::strainText(call.strain, m_options.suits);
+        painter.setFont(m_symbols);
+        if (m_options.suits == SuitStyle::Colour && Deck::isRedSuit(call.strain))
+            painter.setPen(Red);
+        painter.drawText(QPointF(x, base.y()), suit);
+        x += QFontMetricsF(m_symbols).horizontalAdvance(suit);
+        painter.setPen(Qt::black);
+    } else {
+        const QString text = Deck::callText(call, m_options.suits);
+        painter.drawText(QPointF(x, base.y()), text);
+        x += QFontMetricsF(m_text).horizontalAdvance(text);
+    }
+    if (!cell.mark.isEmpty()) {
+        painter.setFont(m_small);
+        painter.drawText(QPointF(x, base.y() - QFontMetricsF(m_text).ascent() * MarkRise), cell.mark);
+    }
+}
+
+// The auction with the seats over its columns, the notes, the contract,
+// then the commentary.
+void BoardDiagram::paintUnder(QPainter &painter, qreal top) const
+{
+    const qreal ascent = QFontMetricsF(m_text).ascent();
+    qreal y = top + ascent;
+    painter.setPen(Qt::black);
+    if (!m_auction.rows.isEmpty()) {
+        painter.setFont(m_bold);
+        for (int column = 0; column < Deck::SeatCount; ++column)
+            painter.drawText(QPointF(m_callColumn * column, y), Deck::seatName(AuctionTable::Columns[column]));
+        y += m_line;
+        for (const auto &row : m_auction.rows) {
+            for (int column = 0; column < Deck::SeatCount; ++column)
+                paintCall(painter, QPointF(m_callColumn * column, y), row[column]);
+            y += m_line;
+        }
+    }
+    for (const auto &[number, line] : m_notes) {
+        painter.setFont(m_small);
+        painter.drawText(QPointF(0, y - ascent * MarkRise), number);
+        painter.setFont(m_text);
+        painter.drawText(QPointF(m_noteIndent, y), line);
+        y += m_line;
+    }
+    painter.setFont(m_text);
+    for (const QString &line : m_lines) {
+        painter.drawText(QPointF(0, y), line);
+        y += m_line;
+    }
+    if (!m_commentary.isEmpty() && y > top + ascent)
+        y += m_line * 0.6;
+    painter.setFont(m_text);
+    for (const QString &line : m_commentary) {
+        painter.drawText(QPointF(0, y), line);
+        y += m_line;
+    }
 }
 
 void BoardDiagram::paintHand(QPainter &painter, QPointF at, int seat) const
@@ -182,6 +352,10 @@ void BoardDiagram::paintHand(QPainter &painter, QPointF at, int seat) const
     painter.setPen(Qt::black);
     painter.setFont(m_bold);
     painter.drawText(at + QPointF(0, ascent), heading(m_deal, seat));
+    // A hidden hand is its seat's name alone, so that nothing, not even a
+    // void's dash, tells of its cards.
+    if (m_hidden & seatBit(seat))
+        return;
     const bool dealt = m_deal && m_deal->cardCount(seat) > 0;
     for (int suit = 0; suit < Deck::SuitCount; ++suit) {
         const QPointF base = at + QPointF(0, m_line * (suit + 1) + ascent);

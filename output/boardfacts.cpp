@@ -3,6 +3,7 @@
 #include "analysistags.h"
 #include "contract.h"
 #include "pbndate.h"
+#include "pbntags.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -43,6 +44,99 @@ QString dealerCaption(const RecordBoard &board)
 QString vulnerabilityCaption(const RecordBoard &board)
 {
     return QStringLiteral("Vul: %1").arg(Deck::vulnerabilityText(board.vulnerability()));
+}
+
+std::optional<SeatSet> seatsOfLetters(const QString &letters)
+{
+    SeatSet seats = 0;
+    for (const QChar c : letters) {
+        if (c.isSpace() || c == u'-')
+            continue;
+        const int seat = Deck::seatOfLetter(QString(c));
+        if (!seat)
+            return std::nullopt;
+        seats |= seatBit(seat);
+    }
+    return seats;
+}
+
+SeatSet hiddenSeats(const RecordBoard &board, const DiagramOptions &options)
+{
+    // A tag that names no seats hides none: the cards show rather than a
+    // board of nothing but names.
+    return options.hidden | seatsOfLetters(board.value(QStringLiteral("Hidden"))).value_or(0);
+}
+
+std::optional<Deal> shownDeal(const RecordBoard &board, const DiagramOptions &options)
+{
+    std::optional<Deal> deal = board.deal();
+    const SeatSet hidden = hiddenSeats(board, options);
+    if (deal && hidden) {
+        for (int &seat : deal->seatOfCard) {
+            if (seat && (hidden & seatBit(seat)))
+                seat = 0;
+        }
+    }
+    return deal;
+}
+
+std::optional<TrickTable> shownTrickTable(const RecordBoard &board, const DiagramOptions &options)
+{
+    return hiddenSeats(board, options) ? std::nullopt : trickTable(board);
+}
+
+QStringList commentary(const RecordBoard &board)
+{
+    const QByteArray &text = board.utf8();
+    QStringList paragraphs;
+    QByteArray paragraph;
+    PbnTags::State state;
+    for (qsizetype from = 0; from < text.size(); from = PbnTags::pastLineBreak(text, PbnTags::lineEnd(text, from))) {
+        const qsizetype to = PbnTags::lineEnd(text, from);
+        // What the tag reader passes over as tags, so that a brace in a
+        // value opens nothing.
+        QList<std::pair<qsizetype, qsizetype>> tags;
+        qsizetype broken = to;
+        PbnTags::State scan = state;
+        PbnTags::scanLine(
+            text, from, to, scan,
+            [&tags](const PbnTags::Found &found) {
+                tags.append({found.start, found.end});
+                return true;
+            },
+            [&broken](const PbnTags::Broken &b) { broken = b.start; });
+        if (!state.inCommentary && from < to && text.at(from) == '%')
+            continue;
+        qsizetype i = from;
+        while (i < to) {
+            if (state.inCommentary) {
+                const qsizetype close = text.indexOf('}', i);
+                const qsizetype end = close < 0 || close > to ? to : close;
+                paragraph += text.mid(i, end - i) + ' ';
+                if (end == to)
+                    break;
+                state.inCommentary = false;
+                paragraphs.append(QString::fromUtf8(paragraph).simplified());
+                paragraph.clear();
+                i = end + 1;
+                continue;
+            }
+            if (i >= broken || text.at(i) == ';')
+                break;
+            auto inTag = std::find_if(tags.begin(), tags.end(), [i](const auto &t) { return t.first == i; });
+            if (inTag != tags.end()) {
+                i = inTag->second;
+                continue;
+            }
+            if (text.at(i) == '{')
+                state.inCommentary = true;
+            ++i;
+        }
+    }
+    if (!paragraph.isEmpty())
+        paragraphs.append(QString::fromUtf8(paragraph).simplified());
+    paragraphs.removeAll(QString());
+    return paragraphs;
 }
 
 RecordBoard looseBoard(const Deal &deal, const BoardConditions &conditions)

@@ -9,10 +9,20 @@
 #include <QString>
 #include <optional>
 
-// How suits are shown (SuitStyle): red suits in colour on screen; on a
-// black-and-white printer as outlined symbols.
+// Seats as a set: bit (1 << seat) for each, Deck::North to Deck::South.
+using SeatSet = unsigned;
+constexpr SeatSet seatBit(int seat) { return SeatSet(1) << seat; }
+
+// How a board is drawn. Suits (SuitStyle): red suits in colour on screen;
+// on a black-and-white printer as outlined symbols.
 struct DiagramOptions {
     SuitStyle suits = SuitStyle::Colour;
+    // Hands shown by their seat's name alone, on every board, besides those
+    // a board's own [Hidden] tag hides. Nothing their cards would tell is
+    // shown either: no points, no double-dummy table, no par.
+    SeatSet hidden = 0;
+    bool auction = true;        // the bidding diagram, its notes and the contract
+    bool commentary = true;     // the board's {...} text, under the rest
 };
 
 namespace BoardFacts {
@@ -26,6 +36,19 @@ QString boardCaption(const RecordBoard &board);
 // "Dealer: South" and "Vul: E-W".
 QString dealerCaption(const RecordBoard &board);
 QString vulnerabilityCaption(const RecordBoard &board);
+
+// The seats a text of seat letters names, "EW", "nsw", blanks and "-"
+// allowed ("" and "-" name none); nothing for any other letter.
+std::optional<SeatSet> seatsOfLetters(const QString &letters);
+// The hands the board is drawn without: the options' and those its
+// [Hidden] tag names.
+SeatSet hiddenSeats(const RecordBoard &board, const DiagramOptions &options);
+// The deal as it may be shown: the cards of hidden hands left out.
+std::optional<Deal> shownDeal(const RecordBoard &board, const DiagramOptions &options);
+
+// The board's commentary, the text of its {...} outside tags and
+// comments: a paragraph for each, its blanks and line breaks folded.
+QStringList commentary(const RecordBoard &board);
 
 // The board of a deal shown outside any hand record: no number, the given
 // dealer and vulnerability.
@@ -41,6 +64,8 @@ struct TrickTable {
 };
 // Nothing when the board carries no complete table.
 std::optional<TrickTable> trickTable(const RecordBoard &board);
+// The double-dummy table when no hand is hidden.
+std::optional<TrickTable> shownTrickTable(const RecordBoard &board, const DiagramOptions &options);
 // The par the board's tags hold, "NS 4S (NS 420)"; empty when they hold none.
 QString parText(const RecordBoard &board);
 

@@ -97,7 +97,7 @@ QMimeData *mimeData(const RecordBoard &board, DiagramOptions options, qreal dpi)
 {
     auto *data = new QMimeData;
     data->setImageData(render(board, options, dpi));
-    data->setText(textDiagram(board, options.suits));
+    data->setText(textDiagram(board, options));
     return data;
 }
 

@@ -1,5 +1,7 @@
 #include "textdiagram.h"
 
+#include "auctiontable.h"
+
 namespace {
 
 // The ranks as the picture shows them ("A K 10 2"); a void as a dash.
@@ -11,10 +13,13 @@ QString plainHolding(const Deal &deal, int seat, int suit)
 
 // A hand's lines: its name and points, then one line per suit. A hand
 // without cards keeps its name, so the diagram keeps its shape.
-QStringList handLines(const std::optional<Deal> &deal, int seat, SuitStyle style)
+// A hidden hand is its name alone.
+QStringList handLines(const std::optional<Deal> &deal, int seat, SuitStyle style, bool hidden)
 {
     const bool dealt = deal && deal->cardCount(seat) > 0;
     QStringList lines;
+    if (hidden)
+        return {Deck::seatName(seat), {}, {}, {}, {}};
     lines << (dealt ? QStringLiteral("%1 (%2)").arg(Deck::seatName(seat)).arg(deal->hand(seat).highCardPoints())
                     : Deck::seatName(seat));
     for (int suit = 0; suit < Deck::SuitCount; ++suit)
@@ -30,16 +35,59 @@ qsizetype widest(const QStringList &lines)
     return width;
 }
 
+// "2♥", "Pass", "All Pass", with the call's mark: "(1)" for a note, "!"
+// for an alert with none.
+QString cellText(const AuctionTable::Cell &cell, SuitStyle style)
+{
+    QString text = cell.allPass ? QStringLiteral("All Pass") : cell.call ? Deck::callText(*cell.call, style) : QString();
+    if (cell.mark == QLatin1String("!"))
+        text += cell.mark;
+    else if (!cell.mark.isEmpty())
+        text += QStringLiteral("(%1)").arg(cell.mark);
+    return text;
 }
 
-QString textDiagram(const RecordBoard &board, SuitStyle suits)
+QStringList auctionLines(const Auction &auction, SuitStyle style)
 {
-    const SuitStyle style = suits == SuitStyle::Letters ? SuitStyle::Letters : SuitStyle::Colour;
-    const std::optional<Deal> deal = board.deal();
-    const QStringList north = handLines(deal, Deck::North, style);
-    const QStringList west = handLines(deal, Deck::West, style);
-    const QStringList east = handLines(deal, Deck::East, style);
-    const QStringList south = handLines(deal, Deck::South, style);
+    const AuctionTable::Table table = AuctionTable::layout(auction);
+    if (table.rows.isEmpty())
+        return {};
+    // "All Pass" ends the auction: nothing stands after it to run into.
+    qsizetype width = 5;
+    for (const auto &row : table.rows) {
+        for (const AuctionTable::Cell &cell : row) {
+            if (!cell.allPass)
+                width = qMax(width, cellText(cell, style).size());
+        }
+    }
+    width += 2;
+    QStringList lines;
+    QString header;
+    for (int seat : AuctionTable::Columns)
+        header += Deck::seatName(seat).leftJustified(width);
+    lines << header;
+    for (const auto &row : table.rows) {
+        QString line;
+        for (const AuctionTable::Cell &cell : row)
+            line += cellText(cell, style).leftJustified(width);
+        lines << line;
+    }
+    for (int i = 0; i < table.notes.size(); ++i)
+        lines << QStringLiteral("(%1) %2").arg(QString::number(i + 1), table.notes.at(i));
+    return lines;
+}
+
+}
+
+QString textDiagram(const RecordBoard &board, DiagramOptions options)
+{
+    const SuitStyle style = options.suits == SuitStyle::Letters ? SuitStyle::Letters : SuitStyle::Colour;
+    const std::optional<Deal> deal = BoardFacts::shownDeal(board, options);
+    const SeatSet hidden = BoardFacts::hiddenSeats(board, options);
+    const QStringList north = handLines(deal, Deck::North, style, hidden & seatBit(Deck::North));
+    const QStringList west = handLines(deal, Deck::West, style, hidden & seatBit(Deck::West));
+    const QStringList east = handLines(deal, Deck::East, style, hidden & seatBit(Deck::East));
+    const QStringList south = handLines(deal, Deck::South, style, hidden & seatBit(Deck::South));
 
     // North and South stand over the gap between West and East; a long West
     // line pushes East along rather than into it.
@@ -60,7 +108,7 @@ QString textDiagram(const RecordBoard &board, SuitStyle suits)
     for (const QString &line : south)
         out << indent + line;
 
-    if (const auto table = BoardFacts::trickTable(board)) {
+    if (const auto table = BoardFacts::shownTrickTable(board, options)) {
         out << QString();
         QString header = QStringLiteral("  ");
         for (int strain : table->strains)
@@ -74,6 +122,14 @@ QString textDiagram(const RecordBoard &board, SuitStyle suits)
         }
         if (!table->par.isEmpty())
             out << table->par;
+    }
+    if (options.auction) {
+        if (const std::optional<Auction> auction = AuctionTable::boardAuction(board)) {
+            if (const QStringList lines = auctionLines(*auction, style); !lines.isEmpty())
+                out << QString() << lines;
+        }
+        if (const QString contract = AuctionTable::contractLine(board, style); !contract.isEmpty())
+            out << QString() << contract;
     }
 
     QString text;

@@ -22,6 +22,10 @@ private slots:
     void imagesOfOneBoard();
     void showWritesTheTextDiagram_data();
     void showWritesTheTextDiagram();
+    void hiddenHandsShowNowhere_data();
+    void hiddenHandsShowNowhere();
+    void printLayouts_data();
+    void printLayouts();
 
 private:
     struct Result {
@@ -59,6 +63,12 @@ void TestOutputCommands::initTestCase()
     session.close();
     QFile empty(file(QStringLiteral("empty.pbn")));
     QVERIFY(empty.open(QIODevice::WriteOnly));
+    // Board 7 as the hand record, then with East and West hidden by its tag.
+    for (const auto &[name, extra] : {std::pair{"seven.pbn", ""}, std::pair{"hidden.pbn", "[Hidden \"EW\"]\n"}}) {
+        QFile seven(file(QString::fromLatin1(name)));
+        const QByteArray text = QByteArray(OutputBoards::SevenText).replace("[Deal ", QByteArray(extra) + "[Deal ");
+        QVERIFY(seven.open(QIODevice::WriteOnly) && seven.write(text) == text.size());
+    }
 }
 
 void TestOutputCommands::statusAndMessages_data()
@@ -192,6 +202,87 @@ void TestOutputCommands::showWritesTheTextDiagram()
     QCOMPARE(result.status, 0);
     QCOMPARE(result.err, QString());
     QCOMPARE(QString::fromUtf8(result.out), textDiagram(OutputBoards::session().boards.at(board), SuitStyle(style)));
+}
+
+// A hidden hand's cards in none of the three outputs, however it is hidden,
+// nor the table and par that would tell of them; the hands shown keep theirs.
+void TestOutputCommands::hiddenHandsShowNowhere_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("written");   // the file the command writes; empty: standard output
+    QTest::addColumn<QString>("hidden");    // the seats hidden
+    QTest::newRow("show --hide E") << QStringList{"show", "seven.pbn", "--hide", "E"} << "" << "E";
+    QTest::newRow("show, the board's tag") << QStringList{"show", "hidden.pbn"} << "" << "EW";
+    QTest::newRow("svg --hide nw") << QStringList{"image", "seven.pbn", "-o", "h.svg", "--hide", "nw"} << "h.svg"
+                                   << "NW";
+    QTest::newRow("svg, the board's tag") << QStringList{"image", "hidden.pbn", "-o", "h.svg"} << "h.svg" << "EW";
+    QTest::newRow("pdf --hide S") << QStringList{"print", "seven.pbn", "-o", "h.pdf", "--hide", "S"} << "h.pdf" << "S";
+    QTest::newRow("pdf, the tag and --hide N")
+        << QStringList{"print", "hidden.pbn", "-o", "h.pdf", "--hide", "N"} << "h.pdf" << "NEW";
+    QTest::newRow("pdf, bidding sheets --hide N")
+        << QStringList{"print", "seven.pbn", "-o", "h.pdf", "--layout", "bidding-sheets", "--hide", "N"} << "h.pdf"
+        << "NEW";
+}
+
+void TestOutputCommands::hiddenHandsShowNowhere()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, written);
+    QFETCH(QString, hidden);
+    QFile::remove(file(written));
+    const Result result = run(arguments);
+    QCOMPARE(result.status, 0);
+    QString text = QString::fromUtf8(result.out);
+    if (written.endsWith(QLatin1String(".svg"))) {
+        QFile svg(file(written));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        text = QString::fromUtf8(svg.readAll());
+    } else if (written.endsWith(QLatin1String(".pdf"))) {
+        QString error;
+        for (const PrintedPage &page : readPrintedPages(file(written), &error))
+            text += page.lines(0, 1e6).join(u'\n') + u'\n';
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+    // Holdings of board 7 that no other hand's line holds.
+    const std::pair<const char *, QStringList> holdings[] = {
+        {"N", {"A K 10 5", "K 10 3 2"}},
+        {"E", {"Q J 9 8", "A K Q J 10 9 8"}},
+        {"S", {"7 6 4 3 2", "A Q"}},
+        {"W", {"J 9 8 7 6 5 4"}},
+    };
+    for (const auto &[seat, lines] : holdings) {
+        for (const QString &line : lines) {
+            const bool shows = text.contains(line);
+            QVERIFY2(shows != hidden.contains(QLatin1String(seat)), qPrintable(QStringLiteral("%1: %2").arg(seat, line)));
+        }
+    }
+    QVERIFY(!text.contains(QStringLiteral("Par")));
+}
+
+void TestOutputCommands::printLayouts_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("err");
+    // Of the session's twelve boards none has a contract: no problems.
+    const QString none = QStringLiteral("tetrahand: Boards without a contract to play set no problem and are left out: "
+                                        "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12.\n");
+    QTest::newRow("bidding sheets, 4 a page") << "bidding-sheets" << 6 << "";
+    QTest::newRow("lead problems of no contract") << "lead-problems" << 0 << none;
+    QTest::newRow("unknown layout") << "lessons" << 0 << "is none of boards, bidding-sheets";
+}
+
+void TestOutputCommands::printLayouts()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, pages);
+    QFETCH(QString, err);
+    const QString pdf = file(QStringLiteral("layout.pdf"));
+    QFile::remove(pdf);
+    const Result result = run(QStringList{"print", "session.pbn", "-o", pdf, "--layout", layout});
+    QVERIFY2(result.err.contains(err), qPrintable(result.err));
+    QCOMPARE(result.status, pages > 0 ? 0 : layout == QLatin1String("lessons") ? 2 : 1);
+    QCOMPARE(pages > 0 ? pdfPages(pdf) : int(QFile::exists(pdf)), pages);
 }
 
 TETRAHAND_TEST_MAIN(TestOutputCommands)

@@ -1,4 +1,5 @@
 #include "handrecordprinter.h"
+#include "seat.h"
 #include "outputboards.h"
 #include "printedpages.h"
 #include "safefile.h"
@@ -17,6 +18,9 @@ private slots:
     void layouts();
     void pointsAndPar();
     void blackAndWhite();
+    void problemLayouts_data();
+    void problemLayouts();
+    void auctionAndCommentary();
     void failureLeavesTheOldFile();
 
 private:
@@ -237,6 +241,130 @@ void TestHandRecordPrinter::blackAndWhite()
     QVERIFY(words.contains(QStringLiteral("\u2661")));
     QVERIFY(words.contains(QStringLiteral("\u2662")));
     QVERIFY(!words.contains(QStringLiteral("\u2665")));
+}
+
+namespace {
+
+// Boards 1 to 4 of the session, bid: 3NT by North, passed out, 4S by South,
+// 4H by West.
+QList<RecordBoard> bidBoards()
+{
+    const char *const auctions[] = {"1NT Pass 3NT AP", "Pass Pass Pass Pass", "1S Pass 4S AP", "1H X 4H AP"};
+    QList<RecordBoard> boards = OutputBoards::session().boards.mid(0, 4);
+    for (int i = 0; i < boards.size(); ++i)
+        boards[i].setTagWithSection(QStringLiteral("Auction"), Deck::seatLetter(boards[i].dealer()),
+                                    {QString::fromLatin1(auctions[i])});
+    return boards;
+}
+
+// The seats whose hands a page shows, by the points after their names:
+// "N1 E1 S0 W1" for one North, one East, no South and one West.
+QString shownHands(const QStringList &words)
+{
+    QStringList counts;
+    for (const char *seat : {"North", "East", "South", "West"}) {
+        int shown = 0;
+        for (qsizetype at : handHeadings(words, QString::fromLatin1(seat))) {
+            bool number = false;
+            words.value(at + 1).toInt(&number);
+            shown += number;
+        }
+        counts << QStringLiteral("%1%2").arg(QChar::fromLatin1(seat[0])).arg(shown);
+    }
+    return counts.join(u' ');
+}
+
+}
+
+// Each layout's pages read back: which boards and which hands stand on
+// each, the auction where the layout has it, the answers at the end.
+void TestHandRecordPrinter::problemLayouts_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QStringList>("pages");   // per page: heading; boards; hands shown
+    QTest::addColumn<bool>("auction");        // on the problem pages
+    using Layout = HandRecordPrinter::Layout;
+    QTest::newRow("bidding sheets") << int(Layout::BiddingSheets)
+                                    << QStringList{"North; 1 2 3 4; N4 E0 S0 W0", "South; 1 2 3 4; N0 E0 S4 W0"}
+                                    << false;
+    QTest::newRow("lead problems")
+        << int(Layout::LeadProblems)
+        << QStringList{"Lead problems; 1 3 4; N1 E1 S0 W1", "Answers; 1; N1 E1 S1 W1", "Answers; 3; N1 E1 S1 W1",
+                       "Answers; 4; N1 E1 S1 W1"}
+        << true;
+    QTest::newRow("declarer problems")
+        << int(Layout::DeclarerProblems)
+        << QStringList{"Declarer problems; 1 3 4; N2 E1 S2 W1", "Answers; 1; N1 E1 S1 W1", "Answers; 3; N1 E1 S1 W1",
+                       "Answers; 4; N1 E1 S1 W1"}
+        << false;
+}
+
+void TestHandRecordPrinter::problemLayouts()
+{
+    QFETCH(int, layout);
+    QFETCH(QStringList, pages);
+    QFETCH(bool, auction);
+    const QList<RecordBoard> boards = bidBoards();
+    HandRecordPrinter printer(boards, QStringLiteral("Lesson"), 4, {}, HandRecordPrinter::Layout(layout));
+    QList<QStringList> answers(boards.size());
+    for (int i = 0; i < boards.size(); ++i)
+        answers[i] = QStringList{QStringLiteral("Opening lead: the answer to %1.").arg(boards.at(i).number())};
+    printer.setAnswers(answers);
+    const bool problems = HandRecordPrinter::hasAnswers(HandRecordPrinter::Layout(layout));
+    QCOMPARE(printer.leftOut(), problems ? QList<int>{1} : QList<int>{});
+    QCOMPARE(printer.pageCount(), pages.size());
+    const QString path = m_dir.filePath(QStringLiteral("layout-%1.pdf").arg(layout));
+    QCOMPARE(printer.writePdf(path, QPageSize::A4), QString());
+    QString error;
+    const QList<PrintedPage> printed = readPrintedPages(path, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(printed.size(), pages.size());
+    for (int p = 0; p < pages.size(); ++p) {
+        const QStringList words = texts(printed.at(p));
+        const QStringList expected = pages.at(p).split(QStringLiteral("; "));
+        QVERIFY2(printed.at(p).lines(0, 60).value(0).startsWith(QStringLiteral("Lesson: %1 page").arg(expected.at(0))),
+                 qPrintable(printed.at(p).lines(0, 60).value(0)));
+        QStringList numbers;
+        for (qsizetype i = 0; i + 1 < words.size(); ++i) {
+            if (words.at(i) == QLatin1String("Board"))
+                numbers << words.at(i + 1);
+        }
+        numbers.sort();
+        QCOMPARE(numbers.join(u' '), expected.at(1));
+        QCOMPARE(shownHands(words), expected.at(2));
+        const bool answerPage = expected.at(0) == QLatin1String("Answers");
+        if (answerPage)
+            QVERIFY(printed.at(p).lines(0, 1000).contains(QStringLiteral("Opening lead: the answer to %1.").arg(expected.at(1))));
+        QCOMPARE(words.contains(QStringLiteral("Pass")), answerPage || auction);
+        QCOMPARE(words.contains(QStringLiteral("Contract:")), answerPage || problems);
+    }
+    // The problem pages give the lead the answer names, and only that line.
+    if (layout == int(HandRecordPrinter::Layout::DeclarerProblems))
+        QCOMPARE(texts(printed.first()).count(QStringLiteral("lead:")), 3);
+}
+
+// The auction under the hands, its alerts marked and explained, the
+// contract, then the commentary.
+void TestHandRecordPrinter::auctionAndCommentary()
+{
+    const RecordBoard board = OutputBoards::parse(QByteArray(OutputBoards::SevenText).chopped(1)
+                                                  + "[Auction \"S\"]\nPass Pass 1S =1= 2D {a weak jump}\n4S AP\n"
+                                                    "[Note \"1:five or more spades\"]\n"
+                                                    "{Bid the spade game; a [bracket] is no tag.}\n\n")
+                                  .boards.first();
+    const QString path = m_dir.filePath(QStringLiteral("auction.pdf"));
+    QCOMPARE(HandRecordPrinter({board}, QStringLiteral("seven"), 1).writePdf(path, QPageSize::A4), QString());
+    QString error;
+    const QList<PrintedPage> printed = readPrintedPages(path, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QStringList lines = printed.first().lines(0, 1000);
+    const qsizetype header = lines.indexOf(QStringLiteral("West North East South"));
+    QVERIFY2(header > 0, qPrintable(lines.join(u'\n')));
+    // The note's number stands raised, a line of its own to the reader.
+    // The commentary that explains 2D is its note, not commentary again.
+    QCOMPARE(lines.mid(header + 1, 10),
+             (QStringList{"Pass", "1 2", "Pass 1\u2660 2\u2666 4\u2660", "All Pass", "1", "five or more spades", "2",
+                          "a weak jump", "Contract: 4\u2660 by North", "Bid the spade game; a [bracket] is no tag."}));
 }
 
 // A PDF that cannot be made replaces nothing.

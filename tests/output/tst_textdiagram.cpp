@@ -9,6 +9,8 @@ class TestTextDiagram : public QObject {
 private slots:
     void wholeDiagram_data();
     void wholeDiagram();
+    void auctionAndContract_data();
+    void auctionAndContract();
     void facts_data();
     void facts();
     void titles_data();
@@ -110,6 +112,79 @@ void TestTextDiagram::wholeDiagram()
 
 // The main window's deal is no numbered board: no number, its own dealer
 // and vulnerability.
+// What follows the hands (and the table, which these boards lack): the
+// auction in columns from West, the notes, and the contract line last.
+void TestTextDiagram::auctionAndContract_data()
+{
+    QTest::addColumn<QByteArray>("tags");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("South declares, all pass")
+        << QByteArray("[Dealer \"S\"]\n[Auction \"S\"]\n1S Pass 2S Pass\n4S AP\n") << int(SuitStyle::Letters)
+        << QStringLiteral("West   North  East   South\n"
+                          "                     1S\n"
+                          "Pass   2S     Pass   4S\n"
+                          "All Pass\n"
+                          "\n"
+                          "Contract: 4S by South\n");
+    QTest::newRow("doubled notrump, symbols")
+        << QByteArray("[Dealer \"W\"]\n[Auction \"W\"]\n3NT X Pass Pass\nPass\n") << int(SuitStyle::Colour)
+        << QStringLiteral("West   North  East   South\n"
+                          "3NT    X      All Pass\n"
+                          "\n"
+                          "Contract: 3NTX by West\n");
+    QTest::newRow("redoubled in symbols")
+        << QByteArray("[Dealer \"N\"]\n[Auction \"N\"]\n1H X XX AP\n") << int(SuitStyle::Colour)
+        << QStringLiteral("West   North  East   South\n"
+                          "       1\u2665     X      XX\n"
+                          "All Pass\n"
+                          "\n"
+                          "Contract: 1\u2665XX by North\n");
+    QTest::newRow("passed out")
+        << QByteArray("[Dealer \"E\"]\n[Auction \"E\"]\nPass Pass Pass Pass\n") << int(SuitStyle::Letters)
+        << QStringLiteral("West   North  East   South\n"
+                          "              Pass   Pass\n"
+                          "Pass   Pass\n"
+                          "\n"
+                          "Contract: passed out\n");
+    QTest::newRow("alerts, a note and an alert without one")
+        << QByteArray("[Dealer \"N\"]\n[Auction \"N\"]\n1NT Pass 2H =1= Pass\n2S! Pass 4S AP\n"
+                      "[Note \"1:transfer to spades\"]\n")
+        << int(SuitStyle::Letters)
+        << QStringLiteral("West   North  East   South\n"
+                          "       1NT    Pass   2H(1)\n"
+                          "Pass   2S!    Pass   4S\n"
+                          "All Pass\n"
+                          "(1) transfer to spades\n"
+                          "\n"
+                          "Contract: 4S by North\n");
+    QTest::newRow("an auction under way")
+        << QByteArray("[Dealer \"W\"]\n[Auction \"W\"]\n1C Pass\n") << int(SuitStyle::Letters)
+        << QStringLiteral("West   North  East   South\n"
+                          "1C     Pass\n"
+                          "\n"
+                          "Contract: not yet reached\n");
+    QTest::newRow("a contract without an auction")
+        << QByteArray("[Dealer \"N\"]\n[Declarer \"E\"]\n[Contract \"4HX\"]\n") << int(SuitStyle::Letters)
+        << QStringLiteral("Contract: 4HX by East\n");
+}
+
+void TestTextDiagram::auctionAndContract()
+{
+    QFETCH(QByteArray, tags);
+    QFETCH(int, style);
+    QFETCH(QString, expected);
+    const QByteArray text = "[Board \"3\"]\n[Vulnerable \"None\"]\n"
+                            "[Deal \"N:AKQJ.AKQ.AKQ.AKQ T98.JT9.JT9.JT98 765.8765.8765.76 432.432.432.5432\"]\n"
+        + tags + "\n";
+    const QString diagram = textDiagram(OutputBoards::parse(text).boards.first(), SuitStyle(style));
+    // The hands end with South's clubs, the seven and six.
+    const qsizetype hands = diagram.indexOf(QStringLiteral(" 7 6\n"));
+    QVERIFY(hands > 0);
+    QCOMPARE(diagram.mid(hands + 5), QStringLiteral("\n") + expected);
+}
+
 void TestTextDiagram::facts_data()
 {
     QTest::addColumn<int>("dealer");

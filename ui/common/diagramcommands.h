@@ -1,6 +1,7 @@
 #pragma once
 
 #include "boardfacts.h"
+#include "handrecordprinter.h"
 
 #include <QPageSize>
 #include <QString>
@@ -26,7 +27,8 @@ void saveDiagramAs(Toolkit &toolkit, RecordBoard board, const QString &suggested
 struct PrintSettings {
     int perPage = 4;
     QPageSize::PageSizeId paper = QPageSize::A4;
-    DiagramOptions diagram;
+    DiagramOptions diagram;     // hands hidden for the whole record among them
+    HandRecordPrinter::Layout layout = HandRecordPrinter::Layout::Boards;
 };
 // Through the system's print dialog.
 void printRecord(Toolkit &toolkit, HandRecord record, const QString &title, const PrintSettings &settings, QWidget *parent);

@@ -11,6 +11,11 @@ PrintLayoutControls::PrintLayoutControls(const DiagramCommands::PrintSettings &s
     , m_settings(settings)
 {
     setObjectName(QStringLiteral("PrintLayoutControls"));
+    m_layout = new QComboBox(this);
+    m_layout->setObjectName(QStringLiteral("PrintLayout"));
+    for (HandRecordPrinter::Layout layout : HandRecordPrinter::layouts())
+        m_layout->addItem(HandRecordPrinter::layoutCaption(layout), int(layout));
+    m_layout->setCurrentIndex(m_layout->findData(int(settings.layout)));
     m_perPage = new QComboBox(this);
     m_perPage->setObjectName(QStringLiteral("PrintPerPage"));
     for (int count : HandRecordPrinter::perPageChoices())
@@ -26,10 +31,12 @@ PrintLayoutControls::PrintLayoutControls(const DiagramCommands::PrintSettings &s
     m_blackAndWhite->setChecked(settings.diagram.suits == SuitStyle::Outline);
 
     auto *form = new QFormLayout(this);
+    form->addRow(QStringLiteral("La&yout:"), m_layout);
     form->addRow(QStringLiteral("&Boards per page:"), m_perPage);
     form->addRow(QStringLiteral("&Paper:"), m_paper);
     form->addRow(m_blackAndWhite);
 
+    connect(m_layout, &QComboBox::currentIndexChanged, this, [this] { take(); });
     connect(m_perPage, &QComboBox::currentIndexChanged, this, [this] { take(); });
     connect(m_paper, &QComboBox::currentIndexChanged, this, [this] { take(); });
     connect(m_blackAndWhite, &QCheckBox::toggled, this, [this] { take(); });
@@ -37,6 +44,7 @@ PrintLayoutControls::PrintLayoutControls(const DiagramCommands::PrintSettings &s
 
 void PrintLayoutControls::take()
 {
+    m_settings.layout = HandRecordPrinter::Layout(m_layout->currentData().toInt());
     m_settings.perPage = m_perPage->currentData().toInt();
     m_settings.paper = QPageSize::PageSizeId(m_paper->currentData().toInt());
     m_settings.diagram.suits = m_blackAndWhite->isChecked() ? SuitStyle::Outline : SuitStyle::Colour;
