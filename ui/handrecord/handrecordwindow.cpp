@@ -7,9 +7,11 @@
 #include "folders.h"
 #include "handrecordprinter.h"
 #include "lin.h"
+#include "auctiontable.h"
 #include "openingleadswindow.h"
 #include "playwindow.h"
 #include "printlayoutcontrols.h"
+#include "problemanswers.h"
 #include "randomboards.h"
 #include "recordchange.h"
 #include "recorddialogs.h"
@@ -35,10 +37,21 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
 
 const QString PbnFilter = QStringLiteral("Portable Bridge Notation (*.pbn);;All files (*)");
+// File > Print Layout's items for whole boards and the pages a teacher
+// hands out.
+const std::tuple<HandRecordPrinter::Layout, const char *, QString> LayoutItems[] = {
+    {HandRecordPrinter::Layout::Boards, "RecordLayoutBoards", QStringLiteral("&Whole Boards")},
+    {HandRecordPrinter::Layout::BiddingSheets, "RecordLayoutBiddingSheets", QStringLiteral("Bidding &Sheets")},
+    {HandRecordPrinter::Layout::LeadProblems, "RecordLayoutLeadProblems", QStringLiteral("Lea&d Problems")},
+    {HandRecordPrinter::Layout::DeclarerProblems, "RecordLayoutDeclarerProblems",
+     QStringLiteral("De&clarer Problems")},
+};
+
 // Board > Rotate and Record > Rotate: who is to sit South, by the items'
 // names; "Declarer" is each board's own.
 const std::pair<const char *, QString> RotateChoices[] = {
@@ -206,6 +219,20 @@ void HandRecordWindow::buildMenus()
     bar->item(QStringLiteral("RecordPaperLetter"))->setChecked(m_printSettings.paper == QPageSize::Letter);
     layout->addSeparator();
     add(layout, "RecordBlackAndWhite", QStringLiteral("&Black and White"))->setCheckable(true);
+    layout->addSeparator();
+    auto *kinds = new QActionGroup(layout);
+    for (const auto &[kind, name, caption] : LayoutItems) {
+        QAction *action = bar->addItem(layout, QLatin1String(name), caption);
+        action->setCheckable(true);
+        action->setChecked(kind == m_printSettings.layout);
+        kinds->addAction(action);
+    }
+    QMenu *hide = layout->addMenu(QStringLiteral("&Hide Hands"));
+    hide->setObjectName(QStringLiteral("RecordHideHands"));
+    for (int seat : Deck::Clockwise) {
+        bar->addItem(hide, QStringLiteral("RecordHide") + Deck::seatLetter(seat), u'&' + Deck::seatName(seat))
+            ->setCheckable(true);
+    }
     // Export goes with the other ways of writing the record, above Close.
     add(file, "RecordExportLin", QStringLiteral("Export L&IN..."));
     file->addSeparator();
@@ -304,6 +331,23 @@ void HandRecordWindow::AddMenuHandlers()
         const bool mono = m_menuBar->item(QStringLiteral("RecordBlackAndWhite"))->isChecked();
         m_printSettings.diagram.suits = mono ? SuitStyle::Outline : SuitStyle::Colour;
     });
+    for (const auto &item : LayoutItems) {
+        const HandRecordPrinter::Layout kind = std::get<0>(item);
+        handlers.add(QLatin1String(std::get<1>(item)), [this, kind] {
+            m_printSettings.layout = kind;
+            return true;
+        });
+    }
+    for (int seat : Deck::Clockwise) {
+        const QString name = QStringLiteral("RecordHide") + Deck::seatLetter(seat);
+        handlers.add(name, [this, seat, name] {
+            if (m_menuBar->item(name)->isChecked())
+                m_printSettings.diagram.hidden |= seatBit(seat);
+            else
+                m_printSettings.diagram.hidden &= ~seatBit(seat);
+            return true;
+        });
+    }
     add("RecordExportLin", [this] { exportLin(); });
     add("RecordClose", [this] { close(); });
 
@@ -466,6 +510,7 @@ void HandRecordWindow::selectBoard(int index)
 void HandRecordWindow::takeRecord(const HandRecord &record, int select)
 {
     m_record = record;
+    ++m_recordVersion;
     m_model->refresh();
     selectBoard(select);
     showSelected();
@@ -710,7 +755,10 @@ void HandRecordWindow::endAnalysis(bool cancelled)
 
 void HandRecordWindow::output(Output what)
 {
-    const QList<int> unanalysed = RecordAnalysisBatch::boardsToAnalyse(m_record, false);
+    // Only whole boards print their tables and par.
+    const QList<int> unanalysed = m_printSettings.layout == HandRecordPrinter::Layout::Boards
+        ? RecordAnalysisBatch::boardsToAnalyse(m_record, false)
+        : QList<int>();
     if (unanalysed.isEmpty()) {
         produce(what);
         return;
@@ -743,16 +791,20 @@ void HandRecordWindow::output(Output what)
 
 void HandRecordWindow::produce(Output what)
 {
+    if (HandRecordPrinter::hasAnswers(m_printSettings.layout) && !answersReady()) {
+        solveProblems(what);
+        return;
+    }
     switch (what) {
     case Output::Print:
-        DiagramCommands::printRecord(m_toolkit, m_record, printTitle(), m_printSettings, this);
+        DiagramCommands::printRecord(m_toolkit, m_record, printTitle(), outputSettings(), this);
         break;
     case Output::Pdf:
         exportPdf();
         break;
     case Output::Preview:
         DiagramCommands::previewRecord(
-            m_toolkit, m_record, printTitle(), [this] { return m_printSettings; },
+            m_toolkit, m_record, printTitle(), [this] { return outputSettings(); },
             [this](QWidget *parent, std::function<void()> redraw) {
                 auto *controls = new PrintLayoutControls(m_printSettings, parent);
                 connect(controls, &PrintLayoutControls::changed, this,
@@ -769,6 +821,67 @@ void HandRecordWindow::produce(Output what)
     }
 }
 
+bool HandRecordWindow::answersReady() const
+{
+    return m_solved && m_solved->layout == m_printSettings.layout && m_solved->recordVersion == m_recordVersion;
+}
+
+DiagramCommands::PrintSettings HandRecordWindow::outputSettings() const
+{
+    DiagramCommands::PrintSettings settings = m_printSettings;
+    if (answersReady())
+        settings.answers = m_solved->answers;
+    return settings;
+}
+
+void HandRecordWindow::solveProblems(Output what)
+{
+    using namespace DoubleDummy::ProblemAnswers;
+    if (m_problems)
+        return;   // the answers under way are printed when they come
+    const HandRecordPrinter::Layout layout = m_printSettings.layout;
+    const HandRecordPrinter printer(m_record.boards, QString(), m_printSettings.perPage, m_printSettings.diagram, layout);
+    QList<int> indexes;
+    QList<Problem> problems;
+    for (int i = 0; i < m_record.boards.size(); ++i) {
+        if (printer.leftOut().contains(i))
+            continue;
+        indexes << i;
+        problems << problemOf(m_record.boards.at(i), *AuctionTable::boardContract(m_record.boards.at(i)));
+    }
+    if (problems.isEmpty()) {
+        // No board sets the problem: the pages say which are left out.
+        m_solved = SolvedProblems{layout, m_recordVersion, {}};
+        produce(what);
+        return;
+    }
+    const Kind kind = layout == HandRecordPrinter::Layout::LeadProblems ? Kind::Leads : Kind::Declarer;
+    m_problems = std::make_unique<Solver>(m_solver, kind, m_printSettings.diagram.suits);
+    const quint64 version = m_recordVersion;
+    connect(m_problems.get(), &Solver::finished, this, [this, what, layout, version, indexes] {
+        QList<QStringList> answers(m_record.boards.size());
+        for (int i = 0; i < indexes.size(); ++i)
+            answers[indexes.at(i)] = m_problems->answers().value(i);
+        const QString error = m_problems->error();
+        // Deleted once its signal has been handled.
+        m_problems.release()->deleteLater();
+        statusBar()->clearMessage();
+        if (!error.isEmpty())
+            m_toolkit.messageBox(QStringLiteral("The solver could not answer every problem: %1").arg(error));
+        // A problem the solver could not answer has its answer page all the same.
+        m_solved = SolvedProblems{layout, version, answers};
+        if (answersReady())
+            produce(what);
+        else
+            statusBar()->showMessage(QStringLiteral("The hand record or its layout changed while the answers were "
+                                                    "worked out: print again for the new answers."));
+    });
+    statusBar()->showMessage(problems.size() == 1 ? QStringLiteral("Working out the answer of 1 problem...")
+                                                  : QStringLiteral("Working out the answers of %1 problems...")
+                                                        .arg(problems.size()));
+    m_problems->start(problems);
+}
+
 void HandRecordWindow::setPrintSettings(const DiagramCommands::PrintSettings &settings)
 {
     m_printSettings = settings;
@@ -777,6 +890,12 @@ void HandRecordWindow::setPrintSettings(const DiagramCommands::PrintSettings &se
                                                         : QStringLiteral("RecordPaperA4"))
         ->setChecked(true);
     m_menuBar->item(QStringLiteral("RecordBlackAndWhite"))->setChecked(settings.diagram.suits == SuitStyle::Outline);
+    for (const auto &[kind, name, caption] : LayoutItems) {
+        if (kind == settings.layout)
+            m_menuBar->item(QLatin1String(name))->setChecked(true);
+    }
+    for (int seat : Deck::Clockwise)
+        m_menuBar->item(QStringLiteral("RecordHide") + Deck::seatLetter(seat))->setChecked(settings.diagram.hidden & seatBit(seat));
 }
 
 void HandRecordWindow::askProperties()
@@ -847,7 +966,7 @@ void HandRecordWindow::exportPdf()
 {
     const QString base = m_path.isEmpty() ? QDir(Folders::documentsFolder()).filePath(BoardFacts::fileNameOf(printTitle()))
                                           : QFileInfo(m_path).path() + u'/' + QFileInfo(m_path).completeBaseName();
-    DiagramCommands::exportPdf(m_toolkit, m_record, printTitle(), base + QStringLiteral(".pdf"), m_printSettings);
+    DiagramCommands::exportPdf(m_toolkit, m_record, printTitle(), base + QStringLiteral(".pdf"), outputSettings());
 }
 
 void HandRecordWindow::saveDiagramAs()

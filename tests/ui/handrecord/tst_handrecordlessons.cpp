@@ -2,10 +2,14 @@
 #include "biddingbox.h"
 #include "boardauction.h"
 #include "handrecordwindow.h"
+#include "printedpages.h"
+#include "printlayoutcontrols.h"
+#include "solvertesting.h"
 #include "testfiles.h"
 #include "testmain.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,7 +58,7 @@ void type(BiddingBox *box, const QString &text)
 
 }
 
-class TestHandRecordBidding : public QObject {
+class TestHandRecordLessons : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -62,6 +66,8 @@ private slots:
     void everyCallIsAStepOfUndo();
     void theBoardsAuctionIsTakenBack();
     void boxFollowsTheSelection();
+    void hiddenHandsChosenBesideThePreview();
+    void leadProblemsWithTheirAnswers();
 
 private:
     DoubleDummy::SolverConnection m_connection;
@@ -70,11 +76,12 @@ private:
     QPointer<HandRecordWindow> window;
 };
 
-void TestHandRecordBidding::init()
+void TestHandRecordLessons::init()
 {
     kit().clear();
     m_path = m_dir.filePath(QStringLiteral("lesson.pbn"));
     QVERIFY(TestSupport::writeFile(m_path, Lesson));
+    SolverTesting::useRealSolver(m_connection);
     window = new HandRecordWindow(kit(), m_connection);
     QVERIFY(window->openFile(m_path));
     window->show();
@@ -82,14 +89,14 @@ void TestHandRecordBidding::init()
     window->activateWindow();
 }
 
-void TestHandRecordBidding::cleanup()
+void TestHandRecordLessons::cleanup()
 {
     delete window.data();
 }
 
 // A board bid with the keyboard alone: each line entered is one step,
 // undone and redone with the board's [Auction], [Contract] and [Declarer].
-void TestHandRecordBidding::everyCallIsAStepOfUndo()
+void TestHandRecordLessons::everyCallIsAStepOfUndo()
 {
     window->selectBoard(1);
     BiddingBox *box = window->biddingBox();
@@ -126,7 +133,7 @@ void TestHandRecordBidding::everyCallIsAStepOfUndo()
 
 // Backspace takes a call of the file's auction back, the words after the
 // calls staying with the board.
-void TestHandRecordBidding::theBoardsAuctionIsTakenBack()
+void TestHandRecordLessons::theBoardsAuctionIsTakenBack()
 {
     window->selectBoard(0);
     BiddingBox *box = window->biddingBox();
@@ -145,7 +152,7 @@ void TestHandRecordBidding::theBoardsAuctionIsTakenBack()
 
 // Tab goes from the diagram to the call line; Alt+L reaches it from
 // anywhere in the window.
-void TestHandRecordBidding::boxFollowsTheSelection()
+void TestHandRecordLessons::boxFollowsTheSelection()
 {
     BiddingBox *box = window->biddingBox();
     QWidget *diagram = window->findChild<QWidget *>(QStringLiteral("Diagram"));
@@ -164,5 +171,75 @@ void TestHandRecordBidding::boxFollowsTheSelection()
     QCOMPARE(window->undoStack().count(), 0);
 }
 
-TETRAHAND_TEST_MAIN(TestHandRecordBidding)
-#include "tst_handrecordbidding.moc"
+namespace {
+
+// Every word of the PDF's pages, in order.
+QStringList printedWords(const QString &pdf)
+{
+    QString error;
+    QStringList words;
+    for (const PrintedPage &page : readPrintedPages(pdf, &error)) {
+        for (const PrintedWord &word : page.words)
+            words << word.text;
+    }
+    return words;
+}
+
+}
+
+// A hand hidden beside the preview is hidden in the menu too, and its cards
+// are nowhere in the pages printed from there.
+void TestHandRecordLessons::hiddenHandsChosenBesideThePreview()
+{
+    const QString pdf = m_dir.filePath(QStringLiteral("hidden.pdf"));
+    kit().dialogAnswers = {DialogButton::Alternate};   // print without analysis
+    kit().previewAnswers = {true};
+    kit().printToFile = pdf;
+    bool shown = false;
+    kit().onDialog = [&](const QString &call) {
+        if (call != QLatin1String("printPreview: Print Preview"))
+            return;
+        auto *controls = qobject_cast<PrintLayoutControls *>(kit().previewControls);
+        QVERIFY(controls);
+        QCOMPARE(controls->hideBox(Deck::East)->accessibleName(), QStringLiteral("Hide East's hand"));
+        controls->hideBox(Deck::East)->setChecked(true);
+        controls->hideBox(Deck::West)->setChecked(true);
+        controls->hideBox(Deck::West)->setChecked(false);
+        shown = true;
+    };
+    window->findChild<QAction *>(QStringLiteral("RecordPrintPreview"))->trigger();
+    kit().onDialog = nullptr;
+    QVERIFY(shown);
+    auto checked = [this](const char *name) { return window->findChild<QAction *>(QString::fromLatin1(name))->isChecked(); };
+    QVERIFY(checked("RecordHideE"));
+    QVERIFY(!checked("RecordHideW") && !checked("RecordHideN") && !checked("RecordHideS"));
+    // East holds J 10 9 8 of clubs on both boards, and nobody else does;
+    // North's A K Q J of spades is there to show how cards are written.
+    const QString text = printedWords(pdf).join(u' ');
+    QVERIFY2(text.contains(QStringLiteral("A K Q J")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("J 10 9 8")), qPrintable(text));
+
+    // Unticked in the menu, the hand is shown again.
+    window->findChild<QAction *>(QStringLiteral("RecordHideE"))->trigger();
+    QVERIFY(!checked("RecordHideE"));
+}
+
+// Lead Problems from the menu: the answers are worked out by the solver
+// first, then the PDF is written with them; the board without a contract
+// is left out.
+void TestHandRecordLessons::leadProblemsWithTheirAnswers()
+{
+    const QString pdf = m_dir.filePath(QStringLiteral("leads.pdf"));
+    window->findChild<QAction *>(QStringLiteral("RecordLayoutLeadProblems"))->trigger();
+    kit().fileAnswers = {pdf};
+    window->findChild<QAction *>(QStringLiteral("RecordExportPdf"))->trigger();
+    // No question of analysis: problem pages print no tables.
+    QCOMPARE(kit().dialogs.size(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf), 60000);
+    const QString text = printedWords(pdf).join(u' ');
+    QVERIFY2(text.contains(QStringLiteral("East leads against 7NT by North")), qPrintable(text));
+    QCOMPARE(kit().messages, QStringList());
+}
+
+TETRAHAND_TEST_MAIN(TestHandRecordLessons)
+#include "tst_handrecordlessons.moc"
