@@ -338,6 +338,16 @@ bool BiddingBox::takeBack()
     return true;
 }
 
+void BiddingBox::announceTurn(const QString &before)
+{
+    // The steps are named with suit symbols, which a reader names as
+    // symbols: their bids are said as calls.
+    QString lettered = before;
+    for (int suit = 0; suit < Deck::SuitCount; ++suit)
+        lettered.replace(Deck::strainText(suit, SuitStyle::Colour), Deck::strainText(suit, SuitStyle::Letters));
+    m_announcer->announce(spokenRule(lettered) + u' ' + spokenTurn());
+}
+
 void BiddingBox::edited(const QString &what, const QString &spoken)
 {
     m_message->clear();

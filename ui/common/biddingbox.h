@@ -55,6 +55,9 @@ public:
     bool enter(const QString &typed);
     // Takes the last call back; false when there is none.
     bool takeBack();
+    // Says the text, then whose turn it is or how the auction ended: after
+    // an undo made from the box.
+    void announceTurn(const QString &before);
 
     QLineEdit *callLine() const { return m_line; }
     QCheckBox *alertBox() const { return m_alert; }

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
@@ -351,8 +352,21 @@ void HandRecordWindow::AddMenuHandlers()
     add("RecordExportLin", [this] { exportLin(); });
     add("RecordClose", [this] { close(); });
 
-    add("RecordUndo", [this] { m_undo.undo(); }, [this] { return m_undo.canUndo(); });
-    add("RecordRedo", [this] { m_undo.redo(); }, [this] { return m_undo.canRedo(); });
+    // Bidding, the box is where the focus stays: what an undo did to the
+    // auction is said there.
+    auto bidding = [this] { return m_bidding->isAncestorOf(QApplication::focusWidget()); };
+    add("RecordUndo", [this, bidding] {
+        const QString what = m_undo.undoText();
+        m_undo.undo();
+        if (bidding())
+            m_bidding->announceTurn(QStringLiteral("Undone: %1.").arg(what));
+    }, [this] { return m_undo.canUndo(); });
+    add("RecordRedo", [this, bidding] {
+        const QString what = m_undo.redoText();
+        m_undo.redo();
+        if (bidding())
+            m_bidding->announceTurn(QStringLiteral("Redone: %1.").arg(what));
+    }, [this] { return m_undo.canRedo(); });
 
     add("RecordAnalyseAll", [this] { analyseAll(false); });
     add("RecordAnalyseBoard", [this] { analyseBoard(); }, boardSelected);

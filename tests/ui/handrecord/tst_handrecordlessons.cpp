@@ -116,7 +116,9 @@ void TestHandRecordLessons::everyCallIsAStepOfUndo()
     // The typing stays where it was.
     QCOMPARE(QApplication::focusWidget(), box->callLine());
 
-    window->undoStack().undo();
+    // Edit > Undo from the box says what it undid there.
+    window->findChild<QAction *>(QStringLiteral("RecordUndo"))->trigger();
+    QCOMPARE(announcements.heard().last(), QStringLiteral("Undone: Call Pass Pass Pass. South to call."));
     QCOMPARE(calls(window->record().boards.at(1)), QStringLiteral("1NT Pass 2H!transfer Pass 2S"));
     QVERIFY(!window->record().boards.at(1).hasTag(QStringLiteral("Contract")));
     QCOMPARE(box->turnLabel()->text(), QStringLiteral("South to call"));
