@@ -32,6 +32,9 @@ const QList<Command> &commands()
         // The window's menu says "Analyse All".
         {"analyse", nullptr, [](const QStringList &arguments) { return analyzeCommand(arguments, QStringLiteral("analyse")); }},
         {"convert", "Converts a hand record between PBN and LIN.", convertCommand},
+        {"auction", "Gives a board its auction, checked call by call, with its contract and declarer.",
+         auctionCommand},
+        {"rotate", "Turns the boards of a hand record so that a seat, or each declarer, sits South.", rotateCommand},
         {"leads", "Prints the tricks the defence takes on each opening lead.", leadsCommand},
         {"play", "Prints the double-dummy value of each card at a point of the play, or reviews a play.",
          playCommand},

@@ -1,7 +1,9 @@
 #include "commandsupport.h"
 
 #include "analysistags.h"
+#include "lin.h"
 #include "openingleads.h"
+#include "pbnfile.h"
 #include "printable.h"
 #include "recordfile.h"
 #include "safefile.h"
@@ -114,6 +116,23 @@ int writeOutput(const QString &path, const QByteArray &bytes)
 {
     const QString error = SafeFile::write(path.isEmpty() ? QString::fromLatin1(SafeFile::StandardOutput) : path, bytes);
     return error.isEmpty() ? Success : outputFailed(path, error);
+}
+
+bool isPbnPath(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("pbn"), Qt::CaseInsensitive) == 0;
+}
+
+int writeRecord(const QString &path, const HandRecord &record)
+{
+    QStringList leftOut;
+    const QByteArray bytes = isPbnPath(path) ? PbnFile::serialize(record) : Lin::handRecordToLin(record, &leftOut).toUtf8();
+    if (writeOutput(path, bytes) != Success)
+        return Failure;
+    // What LIN cannot carry is written without it, and said.
+    for (const QString &what : std::as_const(leftOut))
+        printError(QStringLiteral("%1: %2").arg(shownPath(path), what));
+    return Success;
 }
 
 bool isStandardInput(const QString &path)

@@ -72,6 +72,11 @@ int outputFailed(const QString &path, const QString &why);
 // Writes the bytes to the file, or to standard output when path is empty;
 // a failure is told as above. The status.
 int writeOutput(const QString &path, const QByteArray &bytes);
+// Whether the path ends in .pbn, in either case.
+bool isPbnPath(const QString &path);
+// Writes the hand record to the file, PBN for a .pbn and LIN otherwise;
+// what LIN cannot carry is left out and told. The status.
+int writeRecord(const QString &path, const HandRecord &record);
 // No command writes over a file it reads (its hand record, its script),
 // under any of its names: a link, "./x" for "x", standard input that is the
 // file. A usage error when the output is one of the inputs; nothing when it
@@ -203,6 +208,8 @@ bool analyseRecord(HandRecord &record, bool again, DoubleDummy::SolverConnection
 // name: as the command was typed, analyze or analyse.
 int analyzeCommand(const QStringList &arguments, const QString &name);
 int convertCommand(const QStringList &arguments);
+int auctionCommand(const QStringList &arguments);
+int rotateCommand(const QStringList &arguments);
 int leadsCommand(const QStringList &arguments);
 int playCommand(const QStringList &arguments);
 int printCommand(const QStringList &arguments);

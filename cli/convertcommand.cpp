@@ -1,11 +1,8 @@
 #include "commandsupport.h"
 
-#include "lin.h"
 #include "recordfile.h"
-#include "pbnfile.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 
 namespace CommandLine {
 
@@ -30,14 +27,11 @@ int convertCommand(const QStringList &arguments)
     const QString out = parser.value(output);
     if (out.isEmpty())
         return wrong(QStringLiteral("convert needs the file to write: -o OUT.pbn or -o OUT.lin."));
-    auto isPbn = [](const QString &path) {
-        return QFileInfo(path).suffix().compare(QLatin1String("pbn"), Qt::CaseInsensitive) == 0;
-    };
     for (const QString &path : {in, out}) {
         // What standard input holds is told by its content.
         if (path == in && isStandardInput(in))
             continue;
-        if (!isPbn(path) && !RecordFile::hasLinExtension(path))
+        if (!isPbnPath(path) && !RecordFile::hasLinExtension(path))
             return wrong(QStringLiteral("%1 is neither a .pbn nor a .lin file.").arg(shownPath(path)));
     }
 
@@ -46,14 +40,8 @@ int convertCommand(const QStringList &arguments)
     const std::optional<CommandRecord> read = readRecord(in);
     if (!read)
         return Failure;
-    const HandRecord &record = read->record;
-    QStringList leftOut;
-    const QByteArray bytes = isPbn(out) ? PbnFile::serialize(record) : Lin::handRecordToLin(record, &leftOut).toUtf8();
-    if (writeOutput(out, bytes) != Success)
+    if (writeRecord(out, read->record) != Success)
         return Failure;
-    // What LIN cannot carry is written without it, and said.
-    for (const QString &what : std::as_const(leftOut))
-        printError(QStringLiteral("%1: %2").arg(shownPath(out), what));
     return read->status();
 }
 

@@ -4,6 +4,9 @@
 #include "pbntags.h"
 #include "printable.h"
 
+#include <QRegularExpression>
+#include <functional>
+
 namespace BoardAuction {
 
 namespace {
@@ -46,23 +49,13 @@ QList<RecordBoard::Tag> auctionNotes(const RecordBoard &board)
 
 }
 
-Reading read(const RecordBoard &board)
+namespace {
+
+// Reads the calls of a section's words from the first seat; `note` gives a
+// note's text by its number.
+void readWords(Reading &reading, const QList<PbnSection::Word> &words, int first,
+               const std::function<QString(const QString &)> &note)
 {
-    Reading reading;
-    const QList<RecordBoard::Tag> tags = board.tags();
-    const qsizetype at = PbnSection::tagIndex(tags, AuctionTag);
-    if (at < 0)
-        return reading;
-    reading.present = true;
-    reading.tagLine = lineOf(board, tags[at].start);
-    const int first = Deck::seatOfLetter(tags[at].value);
-    if (!first) {
-        reading.error = QStringLiteral("The auction starts with \"%1\", which is no seat.")
-                            .arg(printable(tags[at].value, QuotedChars));
-        reading.line = reading.tagLine;
-        return reading;
-    }
-    const QList<PbnSection::Word> words = PbnSection::words(board, tags, at);
     int dealer = first;
     for (const PbnSection::Word &word : words) {
         if (!PbnSection::isNoEntry(word.text))
@@ -88,9 +81,9 @@ Reading read(const RecordBoard &board)
             reading.ending = text == QLatin1String("+") ? Ending::Continued : Ending::Unfinished;
             break;
         }
-        const QString note = PbnSection::noteReference(text);
-        if (!note.isEmpty()) {
-            const QString explanation = PbnSection::note(tags, at, note);
+        const QString number = PbnSection::noteReference(text);
+        if (!number.isEmpty()) {
+            const QString explanation = note(number);
             if (made > 0 && auction.calls().last().explanation.isEmpty() && !explanation.isEmpty())
                 auction.setExplanation(made - 1, explanation);
             else
@@ -136,6 +129,39 @@ Reading read(const RecordBoard &board)
     if (auction.isOver())
         reading.ending = Ending::Complete;
     reading.auction = auction;
+}
+
+}
+
+Reading read(const RecordBoard &board)
+{
+    Reading reading;
+    const QList<RecordBoard::Tag> tags = board.tags();
+    const qsizetype at = PbnSection::tagIndex(tags, AuctionTag);
+    if (at < 0)
+        return reading;
+    reading.present = true;
+    reading.tagLine = lineOf(board, tags[at].start);
+    const int first = Deck::seatOfLetter(tags[at].value);
+    if (!first) {
+        reading.error = QStringLiteral("The auction starts with \"%1\", which is no seat.")
+                            .arg(printable(tags[at].value, QuotedChars));
+        reading.line = reading.tagLine;
+        return reading;
+    }
+    readWords(reading, PbnSection::words(board, tags, at), first,
+              [&](const QString &number) { return PbnSection::note(tags, at, number); });
+    return reading;
+}
+
+Reading fromText(const QString &calls, int dealer)
+{
+    Reading reading;
+    reading.present = true;
+    QList<PbnSection::Word> words;
+    for (const QString &word : calls.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts))
+        words << PbnSection::Word{word, 1, false};
+    readWords(reading, words, dealer, [](const QString &) { return QString(); });
     return reading;
 }
 

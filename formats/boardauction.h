@@ -52,6 +52,9 @@ struct Reading {
 // alerts it; "=1=" after it gives its explanation from [Note "1:..."], and
 // so does commentary on its line.
 Reading read(const RecordBoard &board);
+// Calls as a person types them, separated by blanks or commas, in the same
+// words, from the dealer given: "1NT P 2H! P 2S AP".
+Reading fromText(const QString &calls, int dealer);
 
 // Rewrites the board's auction: the [Auction] section (four calls a line,
 // "AP" for the passes that end it, "*" when it is not over, "=n=" for each

@@ -75,7 +75,8 @@ QList<QStringList> readingCommands()
 {
     return {{"analyze", "IN", "--threads", "1"}, {"analyze", "IN", "-o", "OUT.pbn", "--threads", "1"},
             {"convert", "IN", "-o", "OUT.pbn"}, {"show", "IN"}, {"leads", "IN"}, {"image", "IN", "-o", "OUT.svg"},
-            {"print", "IN", "-o", "OUT.pdf"}};
+            {"print", "IN", "-o", "OUT.pdf"}, {"auction", "IN", "1NT", "P", "-o", "OUT.pbn"},
+            {"rotate", "IN", "--south", "W", "-o", "OUT.pbn"}};
 }
 
 // Whether anything is left with a control character a terminal would act on.
@@ -210,6 +211,10 @@ void TestCommandFiles::neverOverItsInput_data()
     QTest::newRow("print, through a symbolic link") << QStringList{"print", "IN", "-o", "OUT.pdf"} << "symbolic";
     QTest::newRow("image, a hard link") << QStringList{"image", "IN", "-o", "OUT.svg"} << "hard";
     QTest::newRow("analyze, a hard link") << QStringList{"analyze", "IN", "-o", "OUT.pbn"} << "hard";
+    QTest::newRow("auction, the same name") << QStringList{"auction", "IN", "P", "-o", "OUT.pbn"} << "same";
+    QTest::newRow("auction, through a symbolic link")
+        << QStringList{"auction", "IN", "P", "-o", "OUT.pbn"} << "symbolic";
+    QTest::newRow("rotate, a hard link") << QStringList{"rotate", "IN", "--south", "N", "-o", "OUT.pbn"} << "hard";
 }
 
 void TestCommandFiles::neverOverItsInput()

@@ -1,4 +1,5 @@
 #include "analysistags.h"
+#include "boardauction.h"
 #include "lin.h"
 #include "pbnfile.h"
 #include "programrun.h"
@@ -23,6 +24,10 @@ private slots:
     void manualDocumentsEveryCommand();
     void dealToAFullDisk();
     void convertBetweenPbnAndLin();
+    void auctionOfABoard_data();
+    void auctionOfABoard();
+    void rotateTurnsEveryBoard_data();
+    void rotateTurnsEveryBoard();
     void leadsOfABoard_data();
     void leadsOfABoard();
     void leadsErrors_data();
@@ -35,6 +40,13 @@ private:
         QString err;
     };
     static Result run(const QStringList &arguments);
+    // Runs a command that writes a hand record on Monday's, as
+    // "COMMAND IN WORDS -o OUT", and checks its status, its standard error
+    // (which starts with err, IN standing for the input; nothing when err
+    // is empty) and that OUT is written only on success; *written is OUT
+    // read back, without a problem.
+    static void runOnMonday(const QString &command, const QStringList &words, int status, const QString &err,
+                            RecordFile::ReadResult *written);
 };
 
 TestCommandLine::Result TestCommandLine::run(const QStringList &arguments)
@@ -422,6 +434,148 @@ void TestCommandLine::leadsErrors()
     QCOMPARE(result.status, status);
     QCOMPARE(result.out, QString());
     QVERIFY2(result.err.contains(err), qPrintable(result.err));
+}
+
+
+void TestCommandLine::runOnMonday(const QString &command, const QStringList &words, int status, const QString &err,
+                                  RecordFile::ReadResult *written)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("monday.pbn"));
+    const QString out = dir.filePath(QStringLiteral("written.pbn"));
+    QVERIFY(writeFile(in, Monday));
+    const Result result = run(QStringList{command, in} + words + QStringList{"-o", out});
+    if (err.isEmpty())
+        QCOMPARE(result.err, QString());
+    else
+        QVERIFY2(result.err.startsWith(QString(err).replace(QStringLiteral("IN"), in)), qPrintable(result.err));
+    QCOMPARE(result.status, status);
+    QCOMPARE(QFile::exists(out), status == 0);
+    if (status != 0)
+        return;
+    *written = RecordFile::read(out);
+    QVERIFY2(written->problems.isEmpty(), qPrintable(PbnFile::problemList(written->problems)));
+}
+
+void TestCommandLine::auctionOfABoard_data()
+{
+    QTest::addColumn<QStringList>("words");      // after IN
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");            // standard error starts with
+    QTest::addColumn<int>("board");              // the board written
+    QTest::addColumn<QStringList>("section");
+    QTest::addColumn<QString>("contract");
+    QTest::addColumn<QString>("declarer");
+    QTest::addColumn<QString>("explained");      // the calls explained, "2H:transfer"
+
+    const QStringList transfer{"1NT Pass 2H! =1= Pass", "2S AP"};
+    QTest::newRow("a transfer, alerted and explained")
+        << QStringList{"--board", "2", "1NT P 2H! P 2S AP", "--note", "2H:transfer"} << 0 << "" << 2 << transfer
+        << "2S" << "E" << "2H:transfer";
+    QTest::newRow("calls in several words, as players type them")
+        << QStringList{"--board", "2", "1n", "p", "2h!", "p", "2s", "ap"} << 0 << "" << 2
+        << QStringList{"1NT Pass 2H! Pass", "2S AP"} << "2S" << "E" << "";
+    QTest::newRow("an explanation without an alert, on the second pass")
+        << QStringList{"--board", "2", "Pass Pass 1S", "--note", "Pass:weak hand"}
+        << 0 << "" << 2 << QStringList{"Pass =1= Pass 1S *"} << "" << "" << "Pass:weak hand";
+    QTest::newRow("the first board's auction replaced")
+        << QStringList{"1S X XX AP"} << 0 << "" << 1 << QStringList{"1S X XX AP"} << "1SXX" << "N" << "";
+    QTest::newRow("not higher") << QStringList{"--board", "2", "1H P 2H P 2C"} << 1
+                                << "tetrahand: Call 5 of the auction is refused: 2♣ is not higher than 2♥.\n" << 0
+                                << QStringList() << "" << "" << "";
+    QTest::newRow("partner's bid doubled")
+        << QStringList{"--board", "2", "1S P X"} << 1
+        << "tetrahand: Call 3 of the auction is refused: West cannot double: the last bid is his partner's.\n" << 0
+        << QStringList() << "" << "" << "";
+    QTest::newRow("no call") << QStringList{"--board", "2", "1S P 8S"} << 1
+                             << "tetrahand: \"8S\" in the auction is not a call.\n" << 0 << QStringList() << "" << ""
+                             << "";
+    QTest::newRow("a note for no call of the auction")
+        << QStringList{"--board", "2", "1S P", "--note", "2S:raise"} << 2
+        << "tetrahand: --note '2S:raise': the auction has no 2S left to explain.\n" << 0 << QStringList() << "" << ""
+        << "";
+    QTest::newRow("no such board") << QStringList{"--board", "9", "1S"} << 1
+                                   << "tetrahand: IN: there is no board 9 in the file.\n" << 0 << QStringList() << ""
+                                   << "" << "";
+}
+
+// The auction command writes the board's auction with its contract and
+// declarer and leaves every other board as it was; an illegal call writes
+// nothing.
+void TestCommandLine::auctionOfABoard()
+{
+    QFETCH(QStringList, words);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QFETCH(int, board);
+    QFETCH(QStringList, section);
+    QFETCH(QString, contract);
+    QFETCH(QString, declarer);
+    QFETCH(QString, explained);
+    RecordFile::ReadResult read;
+    runOnMonday(QStringLiteral("auction"), words, status, err, &read);
+    if (QTest::currentTestFailed() || status != 0)
+        return;
+    const RecordFile::ReadResult before = RecordFile::parseAs(RecordFile::Format::Pbn, Monday);
+    QCOMPARE(read.record.boards.size(), 2);
+    const RecordBoard &written = read.record.boards[board - 1];
+    QCOMPARE(written.sectionLines(QStringLiteral("Auction")), section);
+    QCOMPARE(written.value(QStringLiteral("Contract")), contract);
+    QCOMPARE(written.value(QStringLiteral("Declarer")), declarer);
+    QStringList explanations;
+    const BoardAuction::Reading reading = BoardAuction::read(written);
+    for (const MadeCall &made : reading.auction.calls()) {
+        if (!made.explanation.isEmpty())
+            explanations << Deck::callText(made.call) + u':' + made.explanation;
+    }
+    QCOMPARE(explanations.join(u' '), explained);
+    // The other board, byte for byte.
+    QCOMPARE(read.record.boards[2 - board].utf8(), before.record.boards[2 - board].utf8());
+}
+
+
+void TestCommandLine::rotateTurnsEveryBoard_data()
+{
+    QTest::addColumn<QStringList>("words");   // after IN
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");         // standard error starts with
+    QTest::addColumn<QStringList>("dealers"); // of the boards written
+
+    QTest::newRow("West to South") << QStringList{"--south", "west"} << 0 << "" << QStringList{"W", "N"};
+    QTest::newRow("South stays") << QStringList{"--south", "S"} << 0 << "" << QStringList{"N", "E"};
+    // Board 1's 7NT is North's; board 2 has no contract.
+    QTest::newRow("each declarer South")
+        << QStringList{"--declarer-south"} << 0 << "tetrahand: IN: board 2 has no contract with a declarer; it is not turned.\n"
+        << QStringList{"S", "E"};
+    QTest::newRow("no seat") << QStringList{"--south", "X"} << 2 << "tetrahand: 'X' is no seat" << QStringList();
+    QTest::newRow("both ways") << QStringList{"--south", "N", "--declarer-south"} << 2
+                               << "tetrahand: rotate takes either --south SEAT or --declarer-south." << QStringList();
+    QTest::newRow("neither") << QStringList() << 2 << "tetrahand: rotate takes either" << QStringList();
+}
+
+void TestCommandLine::rotateTurnsEveryBoard()
+{
+    QFETCH(QStringList, words);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QFETCH(QStringList, dealers);
+    RecordFile::ReadResult read;
+    runOnMonday(QStringLiteral("rotate"), words, status, err, &read);
+    if (QTest::currentTestFailed() || status != 0)
+        return;
+    QStringList written;
+    for (const RecordBoard &board : read.record.boards)
+        written << Deck::seatLetter(board.dealer());
+    QCOMPARE(written, dealers);
+    // The same cards, each with the seat it was turned to.
+    const RecordFile::ReadResult before = RecordFile::parseAs(RecordFile::Format::Pbn, Monday);
+    for (qsizetype i = 0; i < before.record.boards.size(); ++i) {
+        const int turns = Deck::seatsAfter(before.record.boards[i].dealer(), read.record.boards[i].dealer());
+        const Deal was = *before.record.boards[i].deal();
+        const Deal is = *read.record.boards[i].deal();
+        for (int card = 1; card <= 52; ++card)
+            QCOMPARE(is.seatOfCard[card], Deck::Clockwise[size_t((Deck::clockwiseIndex(was.seatOfCard[card]) + turns) % 4)]);
+    }
 }
 
 TETRAHAND_TEST_MAIN(TestCommandLine)
