@@ -13,8 +13,10 @@
 #include "printlayoutcontrols.h"
 #include "problemanswers.h"
 #include "randomboards.h"
+#include "rotation.h"
 #include "recordchange.h"
 #include "recorddialogs.h"
+#include "recordedplay.h"
 #include "recordfile.h"
 #include "recordviews.h"
 #include "safefile.h"
@@ -413,6 +415,28 @@ void HandRecordWindow::AddMenuHandlers()
     add("RecordSaveDiagramAs", [this] { saveDiagramAs(); }, boardSelected);
     add("RecordOpeningLeads", [this] { openLeadsWindow(); }, completeDeal);
     add("RecordPlay", [this] { openPlayWindow(); }, completeDeal);
+    for (const auto &choice : RotateChoices) {
+        const QString name = QLatin1String(choice.first);
+        // The seat's letter names it; 0 for each board's declarer.
+        const int seat = name == QLatin1String("Declarer") ? 0 : Deck::seatOfLetter(name.left(1));
+        handlers.add(
+            QStringLiteral("RecordBoardRotate") + name,
+            [this, seat] {
+                rotateBoards({currentBoard()}, seat);
+                return true;
+            },
+            boardSelected);
+        handlers.add(
+            QStringLiteral("RecordRotate") + name,
+            [this, seat] {
+                QList<int> all;
+                for (int i = 0; i < m_record.boards.size(); ++i)
+                    all << i;
+                rotateBoards(all, seat);
+                return true;
+            },
+            hasBoards);
+    }
     add("RecordCopyLin", copy([](const RecordBoard &board) { return Lin::boardToLin(board); }), boardSelected);
     add("RecordCopyHandviewerLink", copy([](const RecordBoard &board) {
             return QString::fromLatin1(Lin::handviewerUrl(board).toEncoded());
@@ -675,6 +699,43 @@ void HandRecordWindow::setBoardAuction(int index, const Auction &auction, const 
     if (after.boards.at(index) == m_record.boards.at(index))
         return;
     apply(what, after, index);
+}
+
+void HandRecordWindow::rotateBoards(const QList<int> &indexes, int south)
+{
+    QList<int> turns(m_record.boards.size(), 0);
+    int turned = 0;
+    int withoutDeclarer = 0;
+    for (int index : indexes) {
+        if (index < 0 || index >= m_record.boards.size())
+            continue;
+        int seat = south;
+        if (seat == 0) {
+            const std::optional<Contract> contract = RecordedPlay::contract(m_record.boards.at(index));
+            if (!contract) {
+                ++withoutDeclarer;
+                continue;
+            }
+            seat = contract->declarer;
+        }
+        turns[index] = Rotation::turnsToSouth(seat);
+        if (turns[index] != 0)
+            ++turned;
+    }
+    const QString who = south != 0 ? Deck::seatName(south) : QStringLiteral("declarer");
+    QString said = turned == 0 ? QStringLiteral("No board needed turning for %1 to sit South.").arg(who)
+        : turned == 1          ? QStringLiteral("1 board turned so that %1 sits South.").arg(who)
+                               : QStringLiteral("%1 boards turned so that %2 sits South.").arg(QString::number(turned), who);
+    if (withoutDeclarer == 1)
+        said += QStringLiteral(" 1 board has no contract with a declarer and is as it was.");
+    else if (withoutDeclarer > 1)
+        said += QStringLiteral(" %1 boards have no contract with a declarer and are as they were.").arg(withoutDeclarer);
+    statusBar()->showMessage(said);
+    if (turned == 0)
+        return;
+    HandRecord after = m_record;
+    Rotation::turnBoards(after.boards, turns);
+    apply(indexes.size() == 1 ? QStringLiteral("Rotate Board") : QStringLiteral("Rotate Record"), after, currentBoard());
 }
 
 void HandRecordWindow::analyseAll(bool again)

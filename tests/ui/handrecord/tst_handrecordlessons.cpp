@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 
 using TestSupport::kit;
 
@@ -24,6 +25,10 @@ const QByteArray Lesson =
     "\n"
     "[Event \"Lesson\"]\n"
     "[Board \"1\"]\n"
+    "[West \"Ann\"]\n"
+    "[North \"Bea\"]\n"
+    "[East \"Cy\"]\n"
+    "[South \"Dot\"]\n"
     "[Dealer \"N\"]\n"
     "[Vulnerable \"None\"]\n"
     "[Deal \"N:AKQJ.AKQ.AKQ.AKQ T98.JT9.JT9.JT98 765.8765.8765.76 432.432.432.5432\"]\n"
@@ -35,6 +40,10 @@ const QByteArray Lesson =
     "\n"
     "[Event \"#\"]\n"
     "[Board \"2\"]\n"
+    "[West \"#\"]\n"
+    "[North \"#\"]\n"
+    "[East \"#\"]\n"
+    "[South \"#\"]\n"
     "[Dealer \"E\"]\n"
     "[Vulnerable \"NS\"]\n"
     "[Deal \"E:T98.JT9.JT9.JT98 765.8765.8765.76 432.432.432.5432 AKQJ.AKQ.AKQ.AKQ\"]\n"
@@ -66,6 +75,7 @@ private slots:
     void everyCallIsAStepOfUndo();
     void theBoardsAuctionIsTakenBack();
     void boxFollowsTheSelection();
+    void rotatingIsOneStep();
     void hiddenHandsChosenBesideThePreview();
     void leadProblemsWithTheirAnswers();
 
@@ -171,6 +181,53 @@ void TestHandRecordLessons::boxFollowsTheSelection()
     QVERIFY(box->isLocked());
     QVERIFY(!box->enter(QStringLiteral("1c")));
     QCOMPARE(window->undoStack().count(), 0);
+}
+
+// Record > Rotate turns every board as one step, and four quarter turns
+// give back the same bytes; Board > Rotate turns the selected one.
+void TestHandRecordLessons::rotatingIsOneStep()
+{
+    const HandRecord before = window->record();
+    auto choose = [this](const char *name) { window->findChild<QAction *>(QString::fromLatin1(name))->trigger(); };
+    auto hand = [](const RecordBoard &board, int seat) { return board.deal()->hand(seat); };
+
+    choose("RecordRotateNorth");
+    QCOMPARE(window->undoStack().count(), 1);
+    QCOMPARE(window->undoStack().undoText(), QStringLiteral("Rotate Record"));
+    for (int i = 0; i < 2; ++i) {
+        const RecordBoard &turned = window->record().boards.at(i);
+        QCOMPARE(hand(turned, Deck::South), hand(before.boards.at(i), Deck::North));
+        QCOMPARE(turned.dealer(), Deck::partner(before.boards.at(i).dealer()));
+    }
+    QCOMPARE(window->record().boards.at(0).value(QStringLiteral("Declarer")), QStringLiteral("S"));
+    QCOMPARE(window->biddingBox()->turnLabel()->text(), QStringLiteral("Contract: 7NT by South"));
+    window->undoStack().undo();
+    QCOMPARE(window->record().boards, before.boards);
+
+    // The declarer of board 1 comes South; board 2 has none and stays.
+    window->selectBoard(1);
+    choose("RecordRotateDeclarer");
+    QCOMPARE(window->record().boards.at(0).value(QStringLiteral("Declarer")), QStringLiteral("S"));
+    // Its West no longer sits where board 1's does: written out, not repeated.
+    QCOMPARE(window->record().boards.at(1).deal(), before.boards.at(1).deal());
+    QVERIFY(window->record().boards.at(1).text().contains(QStringLiteral("[West \"Ann\"]")));
+    QCOMPARE(window->statusBar()->currentMessage(),
+             QStringLiteral("1 board turned so that declarer sits South. 1 board has no contract with a declarer and "
+                            "is as it was."));
+    window->undoStack().undo();
+
+    // Board 2 alone: the players it repeated from board 1 are written out,
+    // and move with their seats.
+    choose("RecordBoardRotateEast");
+    QCOMPARE(window->undoStack().undoText(), QStringLiteral("Rotate Board"));
+    QCOMPARE(window->record().boards.at(1).value(QStringLiteral("North")), QStringLiteral("Ann"));
+    QCOMPARE(window->record().boards.at(0), before.boards.at(0));
+    window->undoStack().undo();
+
+    for (int i = 0; i < 4; ++i)
+        choose("RecordRotateEast");
+    QCOMPARE(window->undoStack().count(), 4);
+    QCOMPARE(window->record().boards, before.boards);
 }
 
 namespace {
