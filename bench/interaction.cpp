@@ -120,8 +120,10 @@ void BenchInteraction::bidCall()
     QVERIFY(QTest::qWaitForWindowExposed(&record));
     QLineEdit *line = record.biddingBox()->callLine();
     line->setFocus();
-    QTest::keyClicks(line, QStringLiteral("1n p 2h! p 2s"));
-    QTest::keyClick(line, Qt::Key_Return);
+    for (const char *calls : {"1n p 2h!transfer", "p 2s"}) {
+        QTest::keyClicks(line, QString::fromLatin1(calls));
+        QTest::keyClick(line, Qt::Key_Return);
+    }
     paintPending();
     QBENCHMARK {
         QTest::keyClick(line, Qt::Key_P);

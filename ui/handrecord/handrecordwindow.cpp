@@ -547,9 +547,22 @@ void HandRecordWindow::selectBoard(int index)
 
 void HandRecordWindow::takeRecord(const HandRecord &record, int select)
 {
+    // Most steps change one board: only its row is read again, which keeps
+    // a call in a long record within a frame.
+    int first = 0;
+    int last = -1;
+    if (record.boards.size() == m_record.boards.size()) {
+        first = int(record.boards.size());
+        for (int i = 0; i < record.boards.size(); ++i) {
+            if (!(record.boards.at(i) == m_record.boards.at(i))) {
+                first = qMin(first, i);
+                last = i;
+            }
+        }
+    }
     m_record = record;
     ++m_recordVersion;
-    m_model->refresh();
+    m_model->refresh(first, last);
     selectBoard(select);
     showSelected();
     enableItems();
