@@ -430,6 +430,15 @@ void BiddingBox::showAuction()
 
 bool BiddingBox::eventFilter(QObject *watched, QEvent *event)
 {
+    // On the empty line Undo and Redo are the window's, which undo calls;
+    // the line would take them for its own typing.
+    if (watched == m_line && event->type() == QEvent::ShortcutOverride && m_line->text().isEmpty()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            event->ignore();
+            return true;
+        }
+    }
     if (watched == m_line && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier && m_line->text().isEmpty()) {

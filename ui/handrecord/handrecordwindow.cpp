@@ -422,7 +422,7 @@ void HandRecordWindow::AddMenuHandlers()
         handlers.add(
             QStringLiteral("RecordBoardRotate") + name,
             [this, seat] {
-                rotateBoards({currentBoard()}, seat);
+                rotateBoards({currentBoard()}, seat, QStringLiteral("Rotate Board"));
                 return true;
             },
             boardSelected);
@@ -432,7 +432,7 @@ void HandRecordWindow::AddMenuHandlers()
                 QList<int> all;
                 for (int i = 0; i < m_record.boards.size(); ++i)
                     all << i;
-                rotateBoards(all, seat);
+                rotateBoards(all, seat, QStringLiteral("Rotate Record"));
                 return true;
             },
             hasBoards);
@@ -714,7 +714,7 @@ void HandRecordWindow::setBoardAuction(int index, const Auction &auction, const 
     apply(what, after, index);
 }
 
-void HandRecordWindow::rotateBoards(const QList<int> &indexes, int south)
+void HandRecordWindow::rotateBoards(const QList<int> &indexes, int south, const QString &what)
 {
     QList<int> turns(m_record.boards.size(), 0);
     int turned = 0;
@@ -748,7 +748,7 @@ void HandRecordWindow::rotateBoards(const QList<int> &indexes, int south)
         return;
     HandRecord after = m_record;
     Rotation::turnBoards(after.boards, turns);
-    apply(indexes.size() == 1 ? QStringLiteral("Rotate Board") : QStringLiteral("Rotate Record"), after, currentBoard());
+    apply(what, after, currentBoard());
 }
 
 void HandRecordWindow::analyseAll(bool again)

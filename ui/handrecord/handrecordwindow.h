@@ -91,8 +91,8 @@ public:
     BiddingBox *biddingBox() const { return m_bidding; }
     // Board > Rotate and Record > Rotate: the boards turned so that the seat
     // sits South (0: each board's declarer; a board without one stays as it
-    // is), as one step.
-    void rotateBoards(const QList<int> &indexes, int south);
+    // is), as one step called `what`.
+    void rotateBoards(const QList<int> &indexes, int south, const QString &what);
 
     // Analysis > Analyse All, Analyse All Again and Analyse Board: the
     // double-dummy table and par of boards with all four hands, solved in

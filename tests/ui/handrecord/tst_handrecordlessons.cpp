@@ -95,8 +95,8 @@ void TestHandRecordLessons::init()
     window = new HandRecordWindow(kit(), m_connection);
     QVERIFY(window->openFile(m_path));
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
     window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
 void TestHandRecordLessons::cleanup()
@@ -126,8 +126,8 @@ void TestHandRecordLessons::everyCallIsAStepOfUndo()
     // The typing stays where it was.
     QCOMPARE(QApplication::focusWidget(), box->callLine());
 
-    // Edit > Undo from the box says what it undid there.
-    window->findChild<QAction *>(QStringLiteral("RecordUndo"))->trigger();
+    // Ctrl+Z on the empty call line undoes the last step, and says so there.
+    QTest::keyClick(box->callLine(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(announcements.heard().last(), QStringLiteral("Undone: Call Pass Pass Pass. South to call."));
     QCOMPARE(calls(window->record().boards.at(1)), QStringLiteral("1NT Pass 2H!transfer Pass 2S"));
     QVERIFY(!window->record().boards.at(1).hasTag(QStringLiteral("Contract")));
