@@ -133,10 +133,11 @@ void readWords(Reading &reading, const QList<PbnSection::Word> &words, int first
 
 }
 
-Reading read(const RecordBoard &board)
+namespace {
+
+Reading readWithTags(const RecordBoard &board, const QList<RecordBoard::Tag> &tags)
 {
     Reading reading;
-    const QList<RecordBoard::Tag> tags = board.tags();
     const qsizetype at = PbnSection::tagIndex(tags, AuctionTag);
     if (at < 0)
         return reading;
@@ -152,6 +153,25 @@ Reading read(const RecordBoard &board)
     readWords(reading, PbnSection::words(board, tags, at), first,
               [&](const QString &number) { return PbnSection::note(tags, at, number); });
     return reading;
+}
+
+QString disagreementWithTags(const RecordBoard &board, const QList<RecordBoard::Tag> &tags, const Reading &reading);
+
+}
+
+Reading read(const RecordBoard &board)
+{
+    return readWithTags(board, board.tags());
+}
+
+Checked check(const RecordBoard &board)
+{
+    // The board's tags are looked through once: the file's reader checks
+    // every board it reads.
+    const QList<RecordBoard::Tag> tags = board.tags();
+    Checked checked{readWithTags(board, tags), {}};
+    checked.disagreement = disagreementWithTags(board, tags, checked.reading);
+    return checked;
 }
 
 Reading fromText(const QString &calls, int dealer)
@@ -253,10 +273,23 @@ QString disagreement(const RecordBoard &board)
 
 QString disagreement(const RecordBoard &board, const Reading &reading)
 {
+    return disagreementWithTags(board, board.tags(), reading);
+}
+
+namespace {
+
+QString disagreementWithTags(const RecordBoard &board, const QList<RecordBoard::Tag> &tags, const Reading &reading)
+{
     if (!reading.present || !reading.ok())
         return {};
+    auto value = [&](const QString &name) {
+        const qsizetype at = PbnSection::tagIndex(tags, name);
+        if (at < 0)
+            return QString();
+        return tags[at].value == QLatin1String("#") ? board.value(name).trimmed() : tags[at].value.trimmed();
+    };
     QStringList differ;
-    const QString dealer = board.value(QStringLiteral("Dealer")).trimmed();
+    const QString dealer = value(QStringLiteral("Dealer"));
     if (!isUnknown(dealer) && Deck::seatOfLetter(dealer) != reading.auction.dealer()) {
         return QStringLiteral("The auction starts with %1, but the dealer is \"%2\".")
             .arg(Deck::seatName(reading.auction.dealer()), printable(dealer, QuotedChars));
@@ -264,7 +297,7 @@ QString disagreement(const RecordBoard &board, const Reading &reading)
     const std::optional<Contract> reached = reading.auction.contract();
     if (!reached)
         return {};
-    const QString contract = board.value(QStringLiteral("Contract")).trimmed();
+    const QString contract = value(QStringLiteral("Contract"));
     if (!isUnknown(contract)) {
         const Deck::ContractReading written = Deck::readContract(contract, Deck::ContractForm::WithoutDeclarer);
         const bool same = written.ok() && written.contract->passedOut() == reached->passedOut()
@@ -274,7 +307,7 @@ QString disagreement(const RecordBoard &board, const Reading &reading)
         if (!same)
             differ << QStringLiteral("[Contract \"%1\"]").arg(printable(contract, QuotedChars));
     }
-    const QString declarer = board.value(QStringLiteral("Declarer")).trimmed();
+    const QString declarer = value(QStringLiteral("Declarer"));
     if (!reached->passedOut() && !isUnknown(declarer) && Deck::seatOfLetter(declarer) != reached->declarer)
         differ << QStringLiteral("[Declarer \"%1\"]").arg(printable(declarer, QuotedChars));
     if (differ.isEmpty())
@@ -285,6 +318,8 @@ QString disagreement(const RecordBoard &board, const Reading &reading)
     return QStringLiteral("%1 %2 the auction, %3.")
         .arg(differ.join(QStringLiteral(" and ")),
              differ.size() > 1 ? QStringLiteral("disagree with") : QStringLiteral("disagrees with"), ends);
+}
+
 }
 
 }

@@ -74,4 +74,11 @@ QStringList sectionLines(const Auction &auction, const QList<Kept> &kept = {});
 QString disagreement(const RecordBoard &board);
 QString disagreement(const RecordBoard &board, const Reading &reading);
 
+// Both at once, as the file's reader tells them of every board.
+struct Checked {
+    Reading reading;
+    QString disagreement;
+};
+Checked check(const RecordBoard &board);
+
 }

@@ -130,11 +130,11 @@ void Reader::closeGame(qsizetype end)
                 m_problems << Problem{tag.line, deal.error};
         } else if (tag.name.compare(QLatin1String("Auction"), Qt::CaseInsensitive) == 0) {
             // A file may be wrong about its own contract; it is told, not mended.
-            const BoardAuction::Reading auction = BoardAuction::read(board);
-            if (!auction.ok())
-                m_problems << Problem{tag.line + auction.line - auction.tagLine, auction.error};
-            else if (const QString differ = BoardAuction::disagreement(board, auction); !differ.isEmpty())
-                m_problems << Problem{tag.line, differ};
+            const BoardAuction::Checked auction = BoardAuction::check(board);
+            if (!auction.reading.ok())
+                m_problems << Problem{tag.line + auction.reading.line - auction.reading.tagLine, auction.reading.error};
+            else if (!auction.disagreement.isEmpty())
+                m_problems << Problem{tag.line, auction.disagreement};
         } else if (tag.name.compare(QLatin1String("Vulnerable"), Qt::CaseInsensitive) == 0) {
             const QString value = tag.value.trimmed();
             if (!value.isEmpty() && value != QLatin1String("?") && value != QLatin1String("#")

@@ -414,8 +414,12 @@ void TestPlayCommand::unreadableContract()
     QVERIFY2(result.err.contains(err), qPrintable(result.err));
     QCOMPARE(result.status, 1);
     QCOMPARE(result.out, QString());
-    // The contract given on the command line is played.
-    QCOMPARE(run({"play", path, "--contract", "1NS"}).status, 0);
+    // The contract given on the command line is played; the file's, which
+    // its auction contradicts, is told, and the status says so.
+    const Result given = run({"play", path, "--contract", "1NS"});
+    QVERIFY2(given.out.startsWith(QStringLiteral("Contract: 1NT by South")), qPrintable(given.out + given.err));
+    QVERIFY2(given.err.contains(QStringLiteral("disagrees with the auction, which ends in 1NT by South.")), qPrintable(given.err));
+    QCOMPARE(given.status, 1);
 }
 
 void TestPlayCommand::aSolverThatNeverAnswers_data()
