@@ -99,10 +99,15 @@ Window1 *App::makeMainWindow()
         if (AnalysisWindow *analysis = m_analysis.open())
             analysis->markStale();
     });
-    connect(main, &Window1::handsShown, this, [this](const Deal &deal, const BoardConditions &conditions) {
+    connect(main, &Window1::handsShown, this, [this, main](const Deal &deal, const BoardConditions &conditions) {
         if (AnalysisWindow *analysis = m_analysis.open()) {
             analysis->setBoard(conditions.dealer, conditions.vulnerability);
             analysis->showDeal(deal);
+        }
+        // The Bid window follows the deal on show, with the auction it has.
+        if (BidWindow *bid = m_bid.open()) {
+            if (const auto board = main->shownBoard())
+                bid->setBoard(*board);
         }
     });
     connect(main, &Window1::analysisRequested, this, [this](const Deal &deal, const BoardConditions &conditions) {
@@ -111,6 +116,7 @@ Window1 *App::makeMainWindow()
         analysis->showDeal(deal);
     });
     connect(main, &Window1::playRequested, this, [this](const RecordBoard &board) { m_play.show()->setBoard(board); });
+    connect(main, &Window1::bidRequested, this, [this](const RecordBoard &board) { m_bid.show()->setBoard(board); });
     connect(main, &Window1::handRecordFileRequested, this, [this](const QString &path) { openHandRecord(path); });
     connect(main, &Window1::newHandRecordRequested, this, [this] { newHandRecord(); });
     connect(main, &Window1::openHandRecordRequested, this, [this] { askForHandRecord(); });
@@ -140,6 +146,18 @@ AnalysisWindow *App::makeAnalysisWindow()
         play->setContract(contract);
     });
     return analysis;
+}
+
+// The auction bid goes with the deal on show: the main window's diagram,
+// link and Play carry it until another deal is shown.
+BidWindow *App::makeBidWindow()
+{
+    auto *bid = new BidWindow;
+    connect(bid, &BidWindow::boardBid, this, [this](const RecordBoard &board) {
+        if (Window1 *main = m_main.open())
+            main->setSourceBoard(board);
+    });
+    return bid;
 }
 
 // Boards dealt to conditions arrive in a new hand record.

@@ -6,7 +6,7 @@
 //              the Deal menu, and the toolkit's Qt implementation
 //   cli/       the commands, which need no display
 //   ui/        the windows beside the main one, a folder each: Analysis,
-//              Play, Hand Record, Type Deal, Deal to Conditions, and what
+//              Play, Bid, Hand Record, Type Deal, Deal to Conditions, and what
 //              they share (a board leaving the program as a picture)
 //   help/      the help window, printing the help, the About box
 //   update/    the update check and its windows
@@ -29,6 +29,7 @@
 
 #include "aboutbox.h"
 #include "analysiswindow.h"
+#include "bidwindow.h"
 #include "conditionswindow.h"
 #include "help.h"
 #include "menus.h"
@@ -62,6 +63,7 @@ public:
     OneWindow<Window1> &mainWindow() { return m_main; }
     OneWindow<AnalysisWindow> &analysisWindow() { return m_analysis; }
     OneWindow<PlayWindow> &playWindow() { return m_play; }
+    OneWindow<BidWindow> &bidWindow() { return m_bid; }
     OneWindow<ConditionsWindow> &conditionsWindow() { return m_conditions; }
     OneWindow<Help> &helpWindow() { return m_help; }
     OneWindow<AboutBox> &aboutBox() { return m_about; }
@@ -109,6 +111,7 @@ private:
     void quit();
     Window1 *makeMainWindow();
     AnalysisWindow *makeAnalysisWindow();
+    BidWindow *makeBidWindow();
     ConditionsWindow *makeConditionsWindow();
     Help *makeHelpWindow();
     HandRecordWindow *makeHandRecordWindow(int untitledNumber = 1);
@@ -125,6 +128,7 @@ private:
     OneWindow<Window1> m_main{[this] { return makeMainWindow(); }};
     OneWindow<AnalysisWindow> m_analysis{[this] { return makeAnalysisWindow(); }};
     OneWindow<PlayWindow> m_play{[this] { return new PlayWindow(m_solver); }};
+    OneWindow<BidWindow> m_bid{[this] { return makeBidWindow(); }};
     OneWindow<ConditionsWindow> m_conditions{[this] { return makeConditionsWindow(); }};
     OneWindow<Help> m_help{[this] { return makeHelpWindow(); }};
     OneWindow<AboutBox> m_about{[this] { return new AboutBox(m_toolkit); }};

@@ -113,6 +113,7 @@ const std::vector<ItemDef> &definition()
         {Kind::Separator, "DealSeparator2", "-", ""},
         {Kind::Item, "DealDoubleDummyAnalysis", "Double Dummy &Analysis", "Ctrl+D"},
         {Kind::Item, "DealPlay", "Pla&y...", "Ctrl+Shift+P"},
+        {Kind::Item, "DealBid", "&Bid...", "Ctrl+Shift+B"},
         {Kind::Separator, "DealSeparator3", "-", ""},
         {Kind::Item, "DealNewHandRecord", "&New Hand Record", ""},
         {Kind::Item, "DealOpenHandRecord", "Open &Hand Record...", ""},

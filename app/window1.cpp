@@ -168,6 +168,14 @@ void Window1::AddMenuHandlers()
             return true;
         },
         dealShown);
+    menuHandlers().add(
+        QStringLiteral("DealBid"),
+        [this] {
+            if (const auto board = shownBoard())
+                emit bidRequested(*board);
+            return true;
+        },
+        dealShown);
     // The shown deal as a picture, with the board's number, dealer,
     // vulnerability and table as far as they are known.
     menuHandlers().add(

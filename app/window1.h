@@ -114,6 +114,8 @@ signals:
     void analysisRequested(const Deal &deal, const BoardConditions &conditions);
     // Deal > Play: the board on show, to be played card by card.
     void playRequested(const RecordBoard &board);
+    // Deal > Bid...: the board on show, to be bid.
+    void bidRequested(const RecordBoard &board);
     // Open Deal was given a file of several boards, to open as a hand record.
     void handRecordFileRequested(const QString &path);
     // Deal > New Hand Record and Open Hand Record...

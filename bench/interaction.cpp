@@ -1,7 +1,11 @@
 // How long the main window takes to answer: a card click and Show Hands,
 // each from the event to the window painted again, and a screenshot from the
-// timer firing to the JPEG written, at scale 1 and 2.
+// timer firing to the JPEG written, at scale 1 and 2. Then the Hand Record
+// window's bidding box: a call typed and entered, the board rewritten, its
+// undo step kept and the window painted again.
+#include "biddingbox.h"
 #include "folders.h"
+#include "handrecordwindow.h"
 #include "module1.h"
 #include "silenttoolkit.h"
 #include "toolkit.h"
@@ -9,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -33,6 +38,7 @@ private slots:
     void showHands();
     void screenshot_data();
     void screenshot();
+    void bidCall();
 
 private:
     void tickDeal();
@@ -99,6 +105,34 @@ void BenchInteraction::screenshot()
         // Keep the name search the same for every round.
         QFile::remove(QDir(folder).filePath(QStringLiteral("Tetrahand 1.jpg")));
     }
+}
+
+// A call entered and taken back, each painted: two rewrites of the board and
+// two steps of undo a round, the auction never growing. The figure is the
+// pair's.
+void BenchInteraction::bidCall()
+{
+    DoubleDummy::SolverConnection solver;
+    HandRecordWindow record(kit, solver);
+    record.dealRandomBoards(32, 7);
+    record.selectBoard(0);
+    record.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&record));
+    QLineEdit *line = record.biddingBox()->callLine();
+    line->setFocus();
+    for (const char *calls : {"1n p 2h!transfer", "p 2s"}) {
+        QTest::keyClicks(line, QString::fromLatin1(calls));
+        QTest::keyClick(line, Qt::Key_Return);
+    }
+    paintPending();
+    QBENCHMARK {
+        QTest::keyClick(line, Qt::Key_P);
+        QTest::keyClick(line, Qt::Key_Return);
+        paintPending();
+        QTest::keyClick(line, Qt::Key_Backspace);
+        paintPending();
+    }
+    QCOMPARE(record.biddingBox()->auction().calls().size(), 5);
 }
 
 int main(int argc, char *argv[])

@@ -259,4 +259,31 @@ void turn(RecordBoard &board, int quarterTurns)
         board.setValue(QStringLiteral("Vulnerable"), Deck::vulnerabilityWord(Deck::Vulnerability::NS));
 }
 
+void turnBoards(QList<RecordBoard> &boards, const QList<int> &turns)
+{
+    for (qsizetype i = 0; i < boards.size() && i < turns.size(); ++i) {
+        RecordBoard &board = boards[i];
+        if (i > 0 && turns.at(i) % 4 != turns.at(i - 1) % 4) {
+            // Written out only where the value says something by seat: an
+            // event or a date repeats as well turned as not.
+            QStringList repeats;
+            RecordBoard probe = board;
+            for (const RecordBoard::Tag &tag : board.tags()) {
+                if (tag.value == QLatin1String("#")) {
+                    repeats << tag.name;
+                    probe.setValue(tag.name, board.value(tag.name));
+                }
+            }
+            RecordBoard turned = probe;
+            turn(turned, 1);
+            for (const QString &name : repeats) {
+                if (turned.value(name) != probe.value(name))
+                    board.setValue(name, board.value(name));
+            }
+        }
+        if (turns.at(i) % 4 != 0)
+            turn(board, turns.at(i));
+    }
+}
+
 }

@@ -19,5 +19,10 @@ int turnsToSouth(int seat);
 // written from their first seat. A value "#", the previous board's, is left
 // as written: the record's boards turn alike.
 void turn(RecordBoard &board, int quarterTurns);
+// Turns each board its own quarter turns (turns[i] for boards[i]; a board
+// with none stays). A board turned otherwise than the one before it has the
+// "#" values that say something by seat (players, vulnerability) written
+// out, as it no longer repeats that board's seats.
+void turnBoards(QList<RecordBoard> &boards, const QList<int> &turns);
 
 }

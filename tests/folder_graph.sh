@@ -34,11 +34,11 @@ declare -A allowed=(
 # Record's folder uses the windows it opens, and every one uses ui/common.
 below="output simulation solver deal script formats core toolkit"
 allowed[ui/common]="ui/common $below"
-for window in typedeal play analysis conditions; do
+for window in typedeal play bidding analysis conditions; do
     allowed[ui/$window]="ui/$window ui/common $below"
 done
 allowed[ui/handrecord]="ui/handrecord ui/analysis ui/play ui/typedeal ui/common $below"
-ui="ui/handrecord ui/conditions ui/analysis ui/play ui/typedeal ui/common"
+ui="ui/handrecord ui/conditions ui/analysis ui/bidding ui/play ui/typedeal ui/common"
 allowed[app]="app cli $ui help update $below"
 allowed[bench]="bench ${allowed[app]}"
 

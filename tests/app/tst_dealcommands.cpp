@@ -1,4 +1,7 @@
 #include "analysiswindow.h"
+#include "biddingbox.h"
+#include "boardauction.h"
+#include "bidwindow.h"
 #include "handrecordwindow.h"
 #include "app.h"
 #include "boardcheck.h"
@@ -11,6 +14,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 
 using TestSupport::control;
@@ -40,6 +45,7 @@ private slots:
     void openFailuresLeaveTheBoard();
     void saveOnAFullDiskSaysSo();
     void analysisOpensForTheShownDeal();
+    void bidTheShownDeal();
     void dealTheRestAtRandom();
     void dealTheRestRefusesAHandOverThirteen();
     void handRecordsFromTheDealMenu();
@@ -241,6 +247,34 @@ void TestDealCommands::analysisOpensForTheShownDeal()
     choose("DealDoubleDummyAnalysis");
     QCOMPARE(m_app->analysisWindow().open(), window);
     window->close();
+}
+
+// Deal > Bid... bids the deal on show; the auction goes with it to the
+// main window's diagram and link, and goes when another deal is shown.
+void TestDealCommands::bidTheShownDeal()
+{
+    QGuiApplication::clipboard()->setText(Sample);
+    choose("DealPasteDeal");
+    choose("DealBid");
+    BidWindow *bid = m_app->bidWindow().open();
+    QVERIFY(bid && bid->isVisible());
+    QLineEdit *line = bid->biddingBox()->callLine();
+    QCOMPARE(bid->focusWidget(), line);
+    QTest::keyClicks(line, QStringLiteral("2n p 3n p p p"));
+    QTest::keyClick(line, Qt::Key_Return);
+    QCOMPARE(bid->biddingBox()->turnLabel()->text(), QStringLiteral("Contract: 3NT by North"));
+    const auto shown = w->shownBoard();
+    QVERIFY(shown);
+    QCOMPARE(shown->value(QStringLiteral("Contract")), QStringLiteral("3NT"));
+    QCOMPARE(shown->value(QStringLiteral("Declarer")), QStringLiteral("N"));
+
+    // Another deal: the window follows it, with no auction.
+    QGuiApplication::clipboard()->setText(QStringLiteral("E:AKQJ.AKQ.AKQ.AKQ T98.JT9.JT9.JT98 765.8765.8765.76 432.432.432.5432"));
+    choose("DealPasteDeal");
+    QVERIFY(bid->biddingBox()->auction().isEmpty());
+    QVERIFY(!BoardAuction::read(*w->shownBoard()).present);
+    QCOMPARE(w->shownBoard()->value(QStringLiteral("Contract")), QStringLiteral("?"));
+    bid->close();
 }
 
 namespace {

@@ -100,6 +100,7 @@ void TestMenus::definition_data()
     row("&Deal", "DealSeparator2", "-", "", none);
     row("&Deal", "DealDoubleDummyAnalysis", "Double Dummy &Analysis", "Ctrl+D", none);
     row("&Deal", "DealPlay", "Pla&y...", "Ctrl+Shift+P", none);
+    row("&Deal", "DealBid", "&Bid...", "Ctrl+Shift+B", none);
     row("&Deal", "DealSeparator3", "-", "", none);
     row("&Deal", "DealNewHandRecord", "&New Hand Record", "", none);
     row("&Deal", "DealOpenHandRecord", "Open &Hand Record...", "", none);

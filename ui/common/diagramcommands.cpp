@@ -24,6 +24,13 @@ void prepare(QPrinter &printer, const QString &title, const PrintSettings &setti
     printer.setCreator(QStringLiteral("Tetrahand"));
 }
 
+HandRecordPrinter pagesOf(const HandRecord &record, const QString &title, const PrintSettings &settings)
+{
+    HandRecordPrinter pages(record.boards, title, settings.perPage, settings.diagram, settings.layout);
+    pages.setAnswers(settings.answers);
+    return pages;
+}
+
 }
 
 void copyDiagram(const RecordBoard &board)
@@ -59,8 +66,7 @@ void printRecord(Toolkit &toolkit, HandRecord record, const QString &title, cons
     prepare(printer, title, settings);
     if (!toolkit.printDialog(printer, parent))
         return;
-    const HandRecordPrinter pages(record.boards, title, settings.perPage, settings.diagram, settings.layout);
-    const QString error = pages.print(printer);
+    const QString error = pagesOf(record, title, settings).print(printer);
     if (!error.isEmpty())
         toolkit.messageBox(QStringLiteral("The hand record could not be printed: %1").arg(error));
 }
@@ -77,7 +83,7 @@ void previewRecord(Toolkit &toolkit, HandRecord record, const QString &title, co
     request.paint = [&](QPrinter &pages) {
         const PrintSettings now = settings();
         pages.setPageLayout(HandRecordPrinter::pageLayout(now.paper, now.perPage));
-        error = HandRecordPrinter(record.boards, title, now.perPage, now.diagram, now.layout).print(pages);
+        error = pagesOf(record, title, now).print(pages);
     };
     request.controls = controls;
     toolkit.printPreview(printer, parent, request);
@@ -92,8 +98,7 @@ void exportPdf(Toolkit &toolkit, HandRecord record, const QString &title, const 
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
-    const HandRecordPrinter pages(record.boards, title, settings.perPage, settings.diagram, settings.layout);
-    const QString error = pages.writePdf(path, settings.paper);
+    const QString error = pagesOf(record, title, settings).writePdf(path, settings.paper);
     if (!error.isEmpty())
         toolkit.messageBox(QStringLiteral("The hand record could not be exported to \"%1\": %2")
                                  .arg(QDir::toNativeSeparators(path), error));

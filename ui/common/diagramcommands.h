@@ -29,6 +29,10 @@ struct PrintSettings {
     QPageSize::PageSizeId paper = QPageSize::A4;
     DiagramOptions diagram;     // hands hidden for the whole record among them
     HandRecordPrinter::Layout layout = HandRecordPrinter::Layout::Boards;
+    // The solver's lines for a problem layout's answer pages, by board
+    // (HandRecordPrinter::setAnswers); without them an answer page shows
+    // the whole board alone.
+    QList<QStringList> answers;
 };
 // Through the system's print dialog.
 void printRecord(Toolkit &toolkit, HandRecord record, const QString &title, const PrintSettings &settings, QWidget *parent);

@@ -26,21 +26,32 @@ void BoardListModel::setRecord(const HandRecord *record)
     m_record = record;
     m_rows = rowCount();
     m_repeated = m_record ? repeatedNumbers(*m_record) : QList<int>();
+    m_shown = QList<QStringList>(m_rows);
     endResetModel();
 }
 
-void BoardListModel::refresh()
+void BoardListModel::refresh(int first, int last)
 {
     // The same number of rows is changed in place, which keeps the view's
     // editor and selection; only a change of rows starts the list afresh.
-    m_repeated = m_record ? repeatedNumbers(*m_record) : QList<int>();
+    const QList<int> repeated = m_record ? repeatedNumbers(*m_record) : QList<int>();
+    // A number repeated or no longer repeated marks rows elsewhere.
+    if (repeated != m_repeated) {
+        first = 0;
+        last = -1;
+    }
+    m_repeated = repeated;
     if (m_rows == rowCount()) {
-        if (m_rows > 0)
-            emit dataChanged(index(0, 0), index(m_rows - 1, ColumnCount - 1));
+        last = last < 0 ? m_rows - 1 : qMin(last, m_rows - 1);
+        for (int row = qMax(first, 0); row <= last; ++row)
+            m_shown[row].clear();
+        if (m_rows > 0 && first <= last)
+            emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
         return;
     }
     beginResetModel();
     m_rows = rowCount();
+    m_shown = QList<QStringList>(m_rows);
     endResetModel();
 }
 
@@ -91,27 +102,30 @@ QVariant BoardListModel::data(const QModelIndex &index, int role) const
             break;
         }
     }
+    if (role == Qt::EditRole && index.column() == Number)
+        return board.number();
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    switch (index.column()) {
-    case Number:
-        if (role == Qt::EditRole)
-            return board.number();
-        return board.number() > 0 ? QString::number(board.number()) : QString();
-    case Dealer:
-        return Deck::seatName(board.dealer());
-    case Vulnerable:
-        return Deck::vulnerabilityText(board.vulnerability());
-    case Par:
-        return BoardFacts::parText(board);
-    default: {
-        const int seat = ColumnSeats[index.column() - NorthPoints];
+    return shownText(index.row(), index.column());
+}
+
+QString BoardListModel::shownText(int row, int column) const
+{
+    if (row >= m_shown.size())
+        m_shown.resize(row + 1);
+    QStringList &cells = m_shown[row];
+    if (cells.isEmpty()) {
+        const RecordBoard &board = m_record->boards.at(row);
         const auto deal = board.deal();
-        if (!deal || deal->cardCount(seat) == 0)
-            return QString();
-        return QString::number(deal->hand(seat).highCardPoints());
+        cells << (board.number() > 0 ? QString::number(board.number()) : QString())
+              << Deck::seatName(board.dealer()) << Deck::vulnerabilityText(board.vulnerability());
+        for (int seat : ColumnSeats) {
+            cells << (!deal || deal->cardCount(seat) == 0 ? QString()
+                                                           : QString::number(deal->hand(seat).highCardPoints()));
+        }
+        cells << BoardFacts::parText(board);
     }
-    }
+    return cells.value(column);
 }
 
 QString BoardListModel::spokenCell(const RecordBoard &board, int column)

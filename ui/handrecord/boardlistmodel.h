@@ -18,8 +18,9 @@ public:
 
     // The record shown; it must outlive the model or be replaced first.
     void setRecord(const HandRecord *record);
-    // The record changed: every row is read again.
-    void refresh();
+    // The record changed: every row is read again, or only the rows from
+    // first to last when no others changed (the number of rows the same).
+    void refresh(int first = 0, int last = -1);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -46,4 +47,9 @@ private:
     const HandRecord *m_record = nullptr;
     int m_rows = 0;   // as the view last learnt it
     QList<int> m_repeated;
+    // Each row's cells as shown, read from its board when first asked for:
+    // a view that sizes its columns to their contents asks for every row
+    // whenever one changes.
+    mutable QList<QStringList> m_shown;
+    QString shownText(int row, int column) const;
 };

@@ -1,16 +1,22 @@
 #include "handrecordwindow.h"
 
+#include "biddingbox.h"
 #include "boardfacts.h"
 #include "boardlistmodel.h"
+#include "diagramview.h"
 #include "folders.h"
 #include "handrecordprinter.h"
 #include "lin.h"
+#include "auctiontable.h"
 #include "openingleadswindow.h"
 #include "playwindow.h"
 #include "printlayoutcontrols.h"
+#include "problemanswers.h"
 #include "randomboards.h"
+#include "rotation.h"
 #include "recordchange.h"
 #include "recorddialogs.h"
+#include "recordedplay.h"
 #include "recordfile.h"
 #include "recordviews.h"
 #include "safefile.h"
@@ -19,6 +25,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
@@ -32,10 +39,31 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
+#include <QVBoxLayout>
+#include <tuple>
 
 namespace {
 
 const QString PbnFilter = QStringLiteral("Portable Bridge Notation (*.pbn);;All files (*)");
+// File > Print Layout's items for whole boards and the pages a teacher
+// hands out.
+const std::tuple<HandRecordPrinter::Layout, const char *, QString> LayoutItems[] = {
+    {HandRecordPrinter::Layout::Boards, "RecordLayoutBoards", QStringLiteral("&Whole Boards")},
+    {HandRecordPrinter::Layout::BiddingSheets, "RecordLayoutBiddingSheets", QStringLiteral("Bidding &Sheets")},
+    {HandRecordPrinter::Layout::LeadProblems, "RecordLayoutLeadProblems", QStringLiteral("Lea&d Problems")},
+    {HandRecordPrinter::Layout::DeclarerProblems, "RecordLayoutDeclarerProblems",
+     QStringLiteral("De&clarer Problems")},
+};
+
+// Board > Rotate and Record > Rotate: who is to sit South, by the items'
+// names; "Declarer" is each board's own.
+const std::pair<const char *, QString> RotateChoices[] = {
+    {"West", QStringLiteral("&West Sits South")},
+    {"North", QStringLiteral("&North Sits South")},
+    {"East", QStringLiteral("&East Sits South")},
+    {"Declarer", QStringLiteral("&Declarer Sits South")},
+};
+
 // Problems beyond these are counted, not listed: the message must fit.
 constexpr int ListedProblems = 20;
 
@@ -83,10 +111,21 @@ HandRecordWindow::HandRecordWindow(Toolkit &toolkit, DoubleDummy::SolverConnecti
     m_list->setItemDelegateForColumn(BoardListModel::Vulnerable,
                                      new ChoiceDelegate(BoardListModel::vulnerabilityChoices(), m_list));
     m_diagram = new DiagramView(this);
+    // The selected board's auction is entered below its diagram; Tab goes
+    // from the diagram to the box's call line.
+    m_bidding = new BiddingBox(this);
+    auto *board = new QWidget(this);
+    auto *boardLayout = new QVBoxLayout(board);
+    boardLayout->setContentsMargins(0, 0, 0, 0);
+    boardLayout->addWidget(m_diagram, 1);
+    boardLayout->addWidget(m_bidding);
+    connect(m_bidding, &BiddingBox::auctionEdited, this, [this](const Auction &after, const QString &what) {
+        setBoardAuction(currentBoard(), after, what);
+    });
 
     auto *splitter = new QSplitter(this);
     splitter->addWidget(m_list);
-    splitter->addWidget(m_diagram);
+    splitter->addWidget(board);
     splitter->setStretchFactor(1, 1);
     setCentralWidget(splitter);
 
@@ -130,7 +169,7 @@ HandRecordWindow::HandRecordWindow(Toolkit &toolkit, DoubleDummy::SolverConnecti
     buildMenus();
     AddMenuHandlers();
     updateTitle();
-    resize(760, 420);
+    resize(760, 720);
     enableItems();
 }
 
@@ -183,6 +222,20 @@ void HandRecordWindow::buildMenus()
     bar->item(QStringLiteral("RecordPaperLetter"))->setChecked(m_printSettings.paper == QPageSize::Letter);
     layout->addSeparator();
     add(layout, "RecordBlackAndWhite", QStringLiteral("&Black and White"))->setCheckable(true);
+    layout->addSeparator();
+    auto *kinds = new QActionGroup(layout);
+    for (const auto &[kind, name, caption] : LayoutItems) {
+        QAction *action = bar->addItem(layout, QLatin1String(name), caption);
+        action->setCheckable(true);
+        action->setChecked(kind == m_printSettings.layout);
+        kinds->addAction(action);
+    }
+    QMenu *hide = layout->addMenu(QStringLiteral("&Hide Hands"));
+    hide->setObjectName(QStringLiteral("RecordHideHands"));
+    for (int seat : Deck::Clockwise) {
+        bar->addItem(hide, QStringLiteral("RecordHide") + Deck::seatLetter(seat), u'&' + Deck::seatName(seat))
+            ->setCheckable(true);
+    }
     // Export goes with the other ways of writing the record, above Close.
     add(file, "RecordExportLin", QStringLiteral("Export L&IN..."));
     file->addSeparator();
@@ -198,6 +251,10 @@ void HandRecordWindow::buildMenus()
     connect(&m_undo, &QUndoStack::redoTextChanged, redo, [redo](const QString &what) {
         redo->setText(what.isEmpty() ? QStringLiteral("&Redo") : QStringLiteral("&Redo %1").arg(what));
     });
+
+    QMenu *record = bar->addNamedMenu(QStringLiteral("RecordRecordMenu"), QStringLiteral("&Record"));
+    QMenu *rotateAll = record->addMenu(QStringLiteral("&Rotate"));
+    rotateAll->setObjectName(QStringLiteral("RecordRotateMenu"));
 
     QMenu *analysis = bar->addNamedMenu(QStringLiteral("RecordAnalysisMenu"), QStringLiteral("&Analysis"));
     add(analysis, "RecordAnalyseAll", QStringLiteral("Analyse &All"), QKeySequence(QStringLiteral("Ctrl+Shift+A")));
@@ -222,8 +279,17 @@ void HandRecordWindow::buildMenus()
     add(board, "RecordOpeningLeads", QStringLiteral("&Opening Leads..."));
     add(board, "RecordPlay", QStringLiteral("&Play..."), QKeySequence(QStringLiteral("Ctrl+Shift+P")));
     board->addSeparator();
+    QMenu *rotate = board->addMenu(QStringLiteral("Rotat&e"));
+    rotate->setObjectName(QStringLiteral("RecordBoardRotateMenu"));
+    board->addSeparator();
     add(board, "RecordCopyLin", QStringLiteral("Copy &LIN"));
     add(board, "RecordCopyHandviewerLink", QStringLiteral("Copy &Handviewer Link"));
+
+    // The seat to sit South, for the selected board or every board.
+    for (const auto &[suffix, caption] : RotateChoices) {
+        bar->addItem(rotate, QStringLiteral("RecordBoardRotate") + QLatin1String(suffix), caption);
+        bar->addItem(rotateAll, QStringLiteral("RecordRotate") + QLatin1String(suffix), caption);
+    }
 }
 
 // New and Open are the application's: it makes the windows.
@@ -268,11 +334,41 @@ void HandRecordWindow::AddMenuHandlers()
         const bool mono = m_menuBar->item(QStringLiteral("RecordBlackAndWhite"))->isChecked();
         m_printSettings.diagram.suits = mono ? SuitStyle::Outline : SuitStyle::Colour;
     });
+    for (const auto &item : LayoutItems) {
+        const HandRecordPrinter::Layout kind = std::get<0>(item);
+        handlers.add(QLatin1String(std::get<1>(item)), [this, kind] {
+            m_printSettings.layout = kind;
+            return true;
+        });
+    }
+    for (int seat : Deck::Clockwise) {
+        const QString name = QStringLiteral("RecordHide") + Deck::seatLetter(seat);
+        handlers.add(name, [this, seat, name] {
+            if (m_menuBar->item(name)->isChecked())
+                m_printSettings.diagram.hidden |= seatBit(seat);
+            else
+                m_printSettings.diagram.hidden &= ~seatBit(seat);
+            return true;
+        });
+    }
     add("RecordExportLin", [this] { exportLin(); });
     add("RecordClose", [this] { close(); });
 
-    add("RecordUndo", [this] { m_undo.undo(); }, [this] { return m_undo.canUndo(); });
-    add("RecordRedo", [this] { m_undo.redo(); }, [this] { return m_undo.canRedo(); });
+    // Bidding, the box is where the focus stays: what an undo did to the
+    // auction is said there.
+    auto bidding = [this] { return m_bidding->isAncestorOf(QApplication::focusWidget()); };
+    add("RecordUndo", [this, bidding] {
+        const QString what = m_undo.undoText();
+        m_undo.undo();
+        if (bidding())
+            m_bidding->announceTurn(QStringLiteral("Undone: %1.").arg(what));
+    }, [this] { return m_undo.canUndo(); });
+    add("RecordRedo", [this, bidding] {
+        const QString what = m_undo.redoText();
+        m_undo.redo();
+        if (bidding())
+            m_bidding->announceTurn(QStringLiteral("Redone: %1.").arg(what));
+    }, [this] { return m_undo.canRedo(); });
 
     add("RecordAnalyseAll", [this] { analyseAll(false); });
     add("RecordAnalyseBoard", [this] { analyseBoard(); }, boardSelected);
@@ -319,6 +415,28 @@ void HandRecordWindow::AddMenuHandlers()
     add("RecordSaveDiagramAs", [this] { saveDiagramAs(); }, boardSelected);
     add("RecordOpeningLeads", [this] { openLeadsWindow(); }, completeDeal);
     add("RecordPlay", [this] { openPlayWindow(); }, completeDeal);
+    for (const auto &choice : RotateChoices) {
+        const QString name = QLatin1String(choice.first);
+        // The seat's letter names it; 0 for each board's declarer.
+        const int seat = name == QLatin1String("Declarer") ? 0 : Deck::seatOfLetter(name.left(1));
+        handlers.add(
+            QStringLiteral("RecordBoardRotate") + name,
+            [this, seat] {
+                rotateBoards({currentBoard()}, seat, QStringLiteral("Rotate Board"));
+                return true;
+            },
+            boardSelected);
+        handlers.add(
+            QStringLiteral("RecordRotate") + name,
+            [this, seat] {
+                QList<int> all;
+                for (int i = 0; i < m_record.boards.size(); ++i)
+                    all << i;
+                rotateBoards(all, seat, QStringLiteral("Rotate Record"));
+                return true;
+            },
+            hasBoards);
+    }
     add("RecordCopyLin", copy([](const RecordBoard &board) { return Lin::boardToLin(board); }), boardSelected);
     add("RecordCopyHandviewerLink", copy([](const RecordBoard &board) {
             return QString::fromLatin1(Lin::handviewerUrl(board).toEncoded());
@@ -361,6 +479,7 @@ void HandRecordWindow::showSelected()
 {
     const RecordBoard *board = selectedBoard();
     m_diagram->setBoard(board ? std::optional<RecordBoard>(*board) : std::nullopt);
+    m_bidding->showBoard(board);
     if (m_leads)
         m_leads->showBoard(board);
 }
@@ -428,8 +547,22 @@ void HandRecordWindow::selectBoard(int index)
 
 void HandRecordWindow::takeRecord(const HandRecord &record, int select)
 {
+    // Most steps change one board: only its row is read again, which keeps
+    // a call in a long record within a frame.
+    int first = 0;
+    int last = -1;
+    if (record.boards.size() == m_record.boards.size()) {
+        first = int(record.boards.size());
+        for (int i = 0; i < record.boards.size(); ++i) {
+            if (!(record.boards.at(i) == m_record.boards.at(i))) {
+                first = qMin(first, i);
+                last = i;
+            }
+        }
+    }
     m_record = record;
-    m_model->refresh();
+    ++m_recordVersion;
+    m_model->refresh(first, last);
     selectBoard(select);
     showSelected();
     enableItems();
@@ -570,6 +703,54 @@ void HandRecordWindow::setBoardDeal(int index, const Deal &deal)
     apply(QStringLiteral("Type Deal"), after, index);
 }
 
+void HandRecordWindow::setBoardAuction(int index, const Auction &auction, const QString &what)
+{
+    if (index < 0 || index >= m_record.boards.size())
+        return;
+    HandRecord after = m_record;
+    BiddingBox::writeAuction(after.boards[index], auction);
+    if (after.boards.at(index) == m_record.boards.at(index))
+        return;
+    apply(what, after, index);
+}
+
+void HandRecordWindow::rotateBoards(const QList<int> &indexes, int south, const QString &what)
+{
+    QList<int> turns(m_record.boards.size(), 0);
+    int turned = 0;
+    int withoutDeclarer = 0;
+    for (int index : indexes) {
+        if (index < 0 || index >= m_record.boards.size())
+            continue;
+        int seat = south;
+        if (seat == 0) {
+            const std::optional<Contract> contract = RecordedPlay::contract(m_record.boards.at(index));
+            if (!contract) {
+                ++withoutDeclarer;
+                continue;
+            }
+            seat = contract->declarer;
+        }
+        turns[index] = Rotation::turnsToSouth(seat);
+        if (turns[index] != 0)
+            ++turned;
+    }
+    const QString who = south != 0 ? Deck::seatName(south) : QStringLiteral("declarer");
+    QString said = turned == 0 ? QStringLiteral("No board needed turning for %1 to sit South.").arg(who)
+        : turned == 1          ? QStringLiteral("1 board turned so that %1 sits South.").arg(who)
+                               : QStringLiteral("%1 boards turned so that %2 sits South.").arg(QString::number(turned), who);
+    if (withoutDeclarer == 1)
+        said += QStringLiteral(" 1 board has no contract with a declarer and is as it was.");
+    else if (withoutDeclarer > 1)
+        said += QStringLiteral(" %1 boards have no contract with a declarer and are as they were.").arg(withoutDeclarer);
+    statusBar()->showMessage(said);
+    if (turned == 0)
+        return;
+    HandRecord after = m_record;
+    Rotation::turnBoards(after.boards, turns);
+    apply(what, after, currentBoard());
+}
+
 void HandRecordWindow::analyseAll(bool again)
 {
     const QList<int> boards = RecordAnalysisBatch::boardsToAnalyse(m_record, again);
@@ -662,7 +843,10 @@ void HandRecordWindow::endAnalysis(bool cancelled)
 
 void HandRecordWindow::output(Output what)
 {
-    const QList<int> unanalysed = RecordAnalysisBatch::boardsToAnalyse(m_record, false);
+    // Only whole boards print their tables and par.
+    const QList<int> unanalysed = m_printSettings.layout == HandRecordPrinter::Layout::Boards
+        ? RecordAnalysisBatch::boardsToAnalyse(m_record, false)
+        : QList<int>();
     if (unanalysed.isEmpty()) {
         produce(what);
         return;
@@ -695,16 +879,20 @@ void HandRecordWindow::output(Output what)
 
 void HandRecordWindow::produce(Output what)
 {
+    if (HandRecordPrinter::hasAnswers(m_printSettings.layout) && !answersReady()) {
+        solveProblems(what);
+        return;
+    }
     switch (what) {
     case Output::Print:
-        DiagramCommands::printRecord(m_toolkit, m_record, printTitle(), m_printSettings, this);
+        DiagramCommands::printRecord(m_toolkit, m_record, printTitle(), outputSettings(), this);
         break;
     case Output::Pdf:
         exportPdf();
         break;
     case Output::Preview:
         DiagramCommands::previewRecord(
-            m_toolkit, m_record, printTitle(), [this] { return m_printSettings; },
+            m_toolkit, m_record, printTitle(), [this] { return outputSettings(); },
             [this](QWidget *parent, std::function<void()> redraw) {
                 auto *controls = new PrintLayoutControls(m_printSettings, parent);
                 connect(controls, &PrintLayoutControls::changed, this,
@@ -721,6 +909,67 @@ void HandRecordWindow::produce(Output what)
     }
 }
 
+bool HandRecordWindow::answersReady() const
+{
+    return m_solved && m_solved->layout == m_printSettings.layout && m_solved->recordVersion == m_recordVersion;
+}
+
+DiagramCommands::PrintSettings HandRecordWindow::outputSettings() const
+{
+    DiagramCommands::PrintSettings settings = m_printSettings;
+    if (answersReady())
+        settings.answers = m_solved->answers;
+    return settings;
+}
+
+void HandRecordWindow::solveProblems(Output what)
+{
+    using namespace DoubleDummy::ProblemAnswers;
+    if (m_problems)
+        return;   // the answers under way are printed when they come
+    const HandRecordPrinter::Layout layout = m_printSettings.layout;
+    const HandRecordPrinter printer(m_record.boards, QString(), m_printSettings.perPage, m_printSettings.diagram, layout);
+    QList<int> indexes;
+    QList<Problem> problems;
+    for (int i = 0; i < m_record.boards.size(); ++i) {
+        if (printer.leftOut().contains(i))
+            continue;
+        indexes << i;
+        problems << problemOf(m_record.boards.at(i), *AuctionTable::boardContract(m_record.boards.at(i)));
+    }
+    if (problems.isEmpty()) {
+        // No board sets the problem: the pages say which are left out.
+        m_solved = SolvedProblems{layout, m_recordVersion, {}};
+        produce(what);
+        return;
+    }
+    const Kind kind = layout == HandRecordPrinter::Layout::LeadProblems ? Kind::Leads : Kind::Declarer;
+    m_problems = std::make_unique<Solver>(m_solver, kind, m_printSettings.diagram.suits);
+    const quint64 version = m_recordVersion;
+    connect(m_problems.get(), &Solver::finished, this, [this, what, layout, version, indexes] {
+        QList<QStringList> answers(m_record.boards.size());
+        for (int i = 0; i < indexes.size(); ++i)
+            answers[indexes.at(i)] = m_problems->answers().value(i);
+        const QString error = m_problems->error();
+        // Deleted once its signal has been handled.
+        m_problems.release()->deleteLater();
+        statusBar()->clearMessage();
+        if (!error.isEmpty())
+            m_toolkit.messageBox(QStringLiteral("The solver could not answer every problem: %1").arg(error));
+        // A problem the solver could not answer has its answer page all the same.
+        m_solved = SolvedProblems{layout, version, answers};
+        if (answersReady())
+            produce(what);
+        else
+            statusBar()->showMessage(QStringLiteral("The hand record or its layout changed while the answers were "
+                                                    "worked out: print again for the new answers."));
+    });
+    statusBar()->showMessage(problems.size() == 1 ? QStringLiteral("Working out the answer of 1 problem...")
+                                                  : QStringLiteral("Working out the answers of %1 problems...")
+                                                        .arg(problems.size()));
+    m_problems->start(problems);
+}
+
 void HandRecordWindow::setPrintSettings(const DiagramCommands::PrintSettings &settings)
 {
     m_printSettings = settings;
@@ -729,6 +978,12 @@ void HandRecordWindow::setPrintSettings(const DiagramCommands::PrintSettings &se
                                                         : QStringLiteral("RecordPaperA4"))
         ->setChecked(true);
     m_menuBar->item(QStringLiteral("RecordBlackAndWhite"))->setChecked(settings.diagram.suits == SuitStyle::Outline);
+    for (const auto &[kind, name, caption] : LayoutItems) {
+        if (kind == settings.layout)
+            m_menuBar->item(QLatin1String(name))->setChecked(true);
+    }
+    for (int seat : Deck::Clockwise)
+        m_menuBar->item(QStringLiteral("RecordHide") + Deck::seatLetter(seat))->setChecked(settings.diagram.hidden & seatBit(seat));
 }
 
 void HandRecordWindow::askProperties()
@@ -799,7 +1054,7 @@ void HandRecordWindow::exportPdf()
 {
     const QString base = m_path.isEmpty() ? QDir(Folders::documentsFolder()).filePath(BoardFacts::fileNameOf(printTitle()))
                                           : QFileInfo(m_path).path() + u'/' + QFileInfo(m_path).completeBaseName();
-    DiagramCommands::exportPdf(m_toolkit, m_record, printTitle(), base + QStringLiteral(".pdf"), m_printSettings);
+    DiagramCommands::exportPdf(m_toolkit, m_record, printTitle(), base + QStringLiteral(".pdf"), outputSettings());
 }
 
 void HandRecordWindow::saveDiagramAs()

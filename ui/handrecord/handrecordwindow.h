@@ -2,6 +2,7 @@
 
 #include "diagramcommands.h"
 #include "handrecord.h"
+#include "handrecordprinter.h"
 #include "menuhandlers.h"
 #include "pbnfile.h"
 #include "recordanalysisbatch.h"
@@ -10,9 +11,15 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QUndoStack>
+#include <memory>
 #include <optional>
 
+class Auction;
+class BiddingBox;
 class BoardListModel;
+namespace DoubleDummy::ProblemAnswers {
+class Solver;
+}
 class DiagramView;
 class OpeningLeadsWindow;
 class PlayWindow;
@@ -78,6 +85,14 @@ public:
     void setBoardDealer(int index, int seat);
     void setBoardVulnerability(int index, Deck::Vulnerability vulnerability);
     void setBoardDeal(int index, const Deal &deal);
+    // The board's auction as the bidding box left it: [Auction], its notes,
+    // [Contract] and [Declarer] rewritten, as one step called `what`.
+    void setBoardAuction(int index, const Auction &auction, const QString &what);
+    BiddingBox *biddingBox() const { return m_bidding; }
+    // Board > Rotate and Record > Rotate: the boards turned so that the seat
+    // sits South (0: each board's declarer; a board without one stays as it
+    // is), as one step called `what`.
+    void rotateBoards(const QList<int> &indexes, int south, const QString &what);
 
     // Analysis > Analyse All, Analyse All Again and Analyse Board: the
     // double-dummy table and par of boards with all four hands, solved in
@@ -135,6 +150,13 @@ private:
     enum class Output { None, Print, Pdf, Preview };
     void output(Output what);
     void produce(Output what);
+    // A problem layout's answers come from the solver first: worked out in
+    // the background, then the output goes on.
+    void solveProblems(Output what);
+    // The layout chosen, with the answers when they are those of the record
+    // as it is.
+    DiagramCommands::PrintSettings outputSettings() const;
+    bool answersReady() const;
     void askProperties();
     // The layout chosen beside the print preview, shown in the menu too.
     void setPrintSettings(const DiagramCommands::PrintSettings &settings);
@@ -151,6 +173,7 @@ private:
     BoardListModel *m_model = nullptr;
     QTableView *m_list = nullptr;
     DiagramView *m_diagram = nullptr;
+    BiddingBox *m_bidding = nullptr;
 
     DoubleDummy::BatchAnalysis m_batch{m_solver};
     RecordAnalysisBatch m_analysis;
@@ -161,4 +184,14 @@ private:
     QPointer<PlayWindow> m_play;
     DiagramCommands::PrintSettings m_printSettings;
     Output m_afterAnalysis = Output::None;   // waiting for the analysis to end
+    // Each record put on show has a number of its own, so that answers
+    // worked out for one are never printed with another.
+    quint64 m_recordVersion = 0;
+    struct SolvedProblems {
+        HandRecordPrinter::Layout layout;
+        quint64 recordVersion;
+        QList<QStringList> answers;
+    };
+    std::optional<SolvedProblems> m_solved;
+    std::unique_ptr<DoubleDummy::ProblemAnswers::Solver> m_problems;
 };

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 
 PrintLayoutControls::PrintLayoutControls(const DiagramCommands::PrintSettings &settings, QWidget *parent)
     : QWidget(parent)
@@ -30,11 +31,27 @@ PrintLayoutControls::PrintLayoutControls(const DiagramCommands::PrintSettings &s
     m_blackAndWhite->setObjectName(QStringLiteral("PrintBlackAndWhite"));
     m_blackAndWhite->setChecked(settings.diagram.suits == SuitStyle::Outline);
 
+    // The hands a student must not see, on every board; a board's own
+    // [Hidden] tag hides its hands besides.
+    auto *hide = new QHBoxLayout;
+    const QString captions[] = {QStringLiteral("&North"), QStringLiteral("&East"), QStringLiteral("&South"),
+                                QStringLiteral("Wes&t")};
+    for (int seat : Deck::Clockwise) {
+        auto *box = new QCheckBox(captions[Deck::clockwiseIndex(seat)], this);
+        box->setObjectName(QStringLiteral("PrintHide") + Deck::seatLetter(seat));
+        box->setAccessibleName(QStringLiteral("Hide %1's hand").arg(Deck::seatName(seat)));
+        box->setChecked(settings.diagram.hidden & seatBit(seat));
+        connect(box, &QCheckBox::toggled, this, [this] { take(); });
+        hide->addWidget(box);
+        m_hide << box;
+    }
+
     auto *form = new QFormLayout(this);
     form->addRow(QStringLiteral("La&yout:"), m_layout);
     form->addRow(QStringLiteral("&Boards per page:"), m_perPage);
     form->addRow(QStringLiteral("&Paper:"), m_paper);
     form->addRow(m_blackAndWhite);
+    form->addRow(QStringLiteral("Hide hands:"), hide);
 
     connect(m_layout, &QComboBox::currentIndexChanged, this, [this] { take(); });
     connect(m_perPage, &QComboBox::currentIndexChanged, this, [this] { take(); });
@@ -48,5 +65,10 @@ void PrintLayoutControls::take()
     m_settings.perPage = m_perPage->currentData().toInt();
     m_settings.paper = QPageSize::PageSizeId(m_paper->currentData().toInt());
     m_settings.diagram.suits = m_blackAndWhite->isChecked() ? SuitStyle::Outline : SuitStyle::Colour;
+    m_settings.diagram.hidden = 0;
+    for (int seat : Deck::Clockwise) {
+        if (hideBox(seat)->isChecked())
+            m_settings.diagram.hidden |= seatBit(seat);
+    }
     emit changed(m_settings);
 }

@@ -1,13 +1,8 @@
-// What the Hand Record window shows beside its menus: the editor of the
-// list's choices and the diagram of the selected board.
+// The editor of the Hand Record list's choices.
 #pragma once
-
-#include "handrecord.h"
 
 #include <QStringList>
 #include <QStyledItemDelegate>
-#include <QWidget>
-#include <optional>
 
 // Dealer and vulnerability are chosen from a list, not typed.
 class ChoiceDelegate : public QStyledItemDelegate {
@@ -20,20 +15,4 @@ public:
 
 private:
     QStringList m_choices;
-};
-
-// The diagram of the selected board.
-class DiagramView : public QWidget {
-    Q_OBJECT
-public:
-    explicit DiagramView(QWidget *parent);
-    void setBoard(const std::optional<RecordBoard> &board);
-    const std::optional<RecordBoard> &board() const { return m_board; }
-    QSize sizeHint() const override { return minimumSize(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-
-private:
-    std::optional<RecordBoard> m_board;
 };
