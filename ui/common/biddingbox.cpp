@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -127,8 +128,15 @@ BiddingBox::BiddingBox(QWidget *parent)
         button->setObjectName(QStringLiteral("Call") + Deck::callText(call));
         button->setAccessibleName(Deck::spokenCall(call));
         button->setFocusPolicy(Qt::ClickFocus);
-        if (call.isBid() && call.strain != Deck::NoTrump && Deck::isRedSuit(call.strain))
-            button->setStyleSheet(suitInkStyle(call.strain));
+        // Red for hearts and diamonds while the call can be made; a refused
+        // one greys like the rest, or the red bids would look open to a
+        // call they cannot take.
+        if (call.isBid() && call.strain != Deck::NoTrump && Deck::isRedSuit(call.strain)) {
+            QPalette palette = button->palette();
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+                palette.setColor(group, QPalette::ButtonText, suitInk(call.strain));
+            button->setPalette(palette);
+        }
         connect(button, &QPushButton::clicked, this, [this, call] { makeCall(call); });
         grid->addWidget(button, row, column, 1, span);
         m_buttons.append({call, button});

@@ -3,6 +3,7 @@
 #include "testmain.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -222,6 +223,23 @@ void TestBiddingBox::buttonsFollowTheRules()
         m_box->button(call("Pass"))->click();
     QCOMPARE(m_box->turnLabel()->text(), QStringLiteral("Contract: 1♥x by North"));
     QVERIFY(!enabled("Pass") && !enabled("7NT"));
+
+    // A refused heart or diamond bid greys as the others do: drawn in its
+    // red it looked as open as before.
+    auto hasRedInk = [this](const char *text) {
+        const QImage image = m_box->button(call(text))->grab().toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.red() > 120 && pixel.green() < 60 && pixel.blue() < 60)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(!hasRedInk("2H") && !hasRedInk("7D"));
+    m_box->setAuction(Auction(Deck::North), Deck::Vulnerability::NS);
+    QVERIFY(hasRedInk("2H") && hasRedInk("7D"));
 }
 
 // Tab goes from the line to Take Back, the Alert box and its explanation;
