@@ -196,6 +196,9 @@ QString spokenMadeCall(int seat, const MadeCall &call)
         text += QStringLiteral(", alerted");
         if (!call.explanation.isEmpty())
             text += QStringLiteral(": ") + call.explanation;
+    } else if (!call.explanation.isEmpty()) {
+        // A file's note on a call is no alert, but is as much to be heard.
+        text += QStringLiteral(", explained: ") + call.explanation;
     }
     if (!text.endsWith(u'.'))
         text += u'.';

@@ -89,7 +89,9 @@ namespace Deck {
 // A call in words, as a screen reader says it: "pass", "double",
 // "redouble", "two hearts", "one notrump".
 QString spokenCall(const Call &call);
-// "West: two hearts, alerted: transfer." — a made call, spoken.
+// "West: two hearts, alerted: transfer." — a made call, spoken; an
+// explanation without an alert, as files note calls: "South: two
+// diamonds, explained: transfer."
 QString spokenMadeCall(int seat, const MadeCall &call);
 
 }

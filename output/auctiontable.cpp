@@ -61,6 +61,24 @@ Table layout(const Auction &auction)
     return table;
 }
 
+QString cellText(const Cell &cell, SuitStyle style)
+{
+    QString text = cell.allPass ? QStringLiteral("All Pass") : cell.call ? Deck::callText(*cell.call, style) : QString();
+    if (cell.mark == QLatin1String("!"))
+        text += cell.mark;
+    else if (!cell.mark.isEmpty())
+        text += QStringLiteral("(%1)").arg(cell.mark);
+    return text;
+}
+
+QStringList noteLines(const Table &table)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < table.notes.size(); ++i)
+        lines << QStringLiteral("(%1) %2").arg(QString::number(i + 1), table.notes.at(i));
+    return lines;
+}
+
 std::optional<Auction> boardAuction(const RecordBoard &board)
 {
     // The calls up to one the file gets wrong are the auction as far as it

@@ -32,6 +32,11 @@ struct Table {
 
 // The auction in rows; no rows for an empty auction.
 Table layout(const Auction &auction);
+// A cell as text: "2♥", "Pass", "All Pass", with the call's mark: "(1)"
+// for a note, "!" for an alert with none.
+QString cellText(const Cell &cell, SuitStyle style);
+// The notes as text, each after its mark: "(1) transfer".
+QStringList noteLines(const Table &table);
 
 // The auction the board records; nothing when it has no [Auction] section
 // or none that reads.

@@ -35,18 +35,6 @@ qsizetype widest(const QStringList &lines)
     return width;
 }
 
-// "2♥", "Pass", "All Pass", with the call's mark: "(1)" for a note, "!"
-// for an alert with none.
-QString cellText(const AuctionTable::Cell &cell, SuitStyle style)
-{
-    QString text = cell.allPass ? QStringLiteral("All Pass") : cell.call ? Deck::callText(*cell.call, style) : QString();
-    if (cell.mark == QLatin1String("!"))
-        text += cell.mark;
-    else if (!cell.mark.isEmpty())
-        text += QStringLiteral("(%1)").arg(cell.mark);
-    return text;
-}
-
 QStringList auctionLines(const Auction &auction, SuitStyle style)
 {
     const AuctionTable::Table table = AuctionTable::layout(auction);
@@ -57,7 +45,7 @@ QStringList auctionLines(const Auction &auction, SuitStyle style)
     for (const auto &row : table.rows) {
         for (const AuctionTable::Cell &cell : row) {
             if (!cell.allPass)
-                width = qMax(width, cellText(cell, style).size());
+                width = qMax(width, AuctionTable::cellText(cell, style).size());
         }
     }
     width += 2;
@@ -69,11 +57,10 @@ QStringList auctionLines(const Auction &auction, SuitStyle style)
     for (const auto &row : table.rows) {
         QString line;
         for (const AuctionTable::Cell &cell : row)
-            line += cellText(cell, style).leftJustified(width);
+            line += AuctionTable::cellText(cell, style).leftJustified(width);
         lines << line;
     }
-    for (int i = 0; i < table.notes.size(); ++i)
-        lines << QStringLiteral("(%1) %2").arg(QString::number(i + 1), table.notes.at(i));
+    lines << AuctionTable::noteLines(table);
     return lines;
 }
 

@@ -162,6 +162,8 @@ void TestAuction::spoken_data()
 
     QTest::newRow("bid") << West << "2H" << true << "transfer" << "West: two hearts, alerted: transfer.";
     QTest::newRow("alert unexplained") << North << "2C" << true << "" << "North: two clubs, alerted.";
+    QTest::newRow("explained, not alerted") << South << "2D" << false << "transfer"
+                                            << "South: two diamonds, explained: transfer.";
     QTest::newRow("one of a suit") << East << "1S" << false << "" << "East: one spade.";
     QTest::newRow("notrump") << South << "1NT" << false << "" << "South: one notrump.";
     QTest::newRow("pass") << North << "P" << false << "" << "North: pass.";

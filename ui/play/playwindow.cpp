@@ -2,6 +2,7 @@
 
 #include "analysistags.h"
 #include "announcer.h"
+#include "auctionpanel.h"
 #include "contractpicker.h"
 #include "lin.h"
 #include "openingleads.h"
@@ -228,7 +229,11 @@ QLayout *PlayWindow::buildTricksList()
     m_tricks->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Trick 13: \u2660A \u2660K \u2660Q \u2660J, West  ")));
     auto *tricksLabel = new QLabel(QStringLiteral("&Tricks (choose one to go back to it):"), this);
     tricksLabel->setBuddy(m_tricks);
+    // The board's auction over the tricks, as far from the hands as the
+    // diagram's auction is under them.
+    m_auction = new AuctionPanel(this);
     auto *side = new QVBoxLayout;
+    side->addWidget(m_auction);
     side->addWidget(tricksLabel);
     side->addWidget(m_tricks, 1);
     return side;
@@ -335,6 +340,7 @@ PlayWindow::~PlayWindow()
 void PlayWindow::setBoard(const RecordBoard &board)
 {
     m_board = board;
+    m_auction->setBoard(board);
     m_userPickedContract = false;
     m_known.clear();
     setWindowTitle(board.number() > 0 ? QStringLiteral("Play \u2013 Board %1").arg(board.number())
@@ -385,6 +391,7 @@ void PlayWindow::restart(const Contract &contract, const QList<int> &line)
 {
     m_contract = contract;
     m_pickers->showContract(contract);
+    m_auction->setPlayedContract(contract);
     m_toTheEnd = false;
     m_wantBest = false;
     m_wantClaim = false;

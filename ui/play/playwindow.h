@@ -6,7 +6,8 @@
 // back to a trick are moves along one line of play; a board's recorded play
 // is loaded onto that line and Redo steps through it. The values come from
 // the solver process, one position at a time, the newest only: a position
-// left before its values came never shows them.
+// left before its values came never shows them. The board's auction, when
+// it has one, stands beside the table as the diagrams draw it.
 #pragma once
 
 #include "cardplay.h"
@@ -20,6 +21,7 @@
 #include <optional>
 
 class Announcer;
+class AuctionPanel;
 class ContractPicker;
 class QGroupBox;
 class QLabel;
@@ -149,6 +151,7 @@ private:
     std::array<QToolButton *, Deck::CardCount + 1> m_cards{};
     std::array<QLabel *, Deck::South + 1> m_trickCards{};
     QLabel *m_trickCaption = nullptr;
+    AuctionPanel *m_auction = nullptr;
     TrickList *m_tricks = nullptr;
     QLabel *m_status = nullptr;
     QPushButton *m_best = nullptr;

@@ -11,7 +11,12 @@
 #include "solverlibrary.h"
 #include "testmain.h"
 
+#include <QAccessible>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -21,12 +26,15 @@ using namespace SampleDeals;
 
 namespace {
 
-RecordBoard boardOf(const QString &dealValue, const QString &extraTags = {})
+RecordBoard boardOf(const QString &dealValue, const QString &extraTags = {}, const QString &dealer = QStringLiteral("N"))
 {
-    const QString text = QStringLiteral("[Board \"1\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n[Deal \"%1\"]\n%2")
-                             .arg(dealValue, extraTags);
+    const QString text = QStringLiteral("[Board \"1\"]\n[Dealer \"%1\"]\n[Vulnerable \"None\"]\n[Deal \"%2\"]\n%3")
+                             .arg(dealer, dealValue, extraTags);
     return RecordBoard(text.toUtf8());
 }
+
+// The auction from North: 1NT, a transfer explained in a note, 2♠.
+const QString Transfer = QStringLiteral("[Auction \"N\"]\n1NT Pass 2H! =1= Pass\n2S Pass Pass Pass\n[Note \"1:transfer\"]\n");
 
 }
 
@@ -51,6 +59,10 @@ private slots:
     void claims_data();
     void claims();
     void sharingTexts();
+    void auctionPanel_data();
+    void auctionPanel();
+    void auctionPanelKeepsToTheBoardsAuction();
+    void noAuctionNoPanel();
 
 
 private:
@@ -418,6 +430,131 @@ void TestPlayWindow::sharingTexts()
     QCOMPARE(m_window->pbnPlay(), QStringLiteral("[Play \"W\"]\r\nS2 S6 S3 SK\r\n- - - H3\r\n*\r\n"));
     QVERIFY2(m_window->handviewerLink().endsWith(QStringLiteral("pc%7CS2%7Cpc%7CS6%7Cpc%7CS3%7Cpc%7CSK%7Cpc%7CH3%7C")),
              qPrintable(m_window->handviewerLink()));
+}
+
+// The board's auction beside the table, laid out as the diagrams lay it
+// out, every cell read as its call, the whole auction in words.
+void TestPlayWindow::auctionPanel_data()
+{
+    QTest::addColumn<QString>("dealer");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QStringList>("rows");          // the cells of each row, West first, joined by '|'
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QString>("contract");
+    QTest::addColumn<QString>("spoken");            // the table's description
+    QTest::addColumn<QString>("heard");             // the cells, as a reader reads them one by one
+
+    QTest::newRow("notes and All Pass")
+        << "N" << Transfer << QStringList{"|1NT|Pass|2\u2665(1)", "Pass|2\u2660|All Pass|"} << "(1) transfer"
+        << "Contract: 2\u2660 by North"
+        << "North: one notrump. East: pass. South: two hearts, alerted: transfer. West: pass. North: two spades. "
+           "East: pass. South: pass. West: pass. Contract: 2 spades by North."
+        << "North: one notrump. East: pass. South: two hearts, alerted: transfer. West: pass. North: two spades. "
+           "All pass.";
+    QTest::newRow("an alert without a note, doubled and redoubled")
+        << "E" << "[Auction \"E\"]\nPass Pass 2S! X\nXX Pass Pass Pass\n"
+        << QStringList{"||Pass|Pass", "2\u2660!|X|XX|All Pass"} << ""
+        << "Contract: 2\u2660XX by West"
+        << "East: pass. South: pass. West: two spades, alerted. North: double. East: redouble. South: pass. "
+           "West: pass. North: pass. Contract: 2 spades redoubled by West."
+        << "East: pass. South: pass. West: two spades, alerted. North: double. East: redouble. All pass.";
+    QTest::newRow("a note that is no alert")
+        << "W" << "[Auction \"W\"]\n1D =1= Pass 3NT AP\n[Note \"1:could be short\"]\n"
+        << QStringList{"1\u2666(1)|Pass|3NT|All Pass"} << "(1) could be short"
+        << "Contract: 3NT by East"
+        << "West: one diamond, explained: could be short. North: pass. East: three notrump. South: pass. "
+           "West: pass. North: pass. Contract: 3 notrump by East."
+        << "West: one diamond, explained: could be short. North: pass. East: three notrump. All pass.";
+    QTest::newRow("passed out")
+        << "S" << "[Auction \"S\"]\nAP\n" << QStringList{"|||Pass", "Pass|Pass|Pass|"} << ""
+        << "Contract: passed out" << "South: pass. West: pass. North: pass. East: pass. Contract: passed out."
+        << "South: pass. West: pass. North: pass. East: pass.";
+    QTest::newRow("not over")
+        << "W" << "[Auction \"W\"]\n1H Pass *\n" << QStringList{"1\u2665|Pass||"} << ""
+        << "Contract: not yet reached" << "West: one heart. North: pass. Contract: not yet reached."
+        << "West: one heart. North: pass.";
+}
+
+void TestPlayWindow::auctionPanel()
+{
+    QFETCH(QString, dealer);
+    QFETCH(QString, section);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, notes);
+    QFETCH(QString, contract);
+    QFETCH(QString, spoken);
+    QFETCH(QString, heard);
+    m_window->setBoard(boardOf(Sample1, section, dealer));
+    auto *panel = m_window->findChild<QGroupBox *>(QStringLiteral("PlayAuctionPanel"));
+    auto *table = m_window->findChild<QTableWidget *>(QStringLiteral("PlayAuction"));
+    QVERIFY(panel && table);
+    QVERIFY(panel->isVisible());
+    QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("West"));
+
+    // Each cell as it shows and as a reader hears it through the table's
+    // accessible interface.
+    QAccessibleInterface *access = QAccessible::queryAccessibleInterface(table);
+    QVERIFY(access && access->tableInterface());
+    QCOMPARE(access->text(QAccessible::Description), spoken);
+    QStringList shown;
+    QStringList cellsHeard;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column) {
+            cells << table->item(row, column)->text();
+            if (QAccessibleInterface *cell = access->tableInterface()->cellAt(row, column);
+                cell && !cell->text(QAccessible::Name).isEmpty())
+                cellsHeard << cell->text(QAccessible::Name);
+        }
+        shown << cells.join(u'|');
+    }
+    QCOMPARE(shown, rows);
+    QCOMPARE(cellsHeard.join(u' '), heard);
+    // Every row in sight: the table does not scroll.
+    QVERIFY(table->rowCount() * table->rowHeight(0) + table->horizontalHeader()->height() <= table->viewport()->height()
+            + table->horizontalHeader()->height());
+
+    auto *noteLabel = m_window->findChild<QLabel *>(QStringLiteral("PlayAuctionNotes"));
+    QCOMPARE(noteLabel->isVisible(), !notes.isEmpty());
+    if (!notes.isEmpty())
+        QCOMPARE(noteLabel->text(), notes);
+    auto *contractLabel = m_window->findChild<QLabel *>(QStringLiteral("PlayAuctionContract"));
+    QCOMPARE(contractLabel->text().section(u'\n', 0, 0), contract);
+}
+
+// Another contract played is said as the one played here; the auction
+// stays the board's and does not seem to have reached it.
+void TestPlayWindow::auctionPanelKeepsToTheBoardsAuction()
+{
+    m_window->setBoard(boardOf(Sample1, Transfer));
+    auto *contractLabel = m_window->findChild<QLabel *>(QStringLiteral("PlayAuctionContract"));
+    auto *table = m_window->findChild<QTableWidget *>(QStringLiteral("PlayAuction"));
+    const int rows = table->rowCount();
+    m_window->setContract(Contract{2, 0, Deck::North});
+    QCOMPARE(contractLabel->text(), QStringLiteral("Contract: 2\u2660 by North"));
+    QCOMPARE(contractLabel->accessibleName(), QStringLiteral("Contract: 2 spades by North."));
+    m_window->setContract(Contract{3, Deck::NoTrump, Deck::South});
+    QCOMPARE(contractLabel->text(), QStringLiteral("Contract: 2\u2660 by North\nPlayed here: 3NT by South."));
+    QCOMPARE(contractLabel->accessibleName(),
+             QStringLiteral("Contract: 2 spades by North. Played here: 3 notrump by South."));
+    QCOMPARE(table->rowCount(), rows);
+    QCOMPARE(table->item(1, 1)->text(), QStringLiteral("2\u2660"));
+}
+
+// No auction, no panel: neither for a board with none nor for one with a
+// contract alone, nor left over from the board before.
+void TestPlayWindow::noAuctionNoPanel()
+{
+    auto *panel = m_window->findChild<QGroupBox *>(QStringLiteral("PlayAuctionPanel"));
+    QVERIFY(panel);
+    m_window->setBoard(boardOf(Sample1));
+    QVERIFY(!panel->isVisible());
+    m_window->setBoard(boardOf(Sample1, Transfer));
+    QVERIFY(panel->isVisible());
+    m_window->setBoard(boardOf(Sample1, QStringLiteral("[Contract \"4S\"]\n[Declarer \"S\"]\n")));
+    QVERIFY(!panel->isVisible());
+    m_window->setBoard(boardOf(Sample1, QStringLiteral("[Auction \"N\"]\n*\n")));
+    QVERIFY(!panel->isVisible());
 }
 
 TETRAHAND_TEST_MAIN(TestPlayWindow)
