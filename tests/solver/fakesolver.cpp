@@ -131,5 +131,9 @@ int main(int argc, char *argv[])
         }
         return tricks;
     };
+    work.play = [waitToSolve](const CardPlay &play, int thread) {
+        waitToSolve(play.deal());
+        return DoubleDummy::solvePlayWithLibrary(play, thread);
+    };
     return DoubleDummy::runSolverProcess(work);
 }
