@@ -4,7 +4,7 @@
 //
 // Every message is one line of ASCII ending in a line feed. The solver
 // speaks first, naming the protocol's version:
-//     tetrahand-solver 1
+//     tetrahand-solver 2
 // A program that finds another version stops that solver and says so. Then
 // the program sends requests, each with a number above 0 of its own choosing:
 //     tables ID DEAL|DEAL|...         the double-dummy table and par (for every

@@ -16,6 +16,7 @@
 #include "solverlibrary.h"
 #include "solverprotocol.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -41,7 +42,13 @@ bool waitForGo()
     sigemptyset(&go);
     sigaddset(&go, SIGUSR1);
     const timespec limit{60, 0};
-    return sigtimedwait(&go, nullptr, &limit) == SIGUSR1;
+    // Two threads may wait at once (plays on two lanes); a wait cut short
+    // by the other's signal goes on waiting.
+    int got = 0;
+    do
+        got = sigtimedwait(&go, nullptr, &limit);
+    while (got < 0 && errno == EINTR);
+    return got == SIGUSR1;
 }
 
 }

@@ -13,8 +13,8 @@ class TestSolverProtocol : public QObject {
 private slots:
     void greeting()
     {
-        QCOMPARE(SolverProtocol::greeting(), QByteArray("tetrahand-solver 1\n"));
-        QCOMPARE(SolverProtocol::versionOfGreeting(SolverProtocol::greeting()), std::optional<int>(1));
+        QCOMPARE(SolverProtocol::greeting(), QByteArray("tetrahand-solver 2\n"));
+        QCOMPARE(SolverProtocol::versionOfGreeting(SolverProtocol::greeting()), std::optional<int>(2));
         QCOMPARE(SolverProtocol::versionOfGreeting("tetrahand-solver 7"), std::optional<int>(7));
         QVERIFY(!SolverProtocol::versionOfGreeting("nonsense"));
         QVERIFY(!SolverProtocol::versionOfGreeting("tetrahand-solver x"));
