@@ -7,6 +7,7 @@
 #include "solverprotocol.h"
 
 #include <QMap>
+#include <QThread>
 
 namespace DoubleDummy {
 
@@ -119,7 +120,9 @@ void Solver::start(const QList<Problem> &problems)
     m_lines = QList<Line>(problems.size());
     m_left = problems.size();
     m_next = 0;
-    m_running = QList<int>(SolverProtocol::MaxLanes, -1);
+    // With one processor the solver has one thread, and two plays taking
+    // turns on it would each forget the other's deal.
+    m_running = QList<int>(QThread::idealThreadCount() > 1 ? SolverProtocol::MaxLanes : 1, -1);
     m_error.clear();
     if (problems.isEmpty()) {
         emit finished();
