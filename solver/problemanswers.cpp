@@ -4,8 +4,10 @@
 #include "pbn.h"
 #include "recordedplay.h"
 #include "solverclient.h"
+#include "solverprotocol.h"
 
 #include <QMap>
+#include <QThread>
 
 namespace DoubleDummy {
 
@@ -118,46 +120,81 @@ void Solver::start(const QList<Problem> &problems)
     m_lines = QList<Line>(problems.size());
     m_left = problems.size();
     m_next = 0;
+    // With one processor the solver has one thread, and two plays taking
+    // turns on it would each forget the other's deal.
+    m_running = QList<int>(QThread::idealThreadCount() > 1 ? SolverProtocol::MaxLanes : 1, -1);
     m_error.clear();
     if (problems.isEmpty()) {
         emit finished();
         return;
     }
-    // The leads of different deals solve side by side on the solver's two
-    // threads. A declarer problem's positions follow one another on one
-    // deal, which the solver keeps in mind from one to the next: two of
-    // them side by side would cost it more than they gain.
-    const int together = m_kind == Kind::Leads ? 2 : 1;
-    for (int i = 0; i < together && m_next < problems.size(); ++i)
+    // The leads of every lead problem in few requests, one per declarer and
+    // strain: the solver shares a request's deals out over every processor,
+    // where requests of one deal each would be solved one after another.
+    QMap<std::pair<int, int>, QList<int>> byContract;
+    for (int i = 0; i < problems.size(); ++i) {
+        const Problem &problem = problems.at(i);
+        if (!problem.deal.isComplete())
+            continue;
+        m_lines[i].play = CardPlay(problem.deal, problem.contract.strain, problem.contract.declarer);
+        if (m_kind == Kind::Leads)
+            byContract[{problem.contract.declarer, problem.contract.strain}] << i;
+    }
+    for (auto it = byContract.cbegin(); it != byContract.cend(); ++it) {
+        const QList<int> &indexes = it.value();
+        for (qsizetype from = 0; from < indexes.size(); from += SolverProtocol::MaxTricksPerRequest) {
+            const QList<int> part = indexes.mid(from, SolverProtocol::MaxTricksPerRequest);
+            QList<Deal> deals;
+            for (const int i : part)
+                deals << problems.at(i).deal;
+            m_connection.leads(deals, it.key().first, it.key().second, this,
+                               [this, part](int index, const Leads &leads) { leadsAnswered(part.at(index), leads); });
+        }
+    }
+    // Incomplete deals are answered once every request is out: an answer
+    // may start the next play line, or finish.
+    for (int i = 0; i < problems.size(); ++i) {
+        if (!problems.at(i).deal.isComplete())
+            answer(i, {Pbn::incompleteDealError()});
+    }
+    if (m_left > 0)
         startNext();
 }
 
+// A declarer problem's positions follow one another on one deal, which the
+// solver keeps in mind from one to the next on the same lane, from the
+// values of the leads on: the play lines go in the order of the problems,
+// one on each lane at a time.
 void Solver::startNext()
 {
-    while (m_next < m_problems.size()) {
-        const int i = int(m_next++);
-        const Problem &problem = m_problems.at(i);
-        if (!problem.deal.isComplete()) {
-            answer(i, {Pbn::incompleteDealError()});
-            continue;
-        }
-        m_lines[i].play = CardPlay(problem.deal, problem.contract.strain, problem.contract.declarer);
-        if (m_kind == Kind::Declarer) {
-            // Without the board's lead, the values of the leads give the
-            // best one, on the deal the rest of the play is solved on.
-            if (problem.openingLead)
-                return playFrom(i, problem.openingLead);
-            return askValues(i);
-        }
-        m_connection.leads(problem.deal, problem.contract.declarer, problem.contract.strain, this,
-                           [this, i](const Leads &leads) { leadsAnswered(i, leads); });
+    if (m_kind != Kind::Declarer)
         return;
+    for (int lane = 0; lane < m_running.size(); ++lane) {
+        if (m_running.at(lane) >= 0)
+            continue;
+        while (m_next < m_problems.size() && !m_answers.at(m_next).isEmpty())
+            ++m_next;
+        if (m_next == m_problems.size())
+            return;
+        const int i = int(m_next++);
+        m_running[lane] = i;
+        m_lines[i].lane = lane + 1;
+        // Without the board's lead, the values of the leads give the best
+        // one.
+        if (m_problems.at(i).openingLead)
+            playFrom(i, m_problems.at(i).openingLead);
+        else
+            askValues(i);
     }
 }
 
 void Solver::answer(int index, const QStringList &lines)
 {
     m_answers[index] = lines;
+    for (int &running : m_running) {
+        if (running == index)
+            running = -1;
+    }
     if (--m_left == 0)
         emit finished();
     else
@@ -193,8 +230,9 @@ void Solver::playFrom(int index, int lead)
 
 void Solver::askValues(int index)
 {
-    m_connection.play(m_lines.at(index).play, this,
-                      [this, index](const PlayValues &values) { valuesAnswered(index, values); });
+    m_connection.play(
+        m_lines.at(index).play, this, [this, index](const PlayValues &values) { valuesAnswered(index, values); },
+        m_lines.at(index).lane);
 }
 
 // Along the best line, the defence's best card first among equals, until

@@ -49,9 +49,9 @@ struct KeyCard {
 QStringList declarerLines(const Contract &contract, int lead, int tricks, const std::optional<KeyCard> &key,
                           SuitStyle style);
 
-// Works out the answers of many problems, all at once: the solver process
-// solves two requests at a time, and each problem's requests follow one
-// another. finished() once every problem has its lines.
+// Works out the answers of many problems, all at once: the leads of the
+// lead problems together, each declarer problem's play line on a lane of the
+// solver's, beside another's. finished() once every problem has its lines.
 class Solver : public QObject {
     Q_OBJECT
 public:
@@ -74,6 +74,7 @@ private:
         CardPlay play;
         int lead = 0;
         int tricks = -1;
+        int lane = 0;           // the solver's lane its positions go on
     };
     void startNext();
     void answer(int index, const QStringList &lines);
@@ -90,7 +91,8 @@ private:
     QList<QStringList> m_answers;
     QList<Line> m_lines;
     qsizetype m_left = 0;
-    qsizetype m_next = 0;       // the first problem not yet started
+    qsizetype m_next = 0;       // the first declarer problem whose play line has not started
+    QList<int> m_running;       // on each lane, the declarer problem whose play line is under way, or -1
     QString m_error;
 };
 

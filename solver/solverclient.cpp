@@ -151,7 +151,7 @@ quint64 SolverConnection::leads(const QList<Deal> &deals, int declarer, int stra
     return oneStrain(SolverProtocol::Request::Leads, deals, declarer, strain, receiver, std::move(pending));
 }
 
-quint64 SolverConnection::play(const CardPlay &play, QObject *receiver, PlayAnswer answer)
+quint64 SolverConnection::play(const CardPlay &play, QObject *receiver, PlayAnswer answer, int lane)
 {
     Pending pending;
     pending.answersDue = 1;
@@ -167,6 +167,7 @@ quint64 SolverConnection::play(const CardPlay &play, QObject *receiver, PlayAnsw
     SolverProtocol::Request request;
     request.kind = SolverProtocol::Request::Play;
     request.play = play;
+    request.lane = std::clamp(lane, 0, SolverProtocol::MaxLanes);
     request.id = m_lastRequest + 1;
     pending.line = SolverProtocol::formatRequest(request);
     return submit(std::move(pending));

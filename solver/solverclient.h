@@ -64,8 +64,10 @@ public:
     // The opening leads on each of up to SolverProtocol::MaxTricksPerRequest
     // deals, answered deal by deal.
     quint64 leads(const QList<Deal> &deals, int declarer, int strain, QObject *receiver, LeadsOfDealsAnswer answer);
-    // The value of each card the player to move may play.
-    quint64 play(const CardPlay &play, QObject *receiver, PlayAnswer answer);
+    // The value of each card the player to move may play. Lane: 0, or 1 to
+    // SolverProtocol::MaxLanes for a play followed position after position
+    // beside others, each on a lane of its own (see solverprotocol.h).
+    quint64 play(const CardPlay &play, QObject *receiver, PlayAnswer answer, int lane = 0);
     // The tricks declarer takes in the strain on each of up to
     // SolverProtocol::MaxTricksPerRequest deals, answered deal by deal.
     quint64 tricks(const QList<Deal> &deals, int declarer, int strain, QObject *receiver, TricksAnswer answer);

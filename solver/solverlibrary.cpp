@@ -61,46 +61,73 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
-// The requests the input brings, solved one at a time in order, less those
-// cancelled while they waited. Two threads take turns: while one solves, the
-// other listens to the input, so that a cancel is heard during a solve and
-// the process ends the moment the input closes. The thread that reads a
-// request when none is under way solves it itself, and the other takes over
-// the listening: a player's cards come one request after another, each sent
-// as soon as the answer before it is in, and handing each to another thread
-// would wake two threads a request where one will do.
+// The requests the input brings, started in order and solved one at a time,
+// less those cancelled while they waited; but a play request with a lane
+// solves beside one of another lane, each lane on a library thread of its
+// own. While threads solve, another listens to the input, so that a cancel
+// is heard during a solve and the process ends the moment the input closes.
+// The thread that reads a request when it may start solves it itself, and
+// another takes over the listening: a player's cards come one request after
+// another, each sent as soon as the answer before it is in, and handing each
+// to another thread would wake two threads a request where one will do.
 class RequestLoop {
 public:
-    using Solve = std::function<void(const QByteArray &line)>;
+    // The line and the library thread its lane solves on (0 without one).
+    using Solve = std::function<void(const QByteArray &line, int thread)>;
 
-    explicit RequestLoop(Solve solve)
+    // Lanes: the library threads the lanes may use, at least 1.
+    RequestLoop(Solve solve, int lanes)
         : m_solve(std::move(solve))
+        , m_lanes(std::clamp(lanes, 1, SolverProtocol::MaxLanes))
     {
     }
 
-    // Serves on this thread and one more until the input closes, when the
-    // process ends.
+    // Serves on this thread and as many more as solve and listen at once,
+    // until the input closes, when the process ends.
     [[noreturn]] void run()
     {
-        std::thread([this] { serve(); }).detach();
+        for (int i = 0; i < m_lanes; ++i)
+            std::thread([this] { serve(); }).detach();
         serve();
     }
 
 private:
+    // The library thread of a line's lane; -1 for a line that solves alone.
+    int threadOf(const QByteArray &line) const
+    {
+        const int lane = SolverProtocol::laneOfLine(line);
+        return lane > 0 ? (lane - 1) % m_lanes : -1;
+    }
+
+    // Under the lock: whether the first line waiting may start now.
+    bool mayStart() const
+    {
+        if (m_lines.empty() || m_alone)
+            return false;
+        const int thread = threadOf(m_lines.front());
+        return thread < 0 ? m_busy == 0 : !(m_busy & (1u << thread));
+    }
+
     [[noreturn]] void serve()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            if (!m_solving && !m_lines.empty()) {
+            if (mayStart()) {
                 const QByteArray line = std::move(m_lines.front());
                 m_lines.pop_front();
-                m_solving = true;
-                // Should this thread have been listening, the other does now.
-                m_changed.notify_one();
+                const int thread = threadOf(line);
+                const unsigned mark = thread < 0 ? 0u : 1u << thread;
+                m_alone = thread < 0;
+                m_busy |= mark;
+                // Should this thread have been listening, another does now;
+                // another may also start the next line.
+                m_changed.notify_all();
                 lock.unlock();
-                m_solve(line);
+                m_solve(line, std::max(thread, 0));
                 lock.lock();
-                m_solving = false;
+                m_alone = false;
+                m_busy &= ~mark;
+                m_changed.notify_all();
             } else if (!m_reading) {
                 m_reading = true;
                 lock.unlock();
@@ -109,6 +136,7 @@ private:
                 m_reading = false;
                 for (const QByteArray &line : lines)
                     add(line);
+                m_changed.notify_all();
             } else {
                 m_changed.wait(lock);
             }
@@ -160,10 +188,12 @@ private:
     }
 
     Solve m_solve;
+    const int m_lanes;
     std::mutex m_mutex;
-    std::condition_variable m_changed;   // a thread stopped listening to solve
+    std::condition_variable m_changed;   // a solve or the listening began or ended
     std::deque<QByteArray> m_lines;
-    bool m_solving = false;
+    unsigned m_busy = 0;                 // the library threads solving a lane's request
+    bool m_alone = false;                // a request without a lane is being solved
     bool m_reading = false;
     QByteArray m_buffered;               // a line begun, read by whichever thread listens
 };
@@ -222,6 +252,14 @@ void setThreadsOnce(int threads)
         return true;
     }();
     Q_UNUSED(set);
+}
+
+// The threads the library has, once they are set.
+int libraryThreads()
+{
+    DDSInfo info{};
+    GetDDSInfo(&info);
+    return std::max(info.noOfThreads, 1);
 }
 
 ddTableDeal tableDealOf(const Deal &deal)
@@ -516,7 +554,9 @@ int runSolverProcess(const SolverWork &work, int threads)
     setThreadsOnce(threads);
     if (!writeAll(STDOUT_FILENO, SolverProtocol::greeting()))
         return 2;
-    RequestLoop loop([&work](const QByteArray &line) {
+    // Requests of two lanes write their answers at once.
+    std::mutex writing;
+    RequestLoop loop([&work, &writing](const QByteArray &line, int thread) {
         QString error;
         const std::optional<SolverProtocol::Request> request = SolverProtocol::parseRequest(line, &error);
         QByteArray answers;
@@ -554,16 +594,17 @@ int runSolverProcess(const SolverWork &work, int threads)
                 answers += SolverProtocol::formatAnswer(answer);
             }
         } else if (request->kind == SolverProtocol::Request::Play) {
-            const PlayValues values = work.play(request->play);
+            const PlayValues values = work.play(request->play, thread);
             SolverProtocol::Answer answer = failedAnswer(request->id, 0, values.error);
             if (values.ok())
                 answer.payload = encodePlayValues(values);
             answers = SolverProtocol::formatAnswer(answer);
         }
         // The program has gone: so does the solver.
+        const std::lock_guard<std::mutex> lock(writing);
         if (!writeAll(STDOUT_FILENO, answers))
             _exit(0);
-    });
+    }, libraryThreads());
     loop.run();
 }
 

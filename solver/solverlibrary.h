@@ -42,7 +42,8 @@ struct SolverWork {
     std::function<QList<Leads>(const QList<Deal> &, int declarer, int strain)> leads = solveLeadsOfDealsWithLibrary;
     std::function<QList<DeclarerTricks>(const QList<Deal> &, int declarer, int strain)> tricks =
         solveDeclarerTricksWithLibrary;
-    std::function<PlayValues(const CardPlay &)> play = [](const CardPlay &play) { return solvePlayWithLibrary(play); };
+    // On the library thread of the request's lane.
+    std::function<PlayValues(const CardPlay &, int thread)> play = solvePlayWithLibrary;
 };
 
 // The life of the solver process (see solverprotocol.h): greets, then

@@ -82,6 +82,8 @@ QByteArray formatRequest(const Request &request)
         line = "play " + id + ' ' + Deck::seatLetter(request.play.declarer()).toLatin1() + ' '
             + strainWord(request.play.strain()) + ' ' + (cards.isEmpty() ? QByteArray("-") : cards) + ' '
             + Pbn::formatDealValue(request.play.deal()).toLatin1();
+        if (request.lane > 0)
+            line += " lane=" + QByteArray::number(request.lane);
         break;
     }
     case Request::Cancel:
@@ -155,7 +157,13 @@ std::optional<Request> parseRequest(const QByteArray &line, QString *error)
     }
     if (verb == "play") {
         request.kind = Request::Play;
-        const QList<QByteArray> words = rest.split(' ');
+        QList<QByteArray> words = rest.split(' ');
+        if (words.size() > 4 && words.last().startsWith("lane=")) {
+            const std::optional<quint64> lane = number(words.takeLast().mid(5));
+            if (!lane || *lane < 1 || *lane > quint64(MaxLanes))
+                return refuse(error, QStringLiteral("A lane is a number from 1 to %1.").arg(MaxLanes));
+            request.lane = int(*lane);
+        }
         if (words.size() < 4)
             return refuse(error, QStringLiteral("A play request names declarer, strain, the cards played and deal."));
         request.declarer = Deck::seatOfLetter(QString::fromLatin1(words[0]));
@@ -174,6 +182,18 @@ std::optional<Request> parseRequest(const QByteArray &line, QString *error)
         return request;
     }
     return refuse(error, QStringLiteral("\"%1\" is not a request.").arg(QString::fromLatin1(verb)));
+}
+
+int laneOfLine(const QByteArray &line)
+{
+    if (!line.startsWith("play "))
+        return 0;
+    const qsizetype blank = line.trimmed().lastIndexOf(' ');
+    const QByteArray last = line.trimmed().mid(blank + 1);
+    if (blank < 0 || !last.startsWith("lane="))
+        return 0;
+    const int lane = last.mid(5).toInt();
+    return lane >= 1 && lane <= MaxLanes ? lane : 0;
 }
 
 QByteArray formatAnswer(const Answer &answer)

@@ -4,7 +4,7 @@
 //
 // Every message is one line of ASCII ending in a line feed. The solver
 // speaks first, naming the protocol's version:
-//     tetrahand-solver 1
+//     tetrahand-solver 2
 // A program that finds another version stops that solver and says so. Then
 // the program sends requests, each with a number above 0 of its own choosing:
 //     tables ID DEAL|DEAL|...         the double-dummy table and par (for every
@@ -16,12 +16,13 @@
 //                                     opening lead, on each of up to
 //                                     MaxTricksPerRequest deals; DECLARER one
 //                                     of N E S W, STRAIN one of S H D C NT
-//     play ID DECLARER STRAIN CARDS DEAL
+//     play ID DECLARER STRAIN CARDS DEAL [lane=LANE]
 //                                     the value of every card the player to
 //                                     move may play after CARDS, the cards
 //                                     played so far ("HK,H2,H3", "-" for
 //                                     none), against a contract in STRAIN by
-//                                     DECLARER (encodePlayValues)
+//                                     DECLARER (encodePlayValues); LANE, 1 to
+//                                     MaxLanes, see below
 //     tricks ID DECLARER STRAIN DEAL|DEAL|...
 //                                     the tricks DECLARER takes in STRAIN on
 //                                     each of up to MaxTricksPerRequest deals
@@ -32,7 +33,12 @@
 //     answer ID INDEX PAYLOAD         PAYLOAD the result, base64 (encodeAnalysis
 //                                     or encodeLeads)
 //     error ID INDEX TEXT             why that deal has no result
-// Requests are solved one at a time, in the order they came. A request under
+// Requests are started in the order they came, and solved one at a time,
+// except that a play request with a lane may be solved beside one of
+// another lane. The positions of one deal's play solve faster one after
+// another on the same lane, which keeps what it learnt of the deal: a
+// program following several plays at once gives each its own lane. A
+// request under
 // way when its cancel comes is finished, and the program drops its answers.
 // The solver ends as soon as its input closes.
 #pragma once
@@ -49,11 +55,13 @@
 
 namespace SolverProtocol {
 
-inline constexpr int Version = 1;
+inline constexpr int Version = 2;
 // As many deals as the solver library takes in one batch: of whole tables,
 // and of one declarer in one strain (their tricks, or the opening leads).
 inline constexpr int MaxTablesPerRequest = 40;
 inline constexpr int MaxTricksPerRequest = 200;
+// Play requests solved side by side, at most.
+inline constexpr int MaxLanes = 2;
 // Longer than any request; a longer line is not one.
 inline constexpr int LongestLine = std::max(MaxTablesPerRequest, MaxTricksPerRequest) * 80 + 64;
 
@@ -69,6 +77,7 @@ struct Request {
     int declarer = Deck::South;       // Leads, Tricks: one of our seats
     int strain = Deck::NoTrump;
     CardPlay play;               // Play: the deal, the contract and the cards played
+    int lane = 0;                // Play: 1 to MaxLanes, or 0 for none
 };
 // The line, its line feed included.
 QByteArray formatRequest(const Request &request);
@@ -82,6 +91,9 @@ struct Answer {
     QString error;
 };
 QByteArray formatAnswer(const Answer &answer);
+// The lane of a request's line, 0 when it has none; read without parsing
+// the whole line.
+int laneOfLine(const QByteArray &line);
 std::optional<Answer> parseAnswer(const QByteArray &line);
 
 }

@@ -16,6 +16,7 @@
 #include "solverlibrary.h"
 #include "solverprotocol.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -41,7 +42,13 @@ bool waitForGo()
     sigemptyset(&go);
     sigaddset(&go, SIGUSR1);
     const timespec limit{60, 0};
-    return sigtimedwait(&go, nullptr, &limit) == SIGUSR1;
+    // Two threads may wait at once (plays on two lanes); a wait cut short
+    // by the other's signal goes on waiting.
+    int got = 0;
+    do
+        got = sigtimedwait(&go, nullptr, &limit);
+    while (got < 0 && errno == EINTR);
+    return got == SIGUSR1;
 }
 
 }
@@ -130,6 +137,10 @@ int main(int argc, char *argv[])
             tricks << DoubleDummy::solveDeclarerTricksWithLibrary({deal}, declarer, strain).constFirst();
         }
         return tricks;
+    };
+    work.play = [waitToSolve](const CardPlay &play, int thread) {
+        waitToSolve(play.deal());
+        return DoubleDummy::solvePlayWithLibrary(play, thread);
     };
     return DoubleDummy::runSolverProcess(work);
 }

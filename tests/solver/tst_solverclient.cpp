@@ -8,6 +8,7 @@
 #include "testmain.h"
 
 #include <QSignalSpy>
+#include <QThread>
 
 #include <csignal>
 
@@ -46,6 +47,7 @@ private slots:
     void cancelledBatchStopsBetweenCalls();
     void leads();
     void playValuesFromTheProcess();
+    void lanesSolveSideBySide();
     void tricksFromTheProcess();
     void tricksRefused_data();
     void tricksRefused();
@@ -157,7 +159,7 @@ void TestSolverClient::failures_data()
                                   << "The double-dummy solver gave an answer that could not be read.";
     QTest::newRow("another version") << "stranger"
                                      << "The double-dummy solver does not match this program "
-                                        "(it speaks version 99, the program 1).";
+                                        "(it speaks version 99, the program 2).";
 }
 
 void TestSolverClient::failures()
@@ -320,6 +322,48 @@ void TestSolverClient::playValuesFromTheProcess()
     }
 }
 
+// Plays on two lanes solve at once, each with the values it has alone; a
+// request without a lane waits until neither lane solves.
+void TestSolverClient::lanesSolveSideBySide()
+{
+    if (QThread::idealThreadCount() < 2)
+        QSKIP("One processor: the solver has one lane.");
+    FakeSolver solver(m_connection);
+    QObject receiver;
+    QList<DoubleDummy::PlayValues> values(2);
+    int played = 0;
+    CardPlay first(deal(Sample1), Deck::NoTrump, Deck::South);
+    QVERIFY(playWords(first, QStringLiteral("S2 S6 S3"), nullptr));
+    const CardPlay second(deal(Sample3), 0, Deck::West);
+    m_connection.play(
+        first, &receiver, [&](const DoubleDummy::PlayValues &answer) {
+            values[0] = answer;
+            ++played;
+        }, 1);
+    m_connection.play(
+        second, &receiver, [&](const DoubleDummy::PlayValues &answer) {
+            values[1] = answer;
+            ++played;
+        }, 2);
+    bool tabled = false;
+    m_connection.tables({deal(Ladder)}, &receiver, [&](int, const DoubleDummy::Analysis &) { tabled = true; });
+    const qint64 pid = solver.waitForSolve(deal(Sample1));
+    QVERIFY(pid);
+    QCOMPARE(solver.waitForSolve(deal(Sample3)), pid);
+    QTest::qWait(200);
+    QCOMPARE(solver.solvesOf(deal(Ladder)), 0);
+    QVERIFY(FakeSolver::letGo(pid));
+    QVERIFY(QTest::qWaitFor([&] { return played == 1; }, 20000));
+    QCOMPARE(solver.solvesOf(deal(Ladder)), 0);
+    QVERIFY(FakeSolver::letGo(pid));
+    QVERIFY(QTest::qWaitFor([&] { return played == 2; }, 20000));
+    QCOMPARE(solver.waitForSolve(deal(Ladder)), pid);
+    QVERIFY(FakeSolver::letGo(pid));
+    QVERIFY(QTest::qWaitFor([&] { return tabled; }, 20000));
+    QCOMPARE(values[0].cards, DoubleDummy::solvePlayWithLibrary(first).cards);
+    QCOMPARE(values[1].cards, DoubleDummy::solvePlayWithLibrary(second).cards);
+}
+
 // Declarer's tricks through the solver process, as many deals as a request
 // takes, are the library's, each answered under its own index.
 void TestSolverClient::tricksFromTheProcess()
@@ -437,7 +481,7 @@ void TestSolverClient::solverEndsWhenItsInputCloses()
     process.start();
     QVERIFY2(process.waitForStarted(10000), qPrintable(process.errorString()));
     QVERIFY(process.waitForReadyRead(10000));
-    QCOMPARE(process.readLine(), QByteArray("tetrahand-solver 1\n"));
+    QCOMPARE(process.readLine(), QByteArray("tetrahand-solver 2\n"));
     if (solving) {
         const QByteArray line = "tables 1 " + Pbn::formatDealValue(deal(Sample1)).toLatin1() + '\n';
         QCOMPARE(process.write(line), qint64(line.size()));

@@ -13,8 +13,8 @@ class TestSolverProtocol : public QObject {
 private slots:
     void greeting()
     {
-        QCOMPARE(SolverProtocol::greeting(), QByteArray("tetrahand-solver 1\n"));
-        QCOMPARE(SolverProtocol::versionOfGreeting(SolverProtocol::greeting()), std::optional<int>(1));
+        QCOMPARE(SolverProtocol::greeting(), QByteArray("tetrahand-solver 2\n"));
+        QCOMPARE(SolverProtocol::versionOfGreeting(SolverProtocol::greeting()), std::optional<int>(2));
         QCOMPARE(SolverProtocol::versionOfGreeting("tetrahand-solver 7"), std::optional<int>(7));
         QVERIFY(!SolverProtocol::versionOfGreeting("nonsense"));
         QVERIFY(!SolverProtocol::versionOfGreeting("tetrahand-solver x"));
@@ -64,6 +64,13 @@ private slots:
         play.play = CardPlay(deal(Sample1), 0, Deck::West);
         QCOMPARE(SolverProtocol::formatRequest(play).left(16), QByteArray("play 15 W S - N:"));
         QVERIFY(SolverProtocol::parseRequest(SolverProtocol::formatRequest(play))->play.played().isEmpty());
+        QCOMPARE(SolverProtocol::laneOfLine(SolverProtocol::formatRequest(play)), 0);
+        play.lane = 2;
+        QVERIFY(SolverProtocol::formatRequest(play).endsWith(" lane=2\n"));
+        QCOMPARE(SolverProtocol::parseRequest(SolverProtocol::formatRequest(play))->lane, 2);
+        QCOMPARE(SolverProtocol::parseRequest(SolverProtocol::formatRequest(play))->play.deal(), play.play.deal());
+        QCOMPARE(SolverProtocol::laneOfLine(SolverProtocol::formatRequest(play)), 2);
+        QCOMPARE(SolverProtocol::laneOfLine("tables 1 lane=2\n"), 0);
 
         // As many deals as a request takes, each as long as a deal can be
         // written, fit in a line the solver reads.
@@ -133,6 +140,10 @@ private slots:
                                         << "A play request names declarer, strain, the cards played and deal.";
         QTest::newRow("play, a card not to be played")
             << QByteArray("play 3 S NT S2,H2 " + one) << "Card 2, H2: North must follow suit in spades.";
+        QTest::newRow("play, lane 0") << QByteArray("play 3 S NT - " + one + " lane=0")
+                                      << "A lane is a number from 1 to 2.";
+        QTest::newRow("play, lane 3") << QByteArray("play 3 S NT - " + one + " lane=3")
+                                      << "A lane is a number from 1 to 2.";
         QTest::newRow("play, a card twice") << QByteArray("play 3 S NT S2,S6,S3,SK,S2 " + one)
                                             << "Card 5, S2: The two of spades has been played.";
     }
