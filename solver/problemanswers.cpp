@@ -212,11 +212,10 @@ void Solver::leadsAnswered(int index, const Leads &leads)
 {
     if (!leads.ok() || leads.leads.isEmpty())
         return fail(index, leads.ok() ? QStringLiteral("The solver gave no leads.") : leads.error);
+    // Only lead problems ask for leads: a declarer problem values the
+    // opening position on its own lane instead.
     const Problem &problem = m_problems.at(index);
-    if (m_kind == Kind::Leads)
-        return answer(index, leadLines(leads, problem.contract.level, m_style)
-                                 + simulationLines(problem.simulationLeads, m_style));
-    playFrom(index, leads.leads.first().card);
+    answer(index, leadLines(leads, problem.contract.level, m_style) + simulationLines(problem.simulationLeads, m_style));
 }
 
 void Solver::playFrom(int index, int lead)
