@@ -189,6 +189,25 @@ QString spokenCall(const Call &call)
     return level + u' ' + strain;
 }
 
+QString spokenBids(QStringView text)
+{
+    QString spoken;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const bool wordStarts = at == 0 || !text.at(at - 1).isLetterOrNumber();
+        if (wordStarts && at + 1 < text.size() && !text.at(at + 1).isSpace()) {
+            if (const auto bid = readBid(text, at);
+                bid && (bid->end == text.size() || !text.at(bid->end).isLetterOrNumber())) {
+                spoken += spokenCall(Call::bid(bid->level, bid->strain));
+                at = bid->end;
+                continue;
+            }
+        }
+        spoken += text.at(at++);
+    }
+    return spoken;
+}
+
 QString spokenMadeCall(int seat, const MadeCall &call)
 {
     QString text = seatName(seat) + QStringLiteral(": ") + spokenCall(call.call);

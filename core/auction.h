@@ -89,6 +89,11 @@ namespace Deck {
 // A call in words, as a screen reader says it: "pass", "double",
 // "redouble", "two hearts", "one notrump".
 QString spokenCall(const Call &call);
+// A sentence with the bids in it said as calls are ("1♣ is not higher than
+// 1♥." reads "one club is not higher than one heart."): each bid that
+// readBid reads, written whole as a word, with its strain right after the
+// level.
+QString spokenBids(QStringView text);
 // "West: two hearts, alerted: transfer." — a made call, spoken; an
 // explanation without an alert, as files note calls: "South: two
 // diamonds, explained: transfer."

@@ -40,6 +40,8 @@ private slots:
     void turnAndTakeBack();
     void spoken_data();
     void spoken();
+    void bidsInASentence_data();
+    void bidsInASentence();
 };
 
 void TestAuction::rules_data()
@@ -182,6 +184,26 @@ void TestAuction::spoken()
     QFETCH(QString, spoken);
 
     QCOMPARE(spokenMadeCall(seat, MadeCall{*readCall(call), alerted, explanation}), spoken);
+}
+
+void TestAuction::bidsInASentence_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("spoken");
+
+    QTest::newRow("a refusal") << "1♣ is not higher than 1♥." << "one club is not higher than one heart.";
+    QTest::newRow("letters and notrump") << "Undone: 2H, 3NT." << "Undone: two hearts, three notrump.";
+    QTest::newRow("a number that is no bid") << "Call 3 of the auction" << "Call 3 of the auction";
+    QTest::newRow("a bid inside a word") << "A12S and 3NTX" << "A12S and 3NTX";
+    QTest::newRow("no blank inside a bid") << "level 1 S" << "level 1 S";
+}
+
+void TestAuction::bidsInASentence()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, spoken);
+
+    QCOMPARE(spokenBids(text), spoken);
 }
 
 QTEST_GUILESS_MAIN(TestAuction)

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,22 +40,6 @@ QString shownCall(const MadeCall &made)
     if (made.alerted)
         text += u'!';
     return text;
-}
-
-// A rule's sentence in words: its bids as the calls are spoken ("one
-// club is not higher than one heart.").
-QString spokenRule(const QString &lettered)
-{
-    static const QRegularExpression bid(QStringLiteral("\\b[1-7](NT|[SHDC])\\b"));
-    QString spoken;
-    qsizetype from = 0;
-    for (QRegularExpressionMatchIterator it = bid.globalMatch(lettered); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        spoken += lettered.mid(from, match.capturedStart() - from);
-        spoken += Deck::spokenCall(*Deck::readCall(match.captured()));
-        from = match.capturedEnd();
-    }
-    return spoken + lettered.mid(from);
 }
 
 // What the call line holds, taken apart: the calls before a "!", the last
@@ -287,7 +270,7 @@ bool BiddingBox::add(const QList<MadeCall> &calls)
         const int seat = after.toCall();
         if (!after.allows(made.call)) {
             refused = after.refusal(made.call, SuitStyle::Colour);
-            spoken << spokenRule(after.refusal(made.call, SuitStyle::Letters));
+            spoken << Deck::spokenBids(refused);
             break;
         }
         after.add(made);
@@ -350,10 +333,7 @@ void BiddingBox::announceTurn(const QString &before)
 {
     // The steps are named with suit symbols, which a reader names as
     // symbols: their bids are said as calls.
-    QString lettered = before;
-    for (int suit = 0; suit < Deck::SuitCount; ++suit)
-        lettered.replace(Deck::strainText(suit, SuitStyle::Colour), Deck::strainText(suit, SuitStyle::Letters));
-    m_announcer->announce(spokenRule(lettered) + u' ' + spokenTurn());
+    m_announcer->announce(Deck::spokenBids(before) + u' ' + spokenTurn());
 }
 
 void BiddingBox::edited(const QString &what, const QString &spoken)
